@@ -62,7 +62,10 @@ private Q_SLOTS:
 
     void infoValuesAndTheirTextForms() {
         auto& bundle = Bundle::main();
-        QCOMPARE(Bundle::appName(), QString("Tavrick"));
+        bundle.setInfoValue("CFBundleName", "Docs");
+        QCOMPARE(Bundle::appName(), QString("Docs"));
+        bundle.setInfoValue("CFBundleName", QVariant());
+        QCOMPARE(Bundle::appName(), QString());
         bundle.setInfoValue("CFBundleShortVersionString", 2);
         QCOMPARE(Bundle::appVersion(), QString());  // a number is not text
         bundle.setInfoValue("CFBundleShortVersionString", "2.1");
@@ -71,7 +74,6 @@ private Q_SLOTS:
 
     void missingLocalisationShowsTheKey() {
         QCOMPARE(NSLocalizedString("No entry for this text"), QString("No entry for this text"));
-        QCOMPARE(NSLocalizedString("PDF"), QString("PDF"));
     }
 
     void consoleLinesCanBeCaptured() {

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+#include "platform/pdf/PDFPage.h"
+
+struct PDFStorage;
+
+// Options of a protected write. The file is encrypted with AES-256; passwords are taken as
+// UTF-8. An empty owner password means "the same as the user password", so that an empty
+// password never opens the file with full rights. With both passwords empty the file is
+// written without any encryption.
+struct PDFWriteOptions {
+    QString userPassword;
+    QString ownerPassword;
+};
+
+// The document information entries (the Info dictionary).
+enum class PDFDocumentAttribute { title, author, subject, creator, producer, keywords };
+
+// A PDF document: structure over qpdf, drawing over QtPdf. Shared by std::shared_ptr.
+//
+// Threads: a document and its pages are used by one thread at a time; nothing inside is
+// locked. A document may be made on a worker thread and handed to another thread as a whole.
+// Drawing uses a QtPdf document that is built on first use in the drawing thread and rebuilt
+// when another thread draws; QtPdf itself serialises its pdfium calls.
+class PDFDocument {
+public:
+    // A new document without pages.
+    PDFDocument();
+    ~PDFDocument();
+    PDFDocument(const PDFDocument&) = delete;
+    PDFDocument& operator=(const PDFDocument&) = delete;
+
+    // nullptr for anything that is no readable PDF: a missing file, a folder, a non-file URL,
+    // bytes without a PDF header, a file damaged beyond repair. Never throws. A file that needs
+    // a user password opens locked (isLocked(), no pages) until unlockWithPassword succeeds; a
+    // file with only an owner password opens unlocked.
+    static std::shared_ptr<PDFDocument> fromURL(const QUrl& fileUrl);
+    static std::shared_ptr<PDFDocument> fromPath(const QString& path);
+    static std::shared_ptr<PDFDocument> fromData(const QByteArray& data);
+
+    // The file the document was opened from; empty for documents from data and new ones.
+    QUrl documentURL() const;
+
+    // 0 while locked.
+    int pageCount() const;
+    // nullptr out of range. Each call gives a new handle to the same page.
+    std::shared_ptr<PDFPage> pageAtIndex(int index) const;
+    // -1 when the page is not a page of this document.
+    int indexForPage(const PDFPage& page) const;
+
+    // Inserts a copy of the page before index `atIndex` (0...pageCount()); out of range or
+    // locked: nothing. A page of another document (or one made from an image) is copied
+    // losslessly with its content, resources, fonts and annotations; that document's data is
+    // kept alive as long as this one. A page of this document is inserted as a duplicate.
+    void insertPage(const PDFPage& page, int atIndex);
+    // Out of range: nothing.
+    void removePageAtIndex(int index);
+    // Out of range: nothing.
+    void exchangePageAtIndex(int index, int otherIndex);
+
+    // The document's bytes: the bytes it was opened from while nothing changed, otherwise a
+    // new serialisation that keeps the source's encryption. Empty on failure.
+    QByteArray dataRepresentation() const;
+    // Writes dataRepresentation() to a local file, replacing it atomically. False on failure;
+    // the file is then left as it was.
+    bool writeToURL(const QUrl& fileUrl) const;
+    // Writes a new serialisation protected as the options say (see PDFWriteOptions).
+    bool writeToURL(const QUrl& fileUrl, const PDFWriteOptions& options) const;
+
+    bool isEncrypted() const;
+    bool isLocked() const;
+    // True when the document is (now) unlocked. The password is tried as UTF-8 and, for older
+    // encryption, in the legacy encodings.
+    bool unlockWithPassword(const QString& password);
+
+    // Empty when absent or locked. Setting an empty value removes the entry.
+    QString attribute(PDFDocumentAttribute attribute) const;
+    void setAttribute(PDFDocumentAttribute attribute, const QString& value);
+
+private:
+    friend class PDFPage;
+    explicit PDFDocument(std::shared_ptr<PDFStorage> storage);
+    static std::shared_ptr<PDFDocument> open(QByteArray data, const QUrl& url);
+
+    std::shared_ptr<PDFStorage> storage_;
+};

@@ -1,0 +1,197 @@
+#include "platform/pdf/PDFImagePage.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPainter>
+#include <QPointF>
+#include <QTransform>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+#include "platform/pdf/PDFStorage.h"
+
+namespace {
+
+// What the image stream dictionary needs to know about a JPEG, read from its frame header.
+struct JPEGFrame {
+    int width = 0;
+    int height = 0;
+    int components = 0;
+    bool adobe = false;  // an Adobe APP14 segment: CMYK data is stored inverted
+};
+
+bool isJPEG(const QByteArray& data) {
+    return data.startsWith("\xFF\xD8\xFF");
+}
+
+// Walks the marker segments up to the first scan. Only 8-bit baseline, extended and progressive
+// Huffman frames with 1, 3 or 4 components are taken as they are.
+std::optional<JPEGFrame> readJPEGFrame(const QByteArray& data) {
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const qsizetype size = data.size();
+    JPEGFrame frame;
+    qsizetype at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xFF) return std::nullopt;
+        const uchar marker = bytes[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        at += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
+        const int length = (bytes[at] << 8) | bytes[at + 1];
+        if (length < 2 || at + length > size) return std::nullopt;
+        const uchar* segment = bytes + at + 2;
+        const int segmentLength = length - 2;
+        if (marker == 0xEE && segmentLength >= 5 && std::memcmp(segment, "Adobe", 5) == 0)
+            frame.adobe = true;
+        if (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC)
+            return std::nullopt;  // lossless, hierarchical or arithmetic-coded
+        if (marker >= 0xC0 && marker <= 0xC2) {
+            if (segmentLength < 6 || segment[0] != 8) return std::nullopt;
+            frame.height = (segment[1] << 8) | segment[2];
+            frame.width = (segment[3] << 8) | segment[4];
+            frame.components = segment[5];
+        }
+        if (marker == 0xDA) break;
+        at += length;
+    }
+    if (frame.width <= 0 || frame.height <= 0) return std::nullopt;
+    if (frame.components != 1 && frame.components != 3 && frame.components != 4)
+        return std::nullopt;
+    return frame;
+}
+
+// Where image space (the unit square, first row at the top) lands on a page of the oriented
+// image's size, for a stored image of `width` x `height` pixels shown with `transformation`.
+QTransform imageMatrix(int width, int height, QImageIOHandler::Transformations transformation,
+                       QSizeF& pageSize) {
+    const bool turned = transformation.testFlag(QImageIOHandler::TransformationRotate90);
+    pageSize = turned ? QSizeF(height, width) : QSizeF(width, height);
+    const auto place = [&](QPointF unit) {
+        qreal x = unit.x() * width;
+        qreal y = (1 - unit.y()) * height;
+        if (transformation.testFlag(QImageIOHandler::TransformationMirror)) x = width - x;
+        if (transformation.testFlag(QImageIOHandler::TransformationFlip)) y = height - y;
+        if (turned) {
+            const qreal turnedX = height - y;
+            y = x;
+            x = turnedX;
+        }
+        return QPointF(x, pageSize.height() - y);
+    };
+    const QPointF origin = place({0, 0});
+    const QPointF alongX = place({1, 0}) - origin;
+    const QPointF alongY = place({0, 1}) - origin;
+    return QTransform(alongX.x(), alongX.y(), alongY.x(), alongY.y(), origin.x(), origin.y());
+}
+
+QByteArray number(qreal value) {
+    return QByteArray::number(value, 'f', 4);
+}
+
+std::shared_ptr<PDFStorage> pageShowing(
+    int width, int height, QImageIOHandler::Transformations transformation,
+    const std::function<void(QPDFObjectHandle& image)>& fillImage) {
+    auto storage = PDFStorage::makeEmpty();
+    QPDF& qpdf = *storage->qpdf;
+    try {
+        QPDFObjectHandle image = qpdf.newStream();
+        fillImage(image);
+        QPDFObjectHandle dict = image.getDict();
+        dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+        dict.replaceKey("/Width", QPDFObjectHandle::newInteger(width));
+        dict.replaceKey("/Height", QPDFObjectHandle::newInteger(height));
+        dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+
+        QSizeF pageSize;
+        const QTransform m = imageMatrix(width, height, transformation, pageSize);
+        const QByteArray content = "q " + number(m.m11()) + ' ' + number(m.m12()) + ' ' +
+                                   number(m.m21()) + ' ' + number(m.m22()) + ' ' +
+                                   number(m.dx()) + ' ' + number(m.dy()) + " cm /Im0 Do Q\n";
+
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox",
+                        QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                            0, 0, pageSize.width(), pageSize.height())));
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        xobjects.replaceKey("/Im0", image);
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", xobjects);
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", qpdf.newStream(content.toStdString()));
+        qpdf.addPage(qpdf.makeIndirectObject(page), false);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+    return storage;
+}
+
+std::shared_ptr<PDFStorage> fromJPEG(const QByteArray& data, const JPEGFrame& frame,
+                                     QImageIOHandler::Transformations transformation) {
+    return pageShowing(frame.width, frame.height, transformation, [&](QPDFObjectHandle& image) {
+        image.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
+                                QPDFObjectHandle::newNull());
+        QPDFObjectHandle dict = image.getDict();
+        const char* space = frame.components == 1   ? "/DeviceGray"
+                            : frame.components == 3 ? "/DeviceRGB"
+                                                    : "/DeviceCMYK";
+        dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(space));
+        if (frame.components == 4 && frame.adobe)
+            dict.replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
+    });
+}
+
+}  // namespace
+
+namespace PDFImagePage {
+
+std::shared_ptr<PDFStorage> fromEncoded(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!reader.canRead()) return nullptr;
+    if (isJPEG(data)) {
+        if (const auto frame = readJPEGFrame(data))
+            return fromJPEG(data, *frame, reader.transformation());
+    }
+    reader.setAutoTransform(true);
+    return fromPixels(reader.read());
+}
+
+std::shared_ptr<PDFStorage> fromPixels(const QImage& image) {
+    if (image.isNull()) return nullptr;
+    const bool gray = !image.hasAlphaChannel() && image.isGrayscale();
+    QImage flat;
+    if (gray) {
+        flat = image.convertToFormat(QImage::Format_Grayscale8);
+    } else if (image.hasAlphaChannel()) {
+        flat = QImage(image.size(), QImage::Format_RGB888);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    } else {
+        flat = image.convertToFormat(QImage::Format_RGB888);
+    }
+    const int rowBytes = flat.width() * (gray ? 1 : 3);
+    QByteArray samples;
+    samples.reserve(qsizetype(rowBytes) * flat.height());
+    for (int y = 0; y < flat.height(); ++y)
+        samples.append(reinterpret_cast<const char*>(flat.constScanLine(y)), rowBytes);
+    // qCompress gives a zlib stream behind a four-byte length: the stream is FlateDecode data.
+    const QByteArray deflated = qCompress(samples, 6).mid(4);
+    return pageShowing(flat.width(), flat.height(), {}, [&](QPDFObjectHandle& stream) {
+        stream.replaceStreamData(deflated.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
+                                 QPDFObjectHandle::newNull());
+        stream.getDict().replaceKey("/ColorSpace",
+                                    QPDFObjectHandle::newName(gray ? "/DeviceGray" : "/DeviceRGB"));
+    });
+}
+
+}  // namespace PDFImagePage

@@ -1,0 +1,301 @@
+#include "platform/pdf/PDFPage.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <cmath>
+#include <optional>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "platform/pdf/PDFImagePage.h"
+#include "platform/pdf/PDFStorage.h"
+
+namespace {
+
+// A page without a usable media box is taken to be US Letter, as readers do.
+const QRectF defaultMediaBox(0, 0, 612, 792);
+// The largest bitmap drawn for one page, in pixels.
+constexpr qreal maximumRenderPixels = 100e6;
+
+std::optional<QRectF> rectangle(QPDFObjectHandle value) {
+    if (!value.isRectangle()) return std::nullopt;
+    const auto r = value.getArrayAsRectangle();
+    const QRectF rect = QRectF(QPointF(r.llx, r.lly), QPointF(r.urx, r.ury)).normalized();
+    if (rect.isEmpty()) return std::nullopt;
+    return rect;
+}
+
+const char* boxKey(PDFDisplayBox box) {
+    switch (box) {
+    case PDFDisplayBox::mediaBox: return "/MediaBox";
+    case PDFDisplayBox::cropBox: return "/CropBox";
+    case PDFDisplayBox::bleedBox: return "/BleedBox";
+    case PDFDisplayBox::trimBox: return "/TrimBox";
+    case PDFDisplayBox::artBox: return "/ArtBox";
+    }
+    return "/MediaBox";
+}
+
+int normalisedRotation(long long degrees) {
+    return int(((degrees % 360) + 360) % 360);
+}
+
+// Where `area` (user space) lies on the crop box drawn with `rotation`, in points from the
+// drawn page's top-left corner.
+QRectF placeOnDrawnPage(const QRectF& crop, const QRectF& area, int rotation) {
+    const qreal left = area.left() - crop.left();
+    const qreal top = crop.bottom() - area.bottom();  // QRectF::bottom() is PDF's upper edge
+    const qreal w = area.width();
+    const qreal h = area.height();
+    switch (rotation) {
+    case 90: return {crop.height() - top - h, left, h, w};
+    case 180: return {crop.width() - left - w, crop.height() - top - h, w, h};
+    case 270: return {top, crop.width() - left - w, h, w};
+    default: return {left, top, w, h};
+    }
+}
+
+QSizeF rotatedSize(const QRectF& rect, int rotation) {
+    return rotation % 180 ? rect.size().transposed() : rect.size();
+}
+
+QByteArray pdfNumber(qreal value) {
+    return QByteArray::number(value, 'f', 3);
+}
+
+}  // namespace
+
+PDFPage::PDFPage(std::shared_ptr<PDFStorage> storage, int objectID, int generation)
+    : storage_(std::move(storage)), objectID_(objectID), generation_(generation) {}
+
+PDFPage::~PDFPage() = default;
+
+std::shared_ptr<PDFPage> PDFPage::fromImage(const QImage& image) {
+    auto storage = PDFImagePage::fromPixels(image);
+    if (!storage) return nullptr;
+    const QPDFObjGen id = storage->pages().front().getObjGen();
+    return std::shared_ptr<PDFPage>(new PDFPage(std::move(storage), id.getObj(), id.getGen()));
+}
+
+std::shared_ptr<PDFPage> PDFPage::fromImageData(const QByteArray& encodedImage) {
+    auto storage = PDFImagePage::fromEncoded(encodedImage);
+    if (!storage) return nullptr;
+    const QPDFObjGen id = storage->pages().front().getObjGen();
+    return std::shared_ptr<PDFPage>(new PDFPage(std::move(storage), id.getObj(), id.getGen()));
+}
+
+int PDFPage::indexInStorage() const {
+    return storage_->indexOfPage(QPDFObjGen(objectID_, generation_));
+}
+
+PDFDocument* PDFPage::document() const {
+    return indexInStorage() >= 0 ? storage_->owner : nullptr;
+}
+
+QRectF PDFPage::boundsForBox(PDFDisplayBox box) const {
+    try {
+        QPDFPageObjectHelper page(storage_->qpdf->getObject(objectID_, generation_));
+        const QRectF media = rectangle(page.getAttribute("/MediaBox", false)).value_or(defaultMediaBox);
+        if (box == PDFDisplayBox::mediaBox) return media;
+        const auto clipped = [&](std::optional<QRectF> rect) -> std::optional<QRectF> {
+            if (!rect || !rect->intersects(media)) return std::nullopt;
+            return *rect & media;
+        };
+        const QRectF crop = clipped(rectangle(page.getAttribute("/CropBox", false))).value_or(media);
+        if (box == PDFDisplayBox::cropBox) return crop;
+        return clipped(rectangle(page.getObjectHandle().getKey(boxKey(box)))).value_or(crop);
+    } catch (const std::exception&) {
+        return defaultMediaBox;
+    }
+}
+
+int PDFPage::rotation() const {
+    try {
+        QPDFPageObjectHelper page(storage_->qpdf->getObject(objectID_, generation_));
+        QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
+        if (!rotate.isInteger()) return 0;
+        const long long degrees = rotate.getIntValue();
+        return degrees % 90 == 0 ? normalisedRotation(degrees) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+void PDFPage::setRotation(int degrees) {
+    if (degrees % 90 != 0) return;
+    try {
+        storage_->qpdf->getObject(objectID_, generation_)
+            .replaceKey("/Rotate", QPDFObjectHandle::newInteger(normalisedRotation(degrees)));
+    } catch (const std::exception&) {
+        return;
+    }
+    storage_->markChanged();
+    standalone_.reset();
+}
+
+PDFRenderer* PDFPage::renderer(int& index) const {
+    index = indexInStorage();
+    if (index >= 0) return storage_->renderer();
+    // A page taken out of its document is drawn from a one-page document of its own.
+    if (!standalone_) {
+        auto single = PDFStorage::makeEmpty();
+        try {
+            storage_->qpdf->pushInheritedAttributesToPage();
+            single->qpdf->addPage(storage_->qpdf->getObject(objectID_, generation_), false);
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        single->retainSource(storage_);
+        standalone_ = std::move(single);
+    }
+    index = 0;
+    return standalone_->renderer();
+}
+
+QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
+    if (pixelSize.isEmpty()) return {};
+    int index = -1;
+    PDFRenderer* drawer = renderer(index);
+    if (!drawer) return {};
+    const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
+    QRectF area = boundsForBox(box) & crop;
+    if (area.isEmpty()) area = crop;
+    if (area == crop) return drawer->render(index, pixelSize);
+
+    // Draw the whole visible page at the scale the box asks for, then cut the box out.
+    const int turn = rotation();
+    const QRectF placed = placeOnDrawnPage(crop, area, turn);
+    const qreal sx = pixelSize.width() / placed.width();
+    const qreal sy = pixelSize.height() / placed.height();
+    const QSizeF drawnPage = rotatedSize(crop, turn);
+    const QSize wholeSize(qRound(drawnPage.width() * sx), qRound(drawnPage.height() * sy));
+    if (qreal(wholeSize.width()) * wholeSize.height() > maximumRenderPixels) return {};
+    const QImage whole = drawer->render(index, wholeSize);
+    if (whole.isNull()) return {};
+    const QRect part =
+        QRectF(placed.x() * sx, placed.y() * sy, pixelSize.width(), pixelSize.height())
+            .toRect() & whole.rect();
+    const QImage cut = whole.copy(part);
+    return cut.size() == pixelSize
+               ? cut
+               : cut.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QImage PDFPage::thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const {
+    const QSize target = size.toSize();
+    if (target.isEmpty()) return {};
+    const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
+    QRectF area = boundsForBox(box) & crop;
+    if (area.isEmpty()) area = crop;
+    const QSizeF shown = rotatedSize(area, rotation());
+    const qreal scale = std::min(target.width() / shown.width(), target.height() / shown.height());
+    const QSize drawn(std::max(1, int(std::lround(shown.width() * scale))),
+                      std::max(1, int(std::lround(shown.height() * scale))));
+    const QImage page = renderImage(drawn, box);
+    if (page.isNull()) return {};
+    QImage thumbnail(target, QImage::Format_RGB32);
+    thumbnail.fill(Qt::white);
+    QPainter painter(&thumbnail);
+    painter.drawImage((target.width() - drawn.width()) / 2, (target.height() - drawn.height()) / 2,
+                      page);
+    return thumbnail;
+}
+
+void PDFPage::drawWithBox(PDFDisplayBox box, QPainter* painter) const {
+    if (!painter || !painter->isActive()) return;
+    const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
+    QRectF area = boundsForBox(box) & crop;
+    if (area.isEmpty()) area = crop;
+    const QSizeF shown = rotatedSize(area, rotation());
+    const QTransform t = painter->combinedTransform();
+    const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    qreal scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())) * deviceRatio;
+    const qreal pixels = shown.width() * shown.height() * scale * scale;
+    if (pixels > maximumRenderPixels) scale *= std::sqrt(maximumRenderPixels / pixels);
+    const QSize pixelSize(std::max(1, int(std::ceil(shown.width() * scale))),
+                          std::max(1, int(std::ceil(shown.height() * scale))));
+    const QImage image = renderImage(pixelSize, box);
+    if (!image.isNull()) painter->drawImage(QRectF(QPointF(0, 0), shown), image);
+}
+
+QStringList PDFPage::annotationSubtypes() const {
+    QStringList subtypes;
+    try {
+        QPDFPageObjectHelper page(storage_->qpdf->getObject(objectID_, generation_));
+        for (auto& annotation : page.getAnnotations()) {
+            QPDFObjectHandle subtype = annotation.getObjectHandle().getKey("/Subtype");
+            if (subtype.isName()) subtypes << QString::fromStdString(subtype.getName()).mid(1);
+        }
+    } catch (const std::exception&) {
+        return subtypes;
+    }
+    return subtypes;
+}
+
+bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& color,
+                               qreal lineWidth) {
+    QRectF bounds;
+    QByteArray drawing = pdfNumber(color.redF()) + ' ' + pdfNumber(color.greenF()) + ' ' +
+                         pdfNumber(color.blueF()) + " RG " + pdfNumber(lineWidth) +
+                         " w 1 J 1 j\n";
+    QPDFObjectHandle inkList = QPDFObjectHandle::newArray();
+    for (const QPolygonF& stroke : strokes) {
+        if (stroke.isEmpty()) continue;
+        QPDFObjectHandle points = QPDFObjectHandle::newArray();
+        for (qsizetype i = 0; i < stroke.size(); ++i) {
+            const QPointF p = stroke[i];
+            points.appendItem(QPDFObjectHandle::newReal(p.x(), 3));
+            points.appendItem(QPDFObjectHandle::newReal(p.y(), 3));
+            drawing += pdfNumber(p.x()) + ' ' + pdfNumber(p.y()) + (i == 0 ? " m " : " l ");
+            bounds |= QRectF(p, QSizeF(0, 0));
+        }
+        // A single point is drawn as a dot by the round line cap.
+        if (stroke.size() == 1)
+            drawing += pdfNumber(stroke[0].x()) + ' ' + pdfNumber(stroke[0].y()) + " l ";
+        drawing += "S\n";
+        inkList.appendItem(points);
+    }
+    if (inkList.getArrayNItems() == 0) return false;
+    const qreal margin = lineWidth / 2 + 1;
+    bounds.adjust(-margin, -margin, margin, margin);
+    try {
+        QPDF& qpdf = *storage_->qpdf;
+        const auto rect = QPDFObjectHandle::Rectangle(bounds.left(), bounds.top(), bounds.right(),
+                                                      bounds.bottom());
+        QPDFObjectHandle appearance = qpdf.newStream(drawing.toStdString());
+        QPDFObjectHandle form = appearance.getDict();
+        form.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+        form.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.replaceKey("/BBox", QPDFObjectHandle::newArray(rect));
+        QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
+        appearances.replaceKey("/N", appearance);
+
+        QPDFObjectHandle page = qpdf.getObject(objectID_, generation_);
+        QPDFObjectHandle annotation = QPDFObjectHandle::newDictionary();
+        annotation.replaceKey("/Type", QPDFObjectHandle::newName("/Annot"));
+        annotation.replaceKey("/Subtype", QPDFObjectHandle::newName("/Ink"));
+        annotation.replaceKey("/Rect", QPDFObjectHandle::newArray(rect));
+        annotation.replaceKey("/InkList", inkList);
+        QPDFObjectHandle rgb = QPDFObjectHandle::newArray();
+        for (const qreal component : {color.redF(), color.greenF(), color.blueF()})
+            rgb.appendItem(QPDFObjectHandle::newReal(component, 3));
+        annotation.replaceKey("/C", rgb);
+        QPDFObjectHandle border = QPDFObjectHandle::newDictionary();
+        border.replaceKey("/W", QPDFObjectHandle::newReal(lineWidth, 3));
+        annotation.replaceKey("/BS", border);
+        annotation.replaceKey("/F", QPDFObjectHandle::newInteger(4));  // printed
+        annotation.replaceKey("/P", page);
+        annotation.replaceKey("/AP", appearances);
+
+        QPDFObjectHandle annots = page.getKey("/Annots");
+        if (!annots.isArray()) {
+            annots = QPDFObjectHandle::newArray();
+            page.replaceKey("/Annots", annots);
+        }
+        annots.appendItem(qpdf.makeIndirectObject(annotation));
+    } catch (const std::exception&) {
+        return false;
+    }
+    storage_->markChanged();
+    standalone_.reset();
+    return true;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QStringList>
+#include <memory>
+
+class PDFDocument;
+class PDFRenderer;
+struct PDFStorage;
+class QPainter;
+
+// The page boxes of PDF. A box a page does not define falls back as PDF says: the crop box to the
+// media box, the bleed, trim and art boxes to the crop box.
+enum class PDFDisplayBox { mediaBox, cropBox, bleedBox, trimBox, artBox };
+
+// One page. A page shares the structure data of the document it came from and keeps it alive,
+// also after that document object is gone; its document() is then null. A page belongs to the
+// thread of its document (see PDFDocument).
+class PDFPage {
+public:
+    // A page showing the image at one point per pixel. Encoded JPEG data is embedded as it is
+    // (no re-encoding; its EXIF orientation is applied by the page's drawing matrix); any other
+    // image is decoded (EXIF orientation applied), flattened onto white and Flate-compressed.
+    // nullptr for a null image or data that is no image.
+    static std::shared_ptr<PDFPage> fromImage(const QImage& image);
+    static std::shared_ptr<PDFPage> fromImageData(const QByteArray& encodedImage);
+
+    PDFPage(const PDFPage&) = delete;
+    PDFPage& operator=(const PDFPage&) = delete;
+    ~PDFPage();
+
+    // The document this page is a page of, or null: a page made from an image, a page removed
+    // from its document, or a page whose document object was destroyed. Not owning.
+    PDFDocument* document() const;
+
+    // The box in default user space (points, origin at the lower left as PDF has it), inherited
+    // values honoured, clipped to the media box. Rotation is not applied.
+    QRectF boundsForBox(PDFDisplayBox box) const;
+
+    // Clockwise display rotation in degrees: 0, 90, 180 or 270.
+    int rotation() const;
+    // Takes any multiple of 90 (negative ones too) and stores it normalised; other values are
+    // ignored.
+    void setRotation(int degrees);
+
+    // The part of the page inside `box`, rotation applied, scaled to fit `size` with its aspect
+    // ratio kept, centred on a white image of exactly `size` pixels (one pixel per point). Null
+    // when the size is empty or the page cannot be drawn.
+    QImage thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const;
+
+    // The box of the page, rotation applied, stretched to exactly `pixelSize`, on white.
+    QImage renderImage(const QSize& pixelSize, PDFDisplayBox box = PDFDisplayBox::cropBox) const;
+
+    // Draws the box of the page (rotation applied) with its top-left corner at the painter's
+    // origin, one unit per point, at the resolution the painter's transform asks for.
+    void drawWithBox(PDFDisplayBox box, QPainter* painter) const;
+
+    // The /Subtype names of the page's annotations without the slash ("Link", "Text", "Ink"...).
+    QStringList annotationSubtypes() const;
+
+    // Adds an ink annotation with its own appearance stream. Strokes are in default user
+    // space. False when there is no stroke with at least one point.
+    bool addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& color, qreal lineWidth);
+
+private:
+    friend class PDFDocument;
+    PDFPage(std::shared_ptr<PDFStorage> storage, int objectID, int generation);
+
+    // The page's index in its storage's page list, or -1.
+    int indexInStorage() const;
+    // The renderer that can draw this page, and the page's index for it.
+    PDFRenderer* renderer(int& index) const;
+
+    std::shared_ptr<PDFStorage> storage_;
+    int objectID_;
+    int generation_;
+    // A one-page document made for drawing a page that is in no document.
+    mutable std::shared_ptr<PDFStorage> standalone_;
+};

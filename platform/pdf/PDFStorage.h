@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+#include <memory>
+#include <qpdf/QPDF.hh>
+#include <vector>
+
+#include "platform/pdf/PDFRenderer.h"
+
+class PDFDocument;
+
+// The data behind one document and the pages handed out from it: the qpdf structure, the bytes
+// it reads from, the documents whose pages were copied in (qpdf copies their stream data only
+// when writing, so they must live as long as this), and the cached renderer. Internal to the
+// PDF layer.
+struct PDFStorage {
+    enum class OpenResult { opened, needsPassword, unreadable };
+    enum class Protection { keepSource, none, encrypt };
+
+    // A storage over `bytes`, not yet parsed.
+    explicit PDFStorage(QByteArray bytes = {});
+    // A storage holding a new document without pages.
+    static std::shared_ptr<PDFStorage> makeEmpty();
+
+    // Parses the bytes with the password (as given: the caller chooses the encoding). Never
+    // throws.
+    OpenResult load(const std::string& password);
+
+    // The page list; empty while locked or when the page tree cannot be read.
+    const std::vector<QPDFObjectHandle>& pages() const;
+    // -1 when the object is not one of the pages.
+    int indexOfPage(QPDFObjGen page) const;
+
+    // Something changed: the next drawing and data representation are made afresh.
+    void markChanged();
+    // Keeps `source` alive as long as this storage (stream data is copied lazily).
+    void retainSource(const std::shared_ptr<PDFStorage>& source);
+
+    // A new serialisation; empty on failure.
+    QByteArray serialize(Protection protection, const QString& userPassword = {},
+                         const QString& ownerPassword = {}) const;
+    // The bytes of the document as it stands.
+    QByteArray currentBytes() const;
+
+    // The renderer for drawing on the calling thread; null when QtPdf cannot load the bytes.
+    PDFRenderer* renderer();
+
+    // Declared first, so that qpdf (which reads these bytes lazily) goes before them.
+    QByteArray bytes;
+    std::vector<std::shared_ptr<PDFStorage>> sources;
+    std::shared_ptr<QPDF> qpdf;  // null while locked
+    QUrl url;
+    QString password;  // the password that opened it, handed to the renderer
+    bool encrypted = false;
+    bool repaired = false;  // qpdf had to repair the file: its page list may differ from pdfium's
+    bool changed = false;
+    PDFDocument* owner = nullptr;
+
+private:
+    std::unique_ptr<PDFRenderer> renderer_;
+    static const std::vector<QPDFObjectHandle> noPages;
+};

@@ -1,0 +1,49 @@
+#include "platform/ui/UIApplication.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Appearance.h"
+#include "platform/ui/UIWindow.h"
+
+UIApplication& UIApplication::shared() {
+    static UIApplication application;
+    return application;
+}
+
+UIWindow* UIApplication::keyWindow() const {
+    return keyWindow_;
+}
+
+void UIApplication::setKeyWindow(UIWindow* window) {
+    keyWindow_ = window;
+}
+
+void UIApplication::openURL(const QUrl& url, std::function<void(bool)> completion) {
+    const bool taken = url.isValid() && (opener_ ? opener_(url) : QDesktopServices::openUrl(url));
+    if (completion) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [completion = std::move(completion), taken] { completion(taken); },
+            Qt::QueuedConnection);
+    }
+}
+
+bool UIApplication::canOpenURL(const QUrl& url) const {
+    if (!url.isValid() || url.scheme().isEmpty()) return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("file") ||
+        scheme == QLatin1String("mailto")) {
+        return true;
+    }
+    const QStringList own = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleURLSchemes")).toStringList();
+    return own.contains(url.scheme(), Qt::CaseInsensitive);
+}
+
+int UIApplicationMain(UIApplicationDelegate& delegate) {
+    UIApplication& application = UIApplication::shared();
+    application.setDelegate(&delegate);
+    Appearance::installApplicationLook();
+    delegate.didFinishLaunching(application);
+    return QApplication::exec();
+}

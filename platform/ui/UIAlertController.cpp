@@ -1,0 +1,133 @@
+#include "platform/ui/UIAlertController.h"
+
+#include <QLineEdit>
+
+#include "platform/ui/AlertSheetView.h"
+#include "platform/ui/UIDevice.h"
+
+UIAlertController::UIAlertController(const QString& title, const QString& message, UIAlertControllerStyle style,
+                                     QObject* parent)
+    : UIViewController(parent), style_(style), message_(message) {
+    setTitle(title);
+    const bool pad = UIDevice::currentDevice().userInterfaceIdiom() == UIUserInterfaceIdiom::pad;
+    setModalPresentationStyle(style == UIAlertControllerStyle::actionSheet && pad ? UIModalPresentationStyle::popover
+                                                                                   : UIModalPresentationStyle::overFullScreen);
+    setModalTransitionStyle(UIModalTransitionStyle::crossDissolve);
+}
+
+UIAlertController* UIAlertController::alertControllerWithTitle(const QString& title, const QString& message,
+                                                               UIAlertControllerStyle style) {
+    return new UIAlertController(title, message, style);
+}
+
+void UIAlertController::setMessage(const QString& message) {
+    message_ = message;
+    if (sheet_) sheet_->setHeader(title(), message_);
+}
+
+void UIAlertController::addAction(const UIAlertActionPtr& action) {
+    if (!action) return;
+    actions_.append(action);
+    connect(action.get(), &UIAlertAction::enabledChanged, this, [this, raw = action.get()](bool enabled) {
+        if (!sheet_) return;
+        for (int i = 0; i < actions_.size(); ++i) {
+            if (actions_[i].get() == raw) sheet_->setRowEnabled(i, enabled);
+        }
+    });
+    if (sheet_) showActions();
+}
+
+UIAlertActionPtr UIAlertController::addAction(const QString& title, UIAlertActionStyle style,
+                                              UIAlertAction::Handler handler) {
+    auto action = UIAlertAction::actionWithTitle(title, style, std::move(handler));
+    addAction(action);
+    return action;
+}
+
+void UIAlertController::addTextField(const std::function<void(QLineEdit*)>& configure) {
+    if (style_ != UIAlertControllerStyle::alert) {
+        qWarning("UIAlertController: text fields can only be added to alerts");
+        return;
+    }
+    auto* field = new QLineEdit(sheet());
+    field->setObjectName(QStringLiteral("alertTextField%1").arg(textFields_.size()));
+    textFields_.append(field);
+    if (configure) configure(field);
+    if (field->accessibleName().isEmpty()) {
+        field->setAccessibleName(field->placeholderText().isEmpty() ? QStringLiteral("Text field") : field->placeholderText());
+    }
+    sheet_->addTextField(field);
+}
+
+QList<QLineEdit*> UIAlertController::textFields() const {
+    QList<QLineEdit*> fields;
+    for (const auto& field : textFields_) {
+        if (field) fields.append(field);
+    }
+    return fields;
+}
+
+bool UIAlertController::tapActionWithTitle(const QString& title) {
+    for (const auto& action : actions_) {
+        if (action->title() == title) {
+            if (!action->isEnabled() || answered_) return false;
+            tapAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+void UIAlertController::loadView() {
+    AlertSheetLayout layout = AlertSheetLayout::alert;
+    if (style_ == UIAlertControllerStyle::actionSheet) {
+        layout = modalPresentationStyle() == UIModalPresentationStyle::popover ? AlertSheetLayout::popover
+                                                                               : AlertSheetLayout::actionSheet;
+    }
+    sheet_ = new AlertSheetView(layout);
+    sheet_->setHeader(title(), message_);
+    connect(sheet_, &AlertSheetView::rowTapped, this, [this](int index) { tapAction(actions_.value(index)); });
+    connect(sheet_, &AlertSheetView::backdropTapped, this, [this] {
+        if (style_ == UIAlertControllerStyle::actionSheet) cancel();
+    });
+    setView(sheet_);
+    showActions();
+}
+
+void UIAlertController::viewDidDisappear(bool animated) {
+    UIViewController::viewDidDisappear(animated);
+    // A popover closed by a tap outside it counts as cancel.
+    if (modalPresentationStyle() == UIModalPresentationStyle::popover) cancel();
+}
+
+AlertSheetView* UIAlertController::sheet() {
+    view();
+    return sheet_;
+}
+
+void UIAlertController::showActions() {
+    QList<AlertSheetView::Row> rows;
+    for (const auto& action : actions_) rows.append({action->title(), action->style(), action->isEnabled()});
+    sheet_->setRows(rows);
+    if (modalPresentationStyle() == UIModalPresentationStyle::popover) setPreferredContentSize(sheet_->cardSizeHint());
+}
+
+void UIAlertController::tapAction(const UIAlertActionPtr& action) {
+    if (!action || !action->isEnabled() || answered_) return;
+    answered_ = true;
+    if (sheet_) sheet_->setEnabled(false);
+    // The presentation is over as soon as dismissal starts (the presenter can present again);
+    // this object is deleted only later, so the handler may still read the text fields.
+    if (presentingViewController()) dismissViewControllerAnimated(true);
+    if (action->handler()) action->handler()();
+}
+
+void UIAlertController::cancel() {
+    if (answered_) return;
+    for (const auto& action : actions_) {
+        if (action->style() == UIAlertActionStyle::cancel) {
+            tapAction(action);
+            return;
+        }
+    }
+}

@@ -233,7 +233,7 @@ QStringList PDFPage::annotationSubtypes() const {
 
 bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& color,
                                qreal lineWidth) {
-    QRectF bounds;
+    QPolygonF allPoints;
     QByteArray drawing = pdfNumber(color.redF()) + ' ' + pdfNumber(color.greenF()) + ' ' +
                          pdfNumber(color.blueF()) + " RG " + pdfNumber(lineWidth) +
                          " w 1 J 1 j\n";
@@ -246,7 +246,7 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
             points.appendItem(QPDFObjectHandle::newReal(p.x(), 3));
             points.appendItem(QPDFObjectHandle::newReal(p.y(), 3));
             drawing += pdfNumber(p.x()) + ' ' + pdfNumber(p.y()) + (i == 0 ? " m " : " l ");
-            bounds |= QRectF(p, QSizeF(0, 0));
+            allPoints << p;
         }
         // A single point is drawn as a dot by the round line cap.
         if (stroke.size() == 1)
@@ -256,6 +256,7 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
     }
     if (inkList.getArrayNItems() == 0) return false;
     const qreal margin = lineWidth / 2 + 1;
+    QRectF bounds = allPoints.boundingRect();
     bounds.adjust(-margin, -margin, margin, margin);
     try {
         QPDF& qpdf = *storage_->qpdf;

@@ -1,9 +1,9 @@
 #include "platform/ui/UIAlertController.h"
 
-#include <QLineEdit>
 
 #include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIDevice.h"
+#include "platform/ui/UITextField.h"
 
 UIAlertController::UIAlertController(const QString& title, const QString& message, UIAlertControllerStyle style,
                                      QObject* parent)
@@ -44,12 +44,12 @@ UIAlertActionPtr UIAlertController::addAction(const QString& title, UIAlertActio
     return action;
 }
 
-void UIAlertController::addTextField(const std::function<void(QLineEdit*)>& configure) {
+void UIAlertController::addTextField(const std::function<void(UITextField*)>& configure) {
     if (style_ != UIAlertControllerStyle::alert) {
         qWarning("UIAlertController: text fields can only be added to alerts");
         return;
     }
-    auto* field = new QLineEdit(sheet());
+    auto* field = new UITextField(sheet());
     field->setObjectName(QStringLiteral("alertTextField%1").arg(textFields_.size()));
     textFields_.append(field);
     if (configure) configure(field);
@@ -59,8 +59,8 @@ void UIAlertController::addTextField(const std::function<void(QLineEdit*)>& conf
     sheet_->addTextField(field);
 }
 
-QList<QLineEdit*> UIAlertController::textFields() const {
-    QList<QLineEdit*> fields;
+QList<UITextField*> UIAlertController::textFields() const {
+    QList<UITextField*> fields;
     for (const auto& field : textFields_) {
         if (field) fields.append(field);
     }

@@ -9,7 +9,7 @@
 #include "platform/ui/UIViewController.h"
 
 class AlertSheetView;
-class QLineEdit;
+class UITextField;
 
 enum class UIAlertControllerStyle { alert, actionSheet };
 
@@ -19,7 +19,7 @@ enum class UIAlertControllerStyle { alert, actionSheet };
 // action's handler; the alert object stays valid until the handler has returned.
 //
 // In an action sheet a tap on the dimmed content outside the sheet is the cancel action (when
-// there is one). Text fields (alerts only) are line edits; the first one takes the focus.
+// there is one). Text fields (alerts only) are UITextFields; the first one takes the focus.
 //
 // Tests: find it with presentedViewController(), read title()/message()/actions(), type into
 // textFields(), and tap with tapActionWithTitle().
@@ -42,8 +42,8 @@ public:
     const QList<UIAlertActionPtr>& actions() const { return actions_; }
 
     // Adds a text field to an alert; configure runs at once with the new field.
-    void addTextField(const std::function<void(QLineEdit*)>& configure = {});
-    QList<QLineEdit*> textFields() const;
+    void addTextField(const std::function<void(UITextField*)>& configure = {});
+    QList<UITextField*> textFields() const;
 
     // Acts as a tap on the first action with this title: false when there is none or it is
     // disabled.
@@ -63,7 +63,7 @@ private:
     UIAlertControllerStyle style_;
     QString message_;
     QList<UIAlertActionPtr> actions_;
-    QList<QPointer<QLineEdit>> textFields_;
+    QList<QPointer<UITextField>> textFields_;
     QPointer<AlertSheetView> sheet_;
     bool answered_ = false;
 };

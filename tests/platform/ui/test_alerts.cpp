@@ -3,6 +3,10 @@
 #include <QPushButton>
 
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIAlertView.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/UIWindow.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIPopoverPresentationController.h"
 #include "platform/ui/UIView.h"
@@ -91,8 +95,8 @@ private Q_SLOTS:
         auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Rename document"), {},
                                                                   UIAlertControllerStyle::alert);
         UIAlertActionPtr rename;
-        alert->addTextField([&](QLineEdit* field) {
-            field->setPlaceholderText(QStringLiteral("Report"));
+        alert->addTextField([&](UITextField* field) {
+            field->setPlaceholder(QStringLiteral("Report"));
             field->setText(QStringLiteral("Report"));
             QObject::connect(field, &QLineEdit::textEdited, [&](const QString& text) {
                 rename->setEnabled(!text.trimmed().isEmpty() && text != QStringLiteral("Report"));
@@ -106,7 +110,7 @@ private Q_SLOTS:
         screen.controller.presentViewController(alert, true);
 
         QCOMPARE(alert->textFields().size(), 1);
-        QLineEdit* field = alert->textFields().first();
+        UITextField* field = alert->textFields().first();
         QCOMPARE(field->accessibleName(), QStringLiteral("Report"));
         QVERIFY(!buttonTitled(alert, QStringLiteral("Rename"))->isEnabled());
         QVERIFY(!alert->tapActionWithTitle(QStringLiteral("Rename")));
@@ -201,6 +205,30 @@ private Q_SLOTS:
 
         screen.controller.dismissViewControllerAnimated(true);
         QTRY_VERIFY(cancelled);
+    }
+
+    void legacyAlertShowsInTheKeyWindowAndItsButtonClosesIt() {
+        UIWindow window(QRectF(0, 0, 390, 844));
+        auto* root = new UIViewController;
+        window.setRootViewController(root);
+        window.makeKeyAndVisible();
+        auto* presented = new UIViewController;
+        root->presentViewController(presented, false);
+
+        auto* legacy = new UIAlertView;
+        legacy->setMessage(QStringLiteral("Setup your email first"));
+        QCOMPARE(legacy->addButtonWithTitle(QStringLiteral("ok")), 0);
+        QPointer<UIAlertView> watched = legacy;
+        legacy->show();
+
+        auto* alert = qobject_cast<UIAlertController*>(presented->presentedViewController());
+        QVERIFY(alert);  // above what is on screen
+        QCOMPARE(alert->title(), QString());
+        QCOMPARE(alert->message(), QStringLiteral("Setup your email first"));
+        QCOMPARE(alert->actions().size(), 1);
+        QVERIFY(alert->tapActionWithTitle(QStringLiteral("ok")));
+        QCOMPARE(presented->presentedViewController(), nullptr);
+        QTRY_VERIFY(watched.isNull());
     }
 };
 

@@ -1,0 +1,180 @@
+#include "documents/LocalFileManager.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "platform/ui/UIDevice.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/URL.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+
+namespace {
+
+const QString kAppFolderName = QStringLiteral("Tavrick");
+const QString kThumbnailFolderName = QStringLiteral(".TavrickThumbs");
+
+// Sort key of the name order: the lower-cased, composed name in UTF-8, whose byte order is the
+// order of its code points.
+QByteArray nameKey(const File& file) {
+    return file.displayName.toLower().normalized(QString::NormalizationForm_C).toUtf8();
+}
+
+std::optional<QDateTime> creationDate(const File& file) {
+    try {
+        return FileManager::defaultManager().attributesOfItemAtPath(urlPath(file.fileURL)).fileCreationDate;
+    } catch (const FileError&) {
+        return std::nullopt;
+    }
+}
+
+template <typename Key, typename Before>
+void stableSortBy(QList<std::shared_ptr<File>>& files, Key key, Before before) {
+    using KeyType = decltype(key(*files.front()));
+    std::vector<std::pair<KeyType, std::shared_ptr<File>>> keyed;
+    keyed.reserve(files.size());
+    for (auto& file : files) keyed.emplace_back(key(*file), std::move(file));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+    for (qsizetype i = 0; i < files.size(); ++i) files[i] = std::move(keyed[i].second);
+}
+
+void sortFiles(QList<std::shared_ptr<File>>& files, SortyFileType sortType) {
+    if (files.isEmpty()) return;
+    switch (sortType) {
+    case SortyFileType::name:
+        stableSortBy(files, nameKey, [](const QByteArray& a, const QByteArray& b) { return a < b; });
+        break;
+    case SortyFileType::date:
+        // Newest first; an entry whose date cannot be read is ordered before or after nothing.
+        stableSortBy(files, creationDate, [](const std::optional<QDateTime>& a, const std::optional<QDateTime>& b) {
+            return a && b && *a > *b;
+        });
+        break;
+    }
+}
+
+bool isNameThatStaysInItsFolder(const QString& name) {
+    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && name != QLatin1String(".") &&
+           name != QLatin1String("..");
+}
+
+QByteArray jpegData(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", 100)) return {};
+    return bytes;
+}
+
+bool existsAsAnything(const FileManager& manager, const QString& path) {
+    return manager.fileExistsAtPath(path) || QFileInfo(path).isSymLink();
+}
+
+}  // namespace
+
+LocalFileManager::LocalFileManager() : filesManager(&FileManager::defaultManager()) {}
+
+QUrl LocalFileManager::rootFolderURL() const {
+    const QUrl folder = appendingPathComponent(filesManager->documentDirectoryURL(), kAppFolderName, true);
+    if (!filesManager->fileExistsAtPath(urlPath(folder))) {
+        try {
+            filesManager->createDirectoryAtURL(folder, true);
+        } catch (const FileError&) {
+            // Writes into the folder fail later, in the tools that attempt them.
+        }
+    }
+    return folder;
+}
+
+QList<std::shared_ptr<File>> LocalFileManager::listFiles(const QUrl& folder, SortyFileType sortType) const {
+    QList<QUrl> entries;
+    try {
+        entries = filesManager->contentsOfDirectoryAtURL(folder, FileManager::skipsHiddenFiles);
+    } catch (const FileError&) {
+        return {};
+    }
+    QList<std::shared_ptr<File>> files;
+    files.reserve(entries.size());
+    for (const QUrl& entry : entries) {
+        auto file = std::make_shared<File>(entry);
+        if (!file->displayName.isEmpty()) files.append(file);
+        createFolder(folder, kThumbnailFolderName);
+        const QUrl thumbnail = thumbnailURL(entry);
+        if (pathExtension(entry) == QLatin1String("pdf") && !filesManager->fileExistsAtPath(urlPath(thumbnail))) {
+            writeThumbnail(entry, thumbnail);
+        }
+    }
+    sortFiles(files, sortType);
+    return files;
+}
+
+void LocalFileManager::createFolder(const QUrl& parent, const QString& name) const {
+    try {
+        filesManager->createDirectoryAtURL(appendingPathComponent(parent, name, true), true);
+    } catch (const FileError& error) {
+        Console::print(QStringLiteral("Cannot create folder at path, error = ") + error.localizedDescription());
+    }
+}
+
+void LocalFileManager::deleteThumbnail(const QUrl& documentURL) const {
+    try {
+        filesManager->removeItemAtURL(thumbnailURL(documentURL));
+    } catch (const FileError& error) {
+        if (error.code() != FileError::Code::noSuchFile) throw;
+    }
+}
+
+QUrl LocalFileManager::thumbnailURL(const QUrl& documentURL) const {
+    const QUrl thumbnails = appendingPathComponent(deletingLastPathComponent(documentURL), kThumbnailFolderName, true);
+    return appendingPathComponent(thumbnails, deletingPathExtension(lastPathComponent(documentURL)) + QStringLiteral(".jpg"));
+}
+
+void LocalFileManager::generateThumbnail(const QUrl& documentURL) const {
+    writeThumbnail(documentURL, thumbnailURL(documentURL));
+}
+
+void LocalFileManager::renameFile(const QUrl& documentURL, const QString& newName) const {
+    if (!isNameThatStaysInItsFolder(newName)) {
+        throw FileError(FileError::Code::invalidName,
+                        QStringLiteral("\u201C%1\u201D can\u2019t be used as a document name.").arg(newName));
+    }
+    const QUrl target = appendingPathComponent(deletingLastPathComponent(documentURL), newName + QStringLiteral(".pdf"));
+    filesManager->moveItemAtURL(documentURL, target);
+    deleteThumbnail(documentURL);
+}
+
+QUrl LocalFileManager::freeDestination(const QUrl& folder, const QString& fileName) const {
+    QUrl candidate = appendingPathComponent(folder, fileName);
+    const QString stem = deletingPathExtension(fileName);
+    const QString extension = pathExtension(fileName);
+    const QString dotExtension = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    for (int number = 2; existsAsAnything(*filesManager, urlPath(candidate)); ++number) {
+        candidate = appendingPathComponent(folder, QStringLiteral("%1 (%2)%3").arg(stem, QString::number(number), dotExtension));
+    }
+    return candidate;
+}
+
+QSize LocalFileManager::thumbnailSize() {
+    const bool pad = UIDevice::currentDevice().userInterfaceIdiom() == UIUserInterfaceIdiom::pad;
+    return pad ? QSize(225, 450) : QSize(120, 240);
+}
+
+void LocalFileManager::writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail) const {
+    QFile source(urlPath(documentURL));
+    if (!source.open(QIODevice::ReadOnly)) return;
+    const auto document = PDFDocument::fromData(source.readAll());
+    if (!document) return;
+    const auto page = document->pageAtIndex(0);
+    if (!page) return;
+    const QImage image = page->thumbnailOfSize(QSizeF(thumbnailSize()), PDFDisplayBox::trimBox);
+    if (image.isNull()) return;
+    const QByteArray jpeg = jpegData(image);
+    if (jpeg.isEmpty()) return;
+    filesManager->createFileAtPath(urlPath(thumbnail), jpeg);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+#include "documents/File.h"
+#include "documents/SortyFileType.h"
+#include "platform/foundation/FileManager.h"
+
+// The document store: the app folder "Tavrick" inside the Documents directory, listings of a
+// folder as File records with a first-page JPEG thumbnail per PDF (kept in the folder's hidden
+// ".TavrickThumbs"), renames and thumbnail removal. It keeps no index: every listing reads the
+// folder afresh. Each screen makes its own; calls run to their end on the caller's thread.
+class LocalFileManager {
+public:
+    LocalFileManager();
+    virtual ~LocalFileManager() = default;
+
+    // Every file-system step goes through it; the default manager unless replaced.
+    FileManager* filesManager;
+
+    // The app folder as a directory URL, made on first use (a failure is dropped: later writes
+    // into it fail in their tools). Safe on any thread.
+    virtual QUrl rootFolderURL() const;
+
+    // The folder's visible entries as records, each PDF ("pdf" extension, exactly) given a
+    // thumbnail when it has none. A folder that cannot be read lists as empty.
+    virtual QList<std::shared_ptr<File>> listFiles(const QUrl& folder, SortyFileType sortType) const;
+
+    // Makes parent/name (and missing parents); a failure is only printed.
+    virtual void createFolder(const QUrl& parent, const QString& name) const;
+
+    // Removes the document's thumbnail. Nothing to remove is no failure; a thumbnail that cannot
+    // be removed throws FileError.
+    virtual void deleteThumbnail(const QUrl& documentURL) const;
+
+    // <document's folder>/.TavrickThumbs/<name without last extension>.jpg; touches no disk.
+    virtual QUrl thumbnailURL(const QUrl& documentURL) const;
+
+    // Renders the first page anew into the thumbnail, replacing the old one. Failures are silent.
+    virtual void generateThumbnail(const QUrl& documentURL) const;
+
+    // Moves the document to <its folder>/<newName>.pdf and removes its old thumbnail. Throws
+    // FileError: a name that could leave the folder (containing "/" or NUL, or "." or "..") or a
+    // taken target changes nothing; a thumbnail that exists but cannot be removed
+    // throws after the move.
+    virtual void renameFile(const QUrl& documentURL, const QString& newName) const;
+
+    // Where a document named fileName can be written in folder without replacing anything:
+    // fileName itself when free, else the name with " (2)", " (3)", ... before its extension.
+    virtual QUrl freeDestination(const QUrl& folder, const QString& fileName) const;
+
+    // Pixel size of the thumbnails: 120 x 240, or 225 x 450 on the pad idiom.
+    static QSize thumbnailSize();
+
+private:
+    void writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail) const;
+};

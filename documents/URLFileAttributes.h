@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QUrl>
+#include <optional>
+
+#include "platform/foundation/FileManager.h"
+
+// The item's attributes from the default file manager; absent on error, silently.
+std::optional<FileAttributes> fileAttributes(const QUrl& url);
+
+// The same, but an error prints a console line (its description and "getFileAttributesOfURL").
+std::optional<FileAttributes> getFileAttributesOfURL(const QUrl& url);

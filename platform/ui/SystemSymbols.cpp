@@ -31,6 +31,8 @@ const QHash<QString, QByteArray>& catalogue() {
          symbol(R"(<path d="M6 6l12 12M18 6L6 18" fill="none" stroke="#000" stroke-width="2.2" stroke-linecap="round"/>)")},
         {QStringLiteral("square.and.arrow.up"),
          symbol(R"(<path d="M12 14.5V3.5M8 7.2l4-4 4 4M8.5 10H6.5v10.5h11V10h-2" fill="none" stroke="#000" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round"/>)")},
+        {QStringLiteral("chevron.backward"),
+         symbol(R"(<path d="M15 4.5L7.5 12l7.5 7.5" fill="none" stroke="#000" stroke-width="2.4" stroke-linecap="round" stroke-linejoin="round"/>)")},
         {QStringLiteral("chevron.right"),
          symbol(R"(<path d="M9 5l7 7-7 7" fill="none" stroke="#000" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round"/>)")},
         {QStringLiteral("line.3.horizontal"),

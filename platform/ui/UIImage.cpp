@@ -7,6 +7,10 @@
 
 #include "platform/ui/SystemSymbols.h"
 
+namespace {
+const QByteArray kTemplateMarker = QByteArrayLiteral("data-rendering=\"template\"");
+}
+
 UIImage::UIImage(const QImage& image) : image_(image) {}
 
 UIImage::UIImage(const QIcon& icon, const QSizeF& size) : icon_(icon), size_(size) {
@@ -30,7 +34,11 @@ UIImage UIImage::imageNamed(const QString& name) {
     if (name.isEmpty()) return {};
     const QString base = QStringLiteral(":/images/") + name;
     QFile svg(base + QStringLiteral(".svg"));
-    if (svg.open(QIODevice::ReadOnly)) return fromSvgData(svg.readAll());
+    if (svg.open(QIODevice::ReadOnly)) {
+        const QByteArray data = svg.readAll();
+        const UIImage image = fromSvgData(data);
+        return data.contains(kTemplateMarker) ? image.withRenderingMode(RenderingMode::alwaysTemplate) : image;
+    }
     return imageWithContentsOfFile(base + QStringLiteral(".png"));
 }
 

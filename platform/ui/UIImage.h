@@ -27,7 +27,7 @@ public:
     static UIImage fromSvgData(const QByteArray& svg);
 
     // The catalogue picture ":/images/<name>.svg" or ".png" (names may contain blanks); null when
-    // missing.
+    // missing. An SVG whose root element carries data-rendering="template" is a template picture.
     static UIImage imageNamed(const QString& name);
     // A system symbol ("arrow.backward", "trash", ...), drawn from the installed icon theme or
     // from the platform's own symbol set; null when unknown. Symbols render as templates.

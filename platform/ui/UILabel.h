@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLabel>
+
+// A text view: text, colour, font, alignment and number of lines (0 for any).
+class UILabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit UILabel(QWidget* parent = nullptr);
+    explicit UILabel(const QString& text, QWidget* parent = nullptr);
+
+    QColor textColor() const;
+    void setTextColor(const QColor& color);
+    int numberOfLines() const { return lines_; }
+    void setNumberOfLines(int lines);
+    void setTextAlignment(Qt::Alignment alignment) { setAlignment(alignment); }
+
+private:
+    int lines_ = 1;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+
+#include "platform/ui/UIViewController.h"
+
+class QVariantAnimation;
+class UINavigationBar;
+
+// A stack of screens with a navigation bar. Pushed screens slide in from the right; popped ones
+// slide out and are deleted once the transition is over. Completion blocks run after the
+// transition (on the main queue; never inside the call).
+class UINavigationController : public UIViewController {
+    Q_OBJECT
+
+public:
+    explicit UINavigationController(UIViewController* root = nullptr, QObject* parent = nullptr);
+
+    // The stack, root first.
+    QList<UIViewController*> viewControllers() const { return childViewControllers(); }
+    // Replaces the stack without a transition; screens no longer on it are deleted.
+    void setViewControllers(const QList<UIViewController*>& stack);
+    UIViewController* topViewController() const;
+    // What the user sees: the top screen's presented screen if any, else the top screen.
+    UIViewController* visibleViewController() const;
+
+    void pushViewController(UIViewController* vc, bool animated, std::function<void()> completion = {});
+    // Pops the top screen (never the root); returns it, or null. It is deleted after the
+    // transition.
+    UIViewController* popViewControllerAnimated(bool animated, std::function<void()> completion = {});
+    // Pops everything above the root; returns the popped screens.
+    QList<UIViewController*> popToRootViewControllerAnimated(bool animated, std::function<void()> completion = {});
+
+    UINavigationBar* navigationBar();
+    bool isNavigationBarHidden() const { return barHidden_; }
+    void setNavigationBarHidden(bool hidden, bool animated = false);
+
+    // True while a push or pop transition runs.
+    bool isTransitioning() const;
+
+protected:
+    void loadView() override;
+    QList<UIViewController*> childViewControllersForAppearance() const override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void transition(UIViewController* from, UIViewController* to, bool push, bool animated,
+                    QList<UIViewController*> discarded, std::function<void()> completion);
+    void finishRunningTransition();
+    void layoutContent();
+    void updateBar();
+    void updateBottomBar();
+    bool largeTitleFor(int index) const;
+    QRect contentRect() const;
+
+    UINavigationBar* bar_ = nullptr;
+    QWidget* content_ = nullptr;
+    bool barHidden_ = false;
+    QPointer<QVariantAnimation> animation_;
+};

@@ -1,0 +1,52 @@
+#include "platform/ui/UITabBarButton.h"
+
+#include <QPainter>
+
+#include "platform/ui/Appearance.h"
+#include "platform/ui/UITabBar.h"
+#include "platform/ui/UITabBarItem.h"
+
+namespace {
+constexpr qreal kIconSide = 26;
+constexpr qreal kIconTop = 8;
+constexpr qreal kTitleTop = 37;
+}
+
+UITabBarButton::UITabBarButton(UITabBarItem* item, UITabBar* bar) : QAbstractButton(bar), item_(item), bar_(bar) {
+    setCheckable(false);
+    setFocusPolicy(Qt::TabFocus);
+    refresh();
+}
+
+void UITabBarButton::refresh() {
+    const QString title = item_ ? item_->title() : QString();
+    setObjectName(title.isEmpty() ? QStringLiteral("tabBarItem") : QStringLiteral("tabBarItem ") + title);
+    setAccessibleName(title);
+    setEnabled(item_ && item_->isEnabled());
+    setCursor(isEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+void UITabBarButton::paintEvent(QPaintEvent*) {
+    if (!item_) return;
+    const bool selected = bar_->itemButton(bar_->selectedIndex()) == this;
+    QColor color = selected ? bar_->tintColor() : bar_->unselectedItemTintColor();
+    if (isDown()) color.setAlphaF(color.alphaF() * 0.6);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const UIImage image = selected && !item_->selectedImage().isNull() ? item_->selectedImage() : item_->image();
+    if (!image.isNull()) {
+        const QRectF iconRect((width() - kIconSide) / 2, kIconTop, kIconSide, kIconSide);
+        const UIImage drawn = image.renderingMode() == UIImage::RenderingMode::alwaysOriginal
+                                  ? image
+                                  : image.withRenderingMode(UIImage::RenderingMode::alwaysTemplate);
+        painter.drawPixmap(iconRect.topLeft(), drawn.pixmap(iconRect.size(), color, devicePixelRatioF()));
+    }
+    if (!item_->title().isEmpty()) {
+        QFont font = Appearance::captionFont(11);
+        font.setWeight(QFont::Medium);
+        painter.setFont(font);
+        painter.setPen(color);
+        painter.drawText(QRectF(0, kTitleTop, width(), 16), Qt::AlignHCenter | Qt::AlignTop, item_->title());
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class UILabel;
+class UIImageView;
+class UITableView;
+
+// One row of a table. A cell is made once per visible row and reused for other rows as the
+// table scrolls (prepareForReuse() then runs). Its content goes into contentView(); the default
+// labels and picture are made on first use. A cell built from a scene (.ui) sets the scene up
+// on contentView() in its constructor and keeps its outlets.
+class UITableViewCell : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Style { defaultStyle, subtitle, value1 };
+    enum class SelectionStyle { none, defaultStyle };
+    enum class AccessoryType { none, disclosureIndicator, checkmark };
+
+    explicit UITableViewCell(const QString& reuseIdentifier = {}, Style style = Style::defaultStyle,
+                             QWidget* parent = nullptr);
+
+    QString reuseIdentifier() const { return reuseIdentifier_; }
+    QWidget* contentView() const { return contentView_; }
+    UILabel* textLabel();
+    UILabel* detailTextLabel();
+    UIImageView* imageView();
+
+    SelectionStyle selectionStyle() const { return selectionStyle_; }
+    void setSelectionStyle(SelectionStyle style);
+    AccessoryType accessoryType() const { return accessory_; }
+    void setAccessoryType(AccessoryType type);
+    bool isSelected() const { return selected_; }
+    virtual void setSelected(bool selected, bool animated = false);
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted);
+
+    // Called before the cell is handed out again for another row.
+    virtual void prepareForReuse() {}
+    // The table showing the cell, while shown.
+    UITableView* tableView() const { return table_; }
+
+protected:
+    // Places contentView() and the default subviews; runs at every resize.
+    virtual void layoutSubviews();
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class UITableView;
+
+    QString reuseIdentifier_;
+    Style style_;
+    QWidget* contentView_;
+    UILabel* textLabel_ = nullptr;
+    UILabel* detailLabel_ = nullptr;
+    UIImageView* imageView_ = nullptr;
+    SelectionStyle selectionStyle_ = SelectionStyle::defaultStyle;
+    AccessoryType accessory_ = AccessoryType::none;
+    bool selected_ = false;
+    bool highlighted_ = false;
+    QPointer<UITableView> table_;
+};

@@ -111,6 +111,9 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
             storage_->qpdf->addPage(source, false);
         else
             storage_->qpdf->addPageAt(source, true, storage_->pages()[size_t(atIndex)]);
+        if (page.storage_ != storage_)
+            storage_->copiedLinks.pageCopied(page.storage_.get(), source,
+                                             storage_->pages()[size_t(atIndex)]);
     } catch (const std::exception&) {
         storage_->qpdf->updateAllPagesCache();
     }

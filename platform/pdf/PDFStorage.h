@@ -7,6 +7,7 @@
 #include <qpdf/QPDF.hh>
 #include <vector>
 
+#include "platform/pdf/PDFCopiedLinks.h"
 #include "platform/pdf/PDFRenderer.h"
 
 class PDFDocument;
@@ -51,6 +52,7 @@ struct PDFStorage {
     QByteArray bytes;
     std::vector<std::shared_ptr<PDFStorage>> sources;
     std::shared_ptr<QPDF> qpdf;  // null while locked
+    PDFCopiedLinks copiedLinks;  // declared after qpdf: its handles go first
     QUrl url;
     QString password;  // the password that opened it, handed to the renderer
     bool encrypted = false;

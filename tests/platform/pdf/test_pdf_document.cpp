@@ -21,17 +21,21 @@ QStringList textsOf(const PDFDocument& document) {
     return pageTexts(document.dataRepresentation());
 }
 
-// A link to a web address and a sticky note on the first page.
+// On the first page: a link to a web address, a sticky note, and two links to the second page
+// (a destination and a go-to action).
 QByteArray annotated(const QByteArray& pdf) {
     return edited(pdf, [](QPDF& qpdf) {
-        QPDFObjectHandle page = qpdf.getAllPages().front();
+        std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
+        const std::string second = pages.at(1).unparse();
         QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-        annots.appendItem(qpdf.makeIndirectObject(QPDFObjectHandle::parse(
-            "<< /Type /Annot /Subtype /Link /Rect [40 700 300 740] /Border [0 0 0]"
-            " /A << /S /URI /URI (https://example.org/) >> >>")));
-        annots.appendItem(qpdf.makeIndirectObject(QPDFObjectHandle::parse(
-            "<< /Type /Annot /Subtype /Text /Rect [400 700 420 720] /Contents (Note) >>")));
-        page.replaceKey("/Annots", annots);
+        for (const std::string& annotation : std::vector<std::string>{
+                 "<< /Subtype /Link /Rect [40 700 300 740] /A << /S /URI /URI (https://x.org/) >> >>",
+                 "<< /Subtype /Text /Rect [400 700 420 720] /Contents (Note) >>",
+                 "<< /Subtype /Link /Rect [40 600 300 640] /Dest [" + second + " /Fit] >>",
+                 "<< /Subtype /Link /Rect [40 500 300 540] /A << /S /GoTo /D [" + second +
+                     " /XYZ null null null] >> >>"})
+            annots.appendItem(qpdf.makeIndirectObject(QPDFObjectHandle::parse(&qpdf, annotation)));
+        pages.front().replaceKey("/Annots", annots);
     });
 }
 
@@ -131,13 +135,23 @@ private Q_SLOTS:
         auto reopened = PDFDocument::fromPath(file);
         QVERIFY(reopened);
         QCOMPARE(pageTexts(reopened->dataRepresentation()), (QStringList{"Alpha", "Beta", "Gamma"}));
-        QCOMPARE(reopened->pageAtIndex(0)->annotationSubtypes(), (QStringList{"Link", "Text"}));
+        QCOMPARE(reopened->pageAtIndex(0)->annotationSubtypes(),
+                 (QStringList{"Link", "Text", "Link", "Link"}));
         QVERIFY(reopened->pageAtIndex(1)->annotationSubtypes().isEmpty());
-        // Text survives only with its font program and encoding; check that the font came along.
         QPDF check;
         check.processFile(file.toLocal8Bit().constData());
-        for (QPDFObjectHandle page : check.getAllPages())
+        const auto pages = check.getAllPages();
+        // Text survives only with its font program and encoding; check that the font came along.
+        for (QPDFObjectHandle page : pages)
             QVERIFY(page.getKey("/Resources").getKey("/Font").isDictionary());
+        // The links to the second page lead to its copy, although it was copied after them.
+        QPDFObjectHandle annots = QPDFObjectHandle(pages[0]).getKey("/Annots");
+        QCOMPARE(annots.getArrayItem(0).getKey("/A").getKey("/URI").getUTF8Value(),
+                 std::string("https://x.org/"));
+        QCOMPARE(annots.getArrayItem(2).getKey("/Dest").getArrayItem(0).getObjGen(),
+                 pages[1].getObjGen());
+        QCOMPARE(annots.getArrayItem(3).getKey("/A").getKey("/D").getArrayItem(0).getObjGen(),
+                 pages[1].getObjGen());
     }
 
     void insertsRemovesAndExchangesPagesInPlace() {

@@ -13,8 +13,10 @@ namespace {
 
 // A page without a usable media box is taken to be US Letter, as readers do.
 const QRectF defaultMediaBox(0, 0, 612, 792);
-// The largest bitmap drawn for one page, in pixels.
-constexpr qreal maximumRenderPixels = 100e6;
+// The largest bitmap drawn for one page, in pixels (256 MB).
+constexpr qreal maximumRenderPixels = 64e6;
+// drawWithBox draws through a bitmap; beyond 300 dpi (printers) it only costs memory.
+constexpr qreal maximumPainterScale = 300.0 / 72.0;
 
 std::optional<QRectF> rectangle(QPDFObjectHandle value) {
     if (!value.isRectangle()) return std::nullopt;
@@ -208,7 +210,8 @@ void PDFPage::drawWithBox(PDFDisplayBox box, QPainter* painter) const {
     const QSizeF shown = rotatedSize(area, rotation());
     const QTransform t = painter->combinedTransform();
     const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    qreal scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())) * deviceRatio;
+    qreal scale = std::min(maximumPainterScale, std::max(std::hypot(t.m11(), t.m12()),
+                                                         std::hypot(t.m21(), t.m22())) * deviceRatio);
     const qreal pixels = shown.width() * shown.height() * scale * scale;
     if (pixels > maximumRenderPixels) scale *= std::sqrt(maximumRenderPixels / pixels);
     const QSize pixelSize(std::max(1, int(std::ceil(shown.width() * scale))),

@@ -58,7 +58,8 @@ public:
     QImage renderImage(const QSize& pixelSize, PDFDisplayBox box = PDFDisplayBox::cropBox) const;
 
     // Draws the box of the page (rotation applied) with its top-left corner at the painter's
-    // origin, one unit per point, at the resolution the painter's transform asks for.
+    // origin, one unit per point, through a bitmap at the resolution the painter's transform
+    // asks for, at most 300 dpi.
     void drawWithBox(PDFDisplayBox box, QPainter* painter) const;
 
     // The /Subtype names of the page's annotations without the slash ("Link", "Text", "Ink"...).

@@ -1,0 +1,135 @@
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include "platform/ui/UIActivityViewController.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIView.h"
+#include "support/TestMain.h"
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return file.fileName();
+}
+
+struct Screen {
+    UIViewController controller;
+    Screen() {
+        controller.view()->resize(390, 844);
+        controller.view()->show();
+    }
+    UIActivityViewController* share(const QVariantList& items) {
+        auto* sheet = new UIActivityViewController(items);
+        controller.presentViewController(sheet, false);
+        return sheet;
+    }
+};
+
+}  // namespace
+
+class ShareSheetTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { View::setAnimationsEnabled(false); }
+
+    void offersWhatFitsTheItems_data() {
+        QTest::addColumn<QVariantList>("items");
+        QTest::addColumn<QStringList>("titles");
+        const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"));
+        QTest::newRow("one file") << QVariantList{file}
+            << QStringList{"Save a Copy...", "Open With Default App", "Copy Link/Path", "Email"};
+        QTest::newRow("two files") << QVariantList{file, QUrl::fromLocalFile(QStringLiteral("/tmp/b.pdf"))}
+            << QStringList{"Open With Default App", "Copy Link/Path", "Email"};
+        QTest::newRow("store link") << QVariantList{QUrl(QStringLiteral("https://apps.tavrick.app/tavrick"))}
+            << QStringList{"Open With Default App", "Copy Link/Path", "Email"};
+        QTest::newRow("text") << QVariantList{QStringLiteral("hello")} << QStringList{"Copy Link/Path", "Email"};
+    }
+    void offersWhatFitsTheItems() {
+        QFETCH(QVariantList, items);
+        QFETCH(QStringList, titles);
+        Screen screen;
+        UIActivityViewController* sheet = screen.share(items);
+        QCOMPARE(screen.controller.presentedViewController(), sheet);
+        QCOMPARE(sheet->activityItems(), items);
+        QCOMPARE(sheet->activityTitles(), titles);
+        QCOMPARE(sheet->actions().last()->title(), QStringLiteral("Cancel"));
+    }
+
+    void copyPutsPathsAndLinksOnTheClipboard() {
+        Screen screen;
+        const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/PDF 05:03:2024 14:07:09.pdf"));
+        const QUrl link(QStringLiteral("https://apps.tavrick.app/tavrick"));
+        QVERIFY(screen.share({file, link})->tapActionWithTitle(QStringLiteral("Copy Link/Path")));
+        QCOMPARE(screen.controller.presentedViewController(), nullptr);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(data->text(), QStringLiteral("/tmp/PDF 05:03:2024 14:07:09.pdf\nhttps://apps.tavrick.app/tavrick"));
+        QCOMPARE(data->urls(), QList<QUrl>{file});
+    }
+
+    void saveACopyAsksWhereWithoutBlockingThenCopies() {
+        QTemporaryDir dir;
+        const QString source = writeFile(dir, QStringLiteral("Report.pdf"), "%PDF-1.4 report");
+        Screen screen;
+        QVERIFY(screen.share({QUrl::fromLocalFile(source)})->tapActionWithTitle(QStringLiteral("Save a Copy...")));
+
+        auto* dialog = screen.controller.view()->window()->findChild<QFileDialog*>(QStringLiteral("saveCopyDialog"));
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QCOMPARE(dialog->acceptMode(), QFileDialog::AcceptSave);
+        const QString target = dir.filePath(QStringLiteral("Copy of Report.pdf"));
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept");
+
+        QFile copy(target);
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), QByteArray("%PDF-1.4 report"));
+    }
+
+    void openHandsFilesAndLinksToTheDesktop() {
+        QList<QUrl> opened;
+        UIApplication::shared().setURLOpener([&](const QUrl& url) {
+            opened.append(url);
+            return true;
+        });
+        Screen screen;
+        const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"));
+        const QUrl link(QStringLiteral("https://apps.tavrick.app/tavrick"));
+        QVERIFY(screen.share({file, link, QStringLiteral("text")})->tapActionWithTitle(QStringLiteral("Open With Default App")));
+        QTRY_COMPARE(opened, (QList<QUrl>{file, link}));
+        UIApplication::shared().setURLOpener({});
+    }
+
+    void emailAttachesFilesByAbsolutePath() {
+        QTemporaryDir tools;
+        const QString record = tools.filePath(QStringLiteral("args"));
+        const QString mailer = writeFile(tools, QStringLiteral("xdg-email"),
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\" && /bin/mv \"$0.part\" \"" +
+                record.toUtf8() + "\"\n");
+        QFile::setPermissions(mailer, QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", tools.path().toUtf8());
+
+        Screen screen;
+        const QString file = QStringLiteral("/tmp/-rf Report.pdf");
+        QVERIFY(screen.share({QUrl::fromLocalFile(file)})->tapActionWithTitle(QStringLiteral("Email")));
+        QTRY_VERIFY(QFileInfo(record).size() > 0);
+        QFile recorded(record);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        const QStringList arguments = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
+        qputenv("PATH", path);
+        QCOMPARE(arguments.mid(0, 3), (QStringList{"--utf8", "--attach", file}));
+        QCOMPARE(QUrl(arguments.value(3)).scheme(), QStringLiteral("mailto"));
+    }
+};
+
+TAVRICK_TEST_MAIN(ShareSheetTest)
+#include "test_share_sheet.moc"

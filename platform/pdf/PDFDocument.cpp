@@ -163,12 +163,11 @@ bool PDFDocument::writeToURL(const QUrl& fileUrl) const {
 
 bool PDFDocument::writeToURL(const QUrl& fileUrl, const PDFWriteOptions& options) const {
     if (!storage_->qpdf) return false;
-    const QString owner = options.ownerPassword.isEmpty() ? options.userPassword
-                                                          : options.ownerPassword;
-    const QByteArray bytes =
-        owner.isEmpty()
-            ? storage_->serialize(PDFStorage::Protection::none)
-            : storage_->serialize(PDFStorage::Protection::encrypt, options.userPassword, owner);
+    const QString owner =
+        options.ownerPassword.isEmpty() ? options.userPassword : options.ownerPassword;
+    const QByteArray bytes = owner.isEmpty() ? storage_->serialize(PDFStorage::Protection::none)
+                                             : storage_->serialize(PDFStorage::Protection::encrypt,
+                                                                   options.userPassword, owner);
     return writeAtomically(fileUrl, bytes);
 }
 

@@ -47,8 +47,7 @@ std::optional<JPEGFrame> readJPEGFrame(const QByteArray& data) {
         const int segmentLength = length - 2;
         if (marker == 0xEE && segmentLength >= 5 && std::memcmp(segment, "Adobe", 5) == 0)
             frame.adobe = true;
-        if (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC)
+        if (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
             return std::nullopt;  // lossless, hierarchical or arithmetic-coded
         if (marker >= 0xC0 && marker <= 0xC2) {
             if (segmentLength < 6 || segment[0] != 8) return std::nullopt;
@@ -111,14 +110,13 @@ std::shared_ptr<PDFStorage> pageShowing(
         QSizeF pageSize;
         const QTransform m = imageMatrix(width, height, transformation, pageSize);
         const QByteArray content = "q " + number(m.m11()) + ' ' + number(m.m12()) + ' ' +
-                                   number(m.m21()) + ' ' + number(m.m22()) + ' ' +
-                                   number(m.dx()) + ' ' + number(m.dy()) + " cm /Im0 Do Q\n";
+                                   number(m.m21()) + ' ' + number(m.m22()) + ' ' + number(m.dx()) +
+                                   ' ' + number(m.dy()) + " cm /Im0 Do Q\n";
 
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox",
-                        QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                            0, 0, pageSize.width(), pageSize.height())));
+        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                         0, 0, pageSize.width(), pageSize.height())));
         QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
         xobjects.replaceKey("/Im0", image);
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();

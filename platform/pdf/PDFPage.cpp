@@ -96,13 +96,15 @@ PDFDocument* PDFPage::document() const {
 QRectF PDFPage::boundsForBox(PDFDisplayBox box) const {
     try {
         QPDFPageObjectHelper page(storage_->qpdf->getObject(objectID_, generation_));
-        const QRectF media = rectangle(page.getAttribute("/MediaBox", false)).value_or(defaultMediaBox);
+        const QRectF media =
+            rectangle(page.getAttribute("/MediaBox", false)).value_or(defaultMediaBox);
         if (box == PDFDisplayBox::mediaBox) return media;
         const auto clipped = [&](std::optional<QRectF> rect) -> std::optional<QRectF> {
             if (!rect || !rect->intersects(media)) return std::nullopt;
             return *rect & media;
         };
-        const QRectF crop = clipped(rectangle(page.getAttribute("/CropBox", false))).value_or(media);
+        const QRectF crop =
+            clipped(rectangle(page.getAttribute("/CropBox", false))).value_or(media);
         if (box == PDFDisplayBox::cropBox) return crop;
         return clipped(rectangle(page.getObjectHandle().getKey(boxKey(box)))).value_or(crop);
     } catch (const std::exception&) {
@@ -174,8 +176,8 @@ QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     const QImage whole = drawer->render(index, wholeSize);
     if (whole.isNull()) return {};
     const QRect part =
-        QRectF(placed.x() * sx, placed.y() * sy, pixelSize.width(), pixelSize.height())
-            .toRect() & whole.rect();
+        QRectF(placed.x() * sx, placed.y() * sy, pixelSize.width(), pixelSize.height()).toRect() &
+        whole.rect();
     const QImage cut = whole.copy(part);
     return cut.size() == pixelSize
                ? cut
@@ -210,8 +212,9 @@ void PDFPage::drawWithBox(PDFDisplayBox box, QPainter* painter) const {
     const QSizeF shown = rotatedSize(area, rotation());
     const QTransform t = painter->combinedTransform();
     const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    qreal scale = std::min(maximumPainterScale, std::max(std::hypot(t.m11(), t.m12()),
-                                                         std::hypot(t.m21(), t.m22())) * deviceRatio);
+    qreal scale = std::min(
+        maximumPainterScale,
+        std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())) * deviceRatio);
     const qreal pixels = shown.width() * shown.height() * scale * scale;
     if (pixels > maximumRenderPixels) scale *= std::sqrt(maximumRenderPixels / pixels);
     const QSize pixelSize(std::max(1, int(std::ceil(shown.width() * scale))),
@@ -238,8 +241,7 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
                                qreal lineWidth) {
     QPolygonF allPoints;
     QByteArray drawing = pdfNumber(color.redF()) + ' ' + pdfNumber(color.greenF()) + ' ' +
-                         pdfNumber(color.blueF()) + " RG " + pdfNumber(lineWidth) +
-                         " w 1 J 1 j\n";
+                         pdfNumber(color.blueF()) + " RG " + pdfNumber(lineWidth) + " w 1 J 1 j\n";
     QPDFObjectHandle inkList = QPDFObjectHandle::newArray();
     for (const QPolygonF& stroke : strokes) {
         if (stroke.isEmpty()) continue;

@@ -114,13 +114,14 @@ inline QByteArray encoded(const QImage& image, const char* format, int quality =
 
 // The JPEG with an EXIF segment carrying `orientation` (1...8) right after its start marker.
 inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation) {
-    QByteArray exif("\xFF\xE1\x00\x22"
-                    "Exif\x00\x00"
-                    "II\x2A\x00\x08\x00\x00\x00"
-                    "\x01\x00"
-                    "\x12\x01\x03\x00\x01\x00\x00\x00\x00\x00\x00\x00"
-                    "\x00\x00\x00\x00",
-                    36);
+    QByteArray exif(
+        "\xFF\xE1\x00\x22"
+        "Exif\x00\x00"
+        "II\x2A\x00\x08\x00\x00\x00"
+        "\x01\x00"
+        "\x12\x01\x03\x00\x01\x00\x00\x00\x00\x00\x00\x00"
+        "\x00\x00\x00\x00",
+        36);
     exif[28] = char(orientation);
     return jpeg.left(2) + exif + jpeg.mid(2);
 }

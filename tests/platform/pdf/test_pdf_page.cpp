@@ -11,11 +11,11 @@ namespace {
 // A 400 x 600 page whose media box is inherited from the page tree. The area [100 100 300 500]
 // is painted black in its left half and grey in its right half; the rest is white.
 QByteArray boxedPage(const QByteArray& pageExtras, const QByteArray& treeExtras = {}) {
-    return rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
-                   "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 600] " + treeExtras +
-                       " >>",
-                   "<< /Type /Page /Parent 2 0 R /Contents 4 0 R " + pageExtras + " >>",
-                   streamObject("0 g 100 100 100 400 re f 0.6 g 200 100 100 400 re f")});
+    return rawPDF(
+        {"<< /Type /Catalog /Pages 2 0 R >>",
+         "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 600] " + treeExtras + " >>",
+         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R " + pageExtras + " >>",
+         streamObject("0 g 100 100 100 400 re f 0.6 g 200 100 100 400 re f")});
 }
 
 std::shared_ptr<PDFPage> onlyPage(const QByteArray& pdf) {
@@ -86,7 +86,8 @@ private Q_SLOTS:
         QCOMPARE(page->rotation(), 270);
         page->setRotation(100);
         QCOMPARE(page->rotation(), 270);
-        QCOMPARE(PDFDocument::fromData(document->dataRepresentation())->pageAtIndex(0)->rotation(), 270);
+        QCOMPARE(PDFDocument::fromData(document->dataRepresentation())->pageAtIndex(0)->rotation(),
+                 270);
     }
 
     // Thumbnails of the boxed page: where the black and the grey half land.
@@ -104,15 +105,17 @@ private Q_SLOTS:
                                   << QPoint(125, 150) << QPoint(20, 20);
         QTest::newRow("crop box, 180") << boxedPage("/Rotate 180") << crop << QSize(200, 300)
                                        << QPoint(125, 150) << QPoint(75, 150) << QPoint(20, 280);
-        QTest::newRow("trim box") << boxedPage(trimmed) << trim << QSize(100, 200) << QPoint(25, 100)
-                                  << QPoint(75, 100) << QPoint(-1, -1);
-        QTest::newRow("trim box, 90") << boxedPage(trimmed + "/Rotate 90") << trim << QSize(200, 100)
-                                      << QPoint(100, 25) << QPoint(100, 75) << QPoint(-1, -1);
-        QTest::newRow("trim box, 270") << boxedPage(trimmed, "/Rotate 270") << trim << QSize(200, 100)
-                                       << QPoint(100, 75) << QPoint(100, 25) << QPoint(-1, -1);
-        QTest::newRow("crop box = black half") << boxedPage("/CropBox [100 100 200 500]") << crop
-                                               << QSize(50, 200) << QPoint(25, 100) << QPoint(-1, -1)
-                                               << QPoint(-1, -1);
+        QTest::newRow("trim box") << boxedPage(trimmed) << trim << QSize(100, 200)
+                                  << QPoint(25, 100) << QPoint(75, 100) << QPoint(-1, -1);
+        QTest::newRow("trim box, 90")
+            << boxedPage(trimmed + "/Rotate 90") << trim << QSize(200, 100) << QPoint(100, 25)
+            << QPoint(100, 75) << QPoint(-1, -1);
+        QTest::newRow("trim box, 270")
+            << boxedPage(trimmed, "/Rotate 270") << trim << QSize(200, 100) << QPoint(100, 75)
+            << QPoint(100, 25) << QPoint(-1, -1);
+        QTest::newRow("crop box = black half")
+            << boxedPage("/CropBox [100 100 200 500]") << crop << QSize(50, 200) << QPoint(25, 100)
+            << QPoint(-1, -1) << QPoint(-1, -1);
     }
     void drawsTheBoxAskedForRotated() {
         QFETCH(QByteArray, pdf);
@@ -174,7 +177,8 @@ private Q_SLOTS:
         auto page = PDFPage::fromImageData(jpeg);
         QVERIFY(page);
         QCOMPARE(page->document(), nullptr);
-        QCOMPARE(page->boundsForBox(PDFDisplayBox::mediaBox), QRectF(QPointF(0, 0), expected.size()));
+        QCOMPARE(page->boundsForBox(PDFDisplayBox::mediaBox),
+                 QRectF(QPointF(0, 0), expected.size()));
         const QImage drawn = page->thumbnailOfSize(expected.size(), PDFDisplayBox::cropBox);
         for (const QPoint at : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)}) {
             const QPoint pixel(at.x() * expected.width() / 4, at.y() * expected.height() / 4);
@@ -226,8 +230,8 @@ private Q_SLOTS:
         auto page = document->pageAtIndex(0);
         QVERIFY(!page->addInkAnnotation({}, Qt::red, 8));
         QVERIFY(!page->addInkAnnotation({QPolygonF()}, Qt::red, 8));
-        QVERIFY(page->addInkAnnotation({QPolygonF({{300, 100}, {500, 300}}), QPolygonF({{100, 400}})},
-                                       Qt::red, 12));
+        QVERIFY(page->addInkAnnotation(
+            {QPolygonF({{300, 100}, {500, 300}}), QPolygonF({{100, 400}})}, Qt::red, 12));
         QCOMPARE(page->annotationSubtypes(), QStringList{"Ink"});
         // Drawn at one pixel per point: the stroke's middle (400, 200) is at row 792 - 200.
         const QImage drawn = page->renderImage({612, 792});

@@ -1,5 +1,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "DocumentFixtures.h"
 #include "documents/CreationDateLabel.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
         QCOMPARE(pdfFileName(3, now), QStringLiteral("PDF 05:03:2024 14:07:09-3.pdf"));
         QCOMPARE(fileName("Text PDF", ".pdf", now), QStringLiteral("Text PDF 05:03:2024 14:07:09.pdf"));
         QCOMPARE(fileName("Locked PDF Report", ".pdf", now), QStringLiteral("Locked PDF Report 05:03:2024 14:07:09.pdf"));
+        QCOMPARE(QtConcurrent::run([now] { return pdfFileName(now); }).result(), pdfFileName(now));  // worker-safe
         // Without a fixed moment: the current time, to the second.
         QVERIFY(QRegularExpression(R"(^PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(pdfFileName()).hasMatch());
     }

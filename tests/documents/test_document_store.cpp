@@ -76,6 +76,8 @@ private Q_SLOTS:
         // Only Scan.pdf gets a thumbnail, which serves Scan.PDF too; the broken one is retried
         // quietly at each listing.
         QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Scan.jpg"});
+        QCOMPARE(store.thumbnailURL(appendingPathComponent(folder_, "Scan.PDF")),
+                 store.thumbnailURL(appendingPathComponent(folder_, "Scan.pdf")));
         QVERIFY(console.lines().isEmpty());
         QImageReader thumbnail(dir_->filePath(".TavrickThumbs/Scan.jpg"));
         QCOMPARE(thumbnail.format(), QByteArray("jpeg"));

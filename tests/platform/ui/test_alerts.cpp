@@ -10,21 +10,14 @@
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIPopoverPresentationController.h"
 #include "platform/ui/UIView.h"
+#include "PresentingScreen.h"
 #include "support/TestMain.h"
 
 namespace {
 
-// A screen shown in a phone-sized window, to present alerts from.
-struct Screen {
-    UIViewController controller;
-    Screen() {
-        controller.view()->resize(390, 844);
-        controller.view()->show();
-    }
-    UIAlertController* presentedAlert() const {
-        return qobject_cast<UIAlertController*>(controller.presentedViewController());
-    }
-};
+UIAlertController* presentedAlert(const PresentingScreen& screen) {
+    return qobject_cast<UIAlertController*>(screen.controller.presentedViewController());
+}
 
 QPushButton* buttonTitled(UIAlertController* alert, const QString& title) {
     for (auto* button : alert->view()->findChildren<QPushButton*>()) {
@@ -42,14 +35,14 @@ private Q_SLOTS:
     void cleanup() { UIDevice::currentDevice().setUserInterfaceIdiom(UIUserInterfaceIdiom::unspecified); }
 
     void presentedAlertShowsItsTextsAndActions() {
-        Screen screen;
+        PresentingScreen screen;
         auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Tavrick"),
             QStringLiteral("Are you sure you want to delete this document?"), UIAlertControllerStyle::alert);
         alert->addAction(QStringLiteral("Yes, delete!"), UIAlertActionStyle::destructive);
         alert->addAction(QStringLiteral("Cancel"), UIAlertActionStyle::cancel);
         screen.controller.presentViewController(alert, true);
 
-        QCOMPARE(screen.presentedAlert(), alert);
+        QCOMPARE(presentedAlert(screen), alert);
         QCOMPARE(alert->title(), QStringLiteral("Tavrick"));
         QCOMPARE(alert->message(), QStringLiteral("Are you sure you want to delete this document?"));
         QCOMPARE(alert->actions().size(), 2);
@@ -64,7 +57,7 @@ private Q_SLOTS:
     }
 
     void tapDismissesThenRunsTheHandlerOnce() {
-        Screen screen;
+        PresentingScreen screen;
         auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Successfull"),
             QStringLiteral("PDF split successfully."), UIAlertControllerStyle::alert);
         int runs = 0;
@@ -86,12 +79,12 @@ private Q_SLOTS:
         QCOMPARE(runs, 1);
         QCOMPARE(presentedDuringHandler, nullptr);
         QTRY_VERIFY(watched.isNull());
-        QVERIFY(screen.presentedAlert());
-        QCOMPARE(screen.presentedAlert()->title(), QStringLiteral("Next"));
+        QVERIFY(presentedAlert(screen));
+        QCOMPARE(presentedAlert(screen)->title(), QStringLiteral("Next"));
     }
 
     void editsEnableAnActionAndTheHandlerReadsTheField() {
-        Screen screen;
+        PresentingScreen screen;
         auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Rename document"), {},
                                                                   UIAlertControllerStyle::alert);
         UIAlertActionPtr rename;
@@ -114,14 +107,14 @@ private Q_SLOTS:
         QCOMPARE(field->accessibleName(), QStringLiteral("Report"));
         QVERIFY(!buttonTitled(alert, QStringLiteral("Rename"))->isEnabled());
         QVERIFY(!alert->tapActionWithTitle(QStringLiteral("Rename")));
-        QCOMPARE(screen.presentedAlert(), alert);
+        QCOMPARE(presentedAlert(screen), alert);
 
         field->selectAll();
         QTest::keyClicks(field, QStringLiteral("Invoice"));
         QVERIFY(buttonTitled(alert, QStringLiteral("Rename"))->isEnabled());
         QVERIFY(alert->tapActionWithTitle(QStringLiteral("Rename")));
         QCOMPARE(renamedTo, QStringLiteral("Invoice"));
-        QCOMPARE(screen.presentedAlert(), nullptr);
+        QCOMPARE(presentedAlert(screen), nullptr);
     }
 
     void buttonsSitSideBySideOnlyForTwoActionsOfAnAlert_data() {
@@ -136,7 +129,7 @@ private Q_SLOTS:
         QFETCH(int, style);
         QFETCH(int, count);
         QFETCH(bool, sideBySide);
-        Screen screen;
+        PresentingScreen screen;
         auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Delete"), QStringLiteral("Are you sure?"),
                                                                   UIAlertControllerStyle(style));
         for (int i = 0; i < count; ++i) alert->addAction(QStringLiteral("Action %1").arg(i), UIAlertActionStyle::defaultStyle);
@@ -150,7 +143,7 @@ private Q_SLOTS:
     }
 
     void actionSheetPutsCancelApartAndATapOutsideCancels() {
-        Screen screen;
+        PresentingScreen screen;
         auto* sheet = UIAlertController::alertControllerWithTitle(QStringLiteral("Delete"), QStringLiteral("Are you sure?"),
                                                                   UIAlertControllerStyle::actionSheet);
         QStringList ran;
@@ -167,21 +160,21 @@ private Q_SLOTS:
 
         QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(195, 100));
         QCOMPARE(ran, QStringList{QStringLiteral("cancel")});
-        QCOMPARE(screen.presentedAlert(), nullptr);
+        QCOMPARE(presentedAlert(screen), nullptr);
     }
 
     void tapOutsideASheetWithoutCancelKeepsIt() {
-        Screen screen;
+        PresentingScreen screen;
         auto* sheet = UIAlertController::alertControllerWithTitle({}, {}, UIAlertControllerStyle::actionSheet);
         sheet->addAction(QStringLiteral("Only"), UIAlertActionStyle::defaultStyle);
         screen.controller.presentViewController(sheet, false);
         QTest::mouseClick(sheet->view(), Qt::LeftButton, {}, QPoint(195, 100));
-        QCOMPARE(screen.presentedAlert(), sheet);
+        QCOMPARE(presentedAlert(screen), sheet);
     }
 
     void onThePadAnActionSheetIsAnAnchoredPopover() {
         UIDevice::currentDevice().setUserInterfaceIdiom(UIUserInterfaceIdiom::pad);
-        Screen screen;
+        PresentingScreen screen;
         auto* anchor = new QWidget(screen.controller.view());
         anchor->setGeometry(300, 40, 60, 30);
         auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("A"), {}, UIAlertControllerStyle::alert);

@@ -1,43 +1,13 @@
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QUrlQuery>
 
 #include "platform/ui/MFMailComposeViewController.h"
 #include "platform/ui/MailClient.h"
 #include "platform/ui/UIView.h"
+#include "PresentingScreen.h"
 #include "support/TestMain.h"
 
 namespace {
-
-// Stand-ins for the xdg tools, first (and only) on PATH.
-class FakeTools {
-public:
-    FakeTools() {
-        previousPath_ = qgetenv("PATH");
-        qputenv("PATH", dir_.path().toUtf8());
-    }
-    ~FakeTools() { qputenv("PATH", previousPath_); }
-
-    void add(const QString& name, const QByteArray& script) {
-        QFile file(dir_.filePath(name));
-        file.open(QIODevice::WriteOnly);
-        file.write("#!/bin/sh\n" + script);
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    // An xdg-email that records its arguments, one per line.
-    void addRecordingMailer() { add(QStringLiteral("xdg-email"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + record().toUtf8() + "\"\n"); }
-    QString record() const { return dir_.filePath(QStringLiteral("xdg-email.args")); }
-    QStringList recordedArguments() const {
-        QFile file(record());
-        if (!file.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray previousPath_;
-};
 
 struct RecordingDelegate : MFMailComposeViewControllerDelegate {
     QList<MFMailComposeResult> results;
@@ -47,14 +17,6 @@ struct RecordingDelegate : MFMailComposeViewControllerDelegate {
         results.append(result);
         error = e;
         controller->dismissViewControllerAnimated(false);
-    }
-};
-
-struct Screen {
-    UIViewController controller;
-    Screen() {
-        controller.view()->resize(390, 844);
-        controller.view()->show();
     }
 };
 
@@ -76,7 +38,7 @@ private Q_SLOTS:
     void canSendMailAsksForARegisteredClient() {
         QFETCH(QByteArray, xdgMime);
         QFETCH(bool, expected);
-        FakeTools tools;
+        FakeXdgTools tools;
         if (!xdgMime.isEmpty()) tools.add(QStringLiteral("xdg-mime"), xdgMime);
         QCOMPARE(MFMailComposeViewController::canSendMail(), expected);
         MFMailComposeViewController::setCanSendMailOverride(!expected);
@@ -85,9 +47,9 @@ private Q_SLOTS:
     }
 
     void sendHandsOneMailtoArgumentToTheClient() {
-        FakeTools tools;
+        FakeXdgTools tools;
         tools.addRecordingMailer();
-        Screen screen;
+        PresentingScreen screen;
         RecordingDelegate delegate;
         auto* composer = new MFMailComposeViewController;
         composer->setMailComposeDelegate(&delegate);
@@ -103,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(delegate.results, QList<MFMailComposeResult>{MFMailComposeResult::sent});
         QCOMPARE(screen.controller.presentedViewController(), nullptr);
 
-        QTRY_COMPARE(tools.recordedArguments().size(), 2);
+        QTRY_VERIFY(tools.mailerRan());
         const QStringList arguments = tools.recordedArguments();
         QCOMPARE(arguments[0], QStringLiteral("--utf8"));
         const QUrl url(arguments[1], QUrl::StrictMode);
@@ -118,7 +80,7 @@ private Q_SLOTS:
     }
 
     void userEditsAreWhatIsSent() {
-        FakeTools tools;
+        FakeXdgTools tools;
         tools.addRecordingMailer();
         auto* composer = new MFMailComposeViewController;
         composer->setToRecipients({QStringLiteral("a@example.org")});
@@ -139,9 +101,9 @@ private Q_SLOTS:
     }
 
     void cancelAndFailureReachTheDelegateOnce() {
-        FakeTools tools;  // no xdg-email at all
+        FakeXdgTools tools;  // no xdg-email at all
         RecordingDelegate delegate;
-        Screen screen;
+        PresentingScreen screen;
         auto* composer = new MFMailComposeViewController;
         composer->setMailComposeDelegate(&delegate);
         composer->setToRecipients({QStringLiteral("a@example.org")});
@@ -160,7 +122,7 @@ private Q_SLOTS:
     }
 
     void withoutADelegateTheComposerClosesItself() {
-        Screen screen;
+        PresentingScreen screen;
         auto* composer = new MFMailComposeViewController;
         screen.controller.presentViewController(composer, false);
         composer->cancel();

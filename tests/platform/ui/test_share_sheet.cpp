@@ -9,6 +9,7 @@
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIView.h"
+#include "PresentingScreen.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -20,18 +21,11 @@ QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return file.fileName();
 }
 
-struct Screen {
-    UIViewController controller;
-    Screen() {
-        controller.view()->resize(390, 844);
-        controller.view()->show();
-    }
-    UIActivityViewController* share(const QVariantList& items) {
-        auto* sheet = new UIActivityViewController(items);
-        controller.presentViewController(sheet, false);
-        return sheet;
-    }
-};
+UIActivityViewController* share(PresentingScreen& screen, const QVariantList& items) {
+    auto* sheet = new UIActivityViewController(items);
+    screen.controller.presentViewController(sheet, false);
+    return sheet;
+}
 
 }  // namespace
 
@@ -55,8 +49,8 @@ private Q_SLOTS:
     void offersWhatFitsTheItems() {
         QFETCH(QVariantList, items);
         QFETCH(QStringList, titles);
-        Screen screen;
-        UIActivityViewController* sheet = screen.share(items);
+        PresentingScreen screen;
+        UIActivityViewController* sheet = share(screen, items);
         QCOMPARE(screen.controller.presentedViewController(), sheet);
         QCOMPARE(sheet->activityItems(), items);
         QCOMPARE(sheet->activityTitles(), titles);
@@ -64,10 +58,10 @@ private Q_SLOTS:
     }
 
     void copyPutsPathsAndLinksOnTheClipboard() {
-        Screen screen;
+        PresentingScreen screen;
         const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/PDF 05:03:2024 14:07:09.pdf"));
         const QUrl link(QStringLiteral("https://apps.tavrick.app/tavrick"));
-        QVERIFY(screen.share({file, link})->tapActionWithTitle(QStringLiteral("Copy Link/Path")));
+        QVERIFY(share(screen, {file, link})->tapActionWithTitle(QStringLiteral("Copy Link/Path")));
         QCOMPARE(screen.controller.presentedViewController(), nullptr);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QCOMPARE(data->text(), QStringLiteral("/tmp/PDF 05:03:2024 14:07:09.pdf\nhttps://apps.tavrick.app/tavrick"));
@@ -77,8 +71,8 @@ private Q_SLOTS:
     void saveACopyAsksWhereWithoutBlockingThenCopies() {
         QTemporaryDir dir;
         const QString source = writeFile(dir, QStringLiteral("Report.pdf"), "%PDF-1.4 report");
-        Screen screen;
-        QVERIFY(screen.share({QUrl::fromLocalFile(source)})->tapActionWithTitle(QStringLiteral("Save a Copy...")));
+        PresentingScreen screen;
+        QVERIFY(share(screen, {QUrl::fromLocalFile(source)})->tapActionWithTitle(QStringLiteral("Save a Copy...")));
 
         auto* dialog = screen.controller.view()->window()->findChild<QFileDialog*>(QStringLiteral("saveCopyDialog"));
         QVERIFY(dialog);
@@ -100,32 +94,22 @@ private Q_SLOTS:
             opened.append(url);
             return true;
         });
-        Screen screen;
+        PresentingScreen screen;
         const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"));
         const QUrl link(QStringLiteral("https://apps.tavrick.app/tavrick"));
-        QVERIFY(screen.share({file, link, QStringLiteral("text")})->tapActionWithTitle(QStringLiteral("Open With Default App")));
+        QVERIFY(share(screen, {file, link, QStringLiteral("text")})->tapActionWithTitle(QStringLiteral("Open With Default App")));
         QTRY_COMPARE(opened, (QList<QUrl>{file, link}));
         UIApplication::shared().setURLOpener({});
     }
 
     void emailAttachesFilesByAbsolutePath() {
-        QTemporaryDir tools;
-        const QString record = tools.filePath(QStringLiteral("args"));
-        const QString mailer = writeFile(tools, QStringLiteral("xdg-email"),
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\" && /bin/mv \"$0.part\" \"" +
-                record.toUtf8() + "\"\n");
-        QFile::setPermissions(mailer, QFile::ReadOwner | QFile::ExeOwner);
-        const QByteArray path = qgetenv("PATH");
-        qputenv("PATH", tools.path().toUtf8());
-
-        Screen screen;
+        FakeXdgTools tools;
+        tools.addRecordingMailer();
+        PresentingScreen screen;
         const QString file = QStringLiteral("/tmp/-rf Report.pdf");
-        QVERIFY(screen.share({QUrl::fromLocalFile(file)})->tapActionWithTitle(QStringLiteral("Email")));
-        QTRY_VERIFY(QFileInfo(record).size() > 0);
-        QFile recorded(record);
-        QVERIFY(recorded.open(QIODevice::ReadOnly));
-        const QStringList arguments = QString::fromUtf8(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
-        qputenv("PATH", path);
+        QVERIFY(share(screen, {QUrl::fromLocalFile(file)})->tapActionWithTitle(QStringLiteral("Email")));
+        QTRY_VERIFY(tools.mailerRan());
+        const QStringList arguments = tools.recordedArguments();
         QCOMPARE(arguments.mid(0, 3), (QStringList{"--utf8", "--attach", file}));
         QCOMPARE(QUrl(arguments.value(3)).scheme(), QStringLiteral("mailto"));
     }

@@ -7,9 +7,11 @@
 #include <QWidget>
 
 #include "platform/ui/UIHitTesting.h"
+#include "platform/ui/UITabBarController.h"
 
 class QAbstractButton;
 class UITabBarItem;
+class UITabBarController;
 
 // The bar of a tab bar controller: one button per item, evenly spread.
 //
@@ -36,6 +38,10 @@ public:
     void setSelectedIndex(int index);
     // The button of item index, or null.
     QAbstractButton* itemButton(int index) const;
+
+    // The tab bar controller showing this bar, or null.
+    UITabBarController* tabBarController() const { return controller_; }
+    void setTabBarController(UITabBarController* controller) { controller_ = controller; }
 
     // Height of the bar itself, without the overhang.
     int barHeight() const { return barHeight_; }
@@ -97,4 +103,5 @@ private:
     bool displayPending_ = false;
     bool drawsDefaultBackground_ = true;
     QPointer<QAbstractButton> captured_;
+    QPointer<UITabBarController> controller_;
 };

@@ -25,8 +25,11 @@ void UITabBarController::setTabBar(UITabBar* bar) {
     if (bar_ == bar) return;
     delete bar_;
     bar_ = bar;
+    bar->setTabBarController(this);
     connect(bar, &UITabBar::itemTapped, this, [this](int index) {
-        if (shouldSelectViewController(index)) setSelectedIndex(index);
+        if (!shouldSelectViewController(index)) return;
+        setSelectedIndex(index);
+        if (delegate_) delegate_->didSelectViewController(this, selectedViewController());
     });
     if (UIView* container = viewIfLoaded()) {
         bar->setParent(container);
@@ -37,7 +40,10 @@ void UITabBarController::setTabBar(UITabBar* bar) {
 }
 
 void UITabBarController::loadView() {
-    auto* container = new QWidget;
+    setUpContainer(new QWidget);
+}
+
+void UITabBarController::setUpContainer(QWidget* container) {
     container->setAutoFillBackground(true);
     content_ = new QWidget(container);
     content_->setObjectName(QStringLiteral("tabContent"));
@@ -106,7 +112,9 @@ UIViewController* UITabBarController::selectedViewController() const {
 bool UITabBarController::shouldSelectViewController(int index) const {
     const QList<UIViewController*>& tabs = childViewControllers();
     if (index < 0 || index >= tabs.size()) return false;
-    return const_cast<UIViewController*>(tabs.at(index))->tabBarItem().isEnabled();
+    UIViewController* vc = tabs.at(index);
+    if (!vc->tabBarItem().isEnabled()) return false;
+    return !delegate_ || delegate_->shouldSelectViewController(const_cast<UITabBarController*>(this), vc);
 }
 
 void UITabBarController::setSelectedIndex(int index) {

@@ -7,6 +7,22 @@
 
 class QWidget;
 class UITabBar;
+class UITabBarController;
+
+// Optional answers about tab switching by taps.
+class UITabBarControllerDelegate {
+public:
+    virtual ~UITabBarControllerDelegate() = default;
+    virtual bool shouldSelectViewController(UITabBarController* controller, UIViewController* vc) {
+        Q_UNUSED(controller);
+        Q_UNUSED(vc);
+        return true;
+    }
+    virtual void didSelectViewController(UITabBarController* controller, UIViewController* vc) {
+        Q_UNUSED(controller);
+        Q_UNUSED(vc);
+    }
+};
 
 // Tabs of screens with a bar at the bottom. Selecting a tab inside View::animate() cross-fades
 // to it over the block's duration.
@@ -32,14 +48,21 @@ public:
     bool isTabBarHidden() const { return barHidden_; }
     void setTabBarHidden(bool hidden);
 
-    // Whether a tap selects the tab at index; by default when its item is enabled.
-    virtual bool shouldSelectViewController(int index) const;
+    // Not owned.
+    UITabBarControllerDelegate* delegate() const { return delegate_; }
+    void setDelegate(UITabBarControllerDelegate* delegate) { delegate_ = delegate; }
+
+    // Whether a tap selects the tab at index: its item is enabled and the delegate agrees.
+    bool shouldSelectViewController(int index) const;
 
 Q_SIGNALS:
     void didSelectIndex(int index);
 
 protected:
     void loadView() override;
+    // Builds the controller's view inside container (a scene's root view); loadView() uses a
+    // plain one.
+    void setUpContainer(QWidget* container);
     QList<UIViewController*> childViewControllersForAppearance() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,4 +76,5 @@ private:
     int selected_ = -1;
     bool barHidden_ = false;
     double lastSelectionDuration_ = 0;
+    UITabBarControllerDelegate* delegate_ = nullptr;
 };

@@ -62,5 +62,5 @@ private:
     AccessoryType accessory_ = AccessoryType::none;
     bool selected_ = false;
     bool highlighted_ = false;
-    QPointer<UITableView> table_;
+    UITableView* table_ = nullptr;
 };

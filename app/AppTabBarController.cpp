@@ -1,0 +1,6 @@
+#include "app/AppTabBarController.h"
+
+void AppTabBarController::viewDidLoad() {
+    UITabBarController::viewDidLoad();
+    setDelegate(this);
+}

@@ -1,0 +1,55 @@
+#include "app/Storyboards.h"
+
+#include "app/AppTabBarController.h"
+#include "app/BaseNavigationViewController.h"
+#include "app/DocumentsNavugationVC.h"
+#include "app/LeftMenuVC.h"
+#include "app/ShellAppearance.h"
+#include "app/SplashVC.h"
+#include "app/TabBarVC.h"
+#include "conversions/ConvertionsVC.h"
+#include "documents/HomeVC.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/UIStoryboard.h"
+#include "platform/ui/UITabBarItem.h"
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+
+UIViewController* instantiateMain(const QString& identifier) {
+    return UIStoryboard::storyboardWithName(kMain)->instantiateViewControllerWithIdentifier(identifier);
+}
+
+// The tabs: the tools grid, the slot under the raised middle button, the documents list.
+TabBarVC* makeTabBarScene() {
+    auto* tabs = new TabBarVC;
+
+    auto* tools = new BaseNavigationViewController(instantiateMain(QStringLiteral("ConvertionsVC")));
+    ShellAppearance::styleNavigationBar(tools->navigationBar());
+    tools->tabBarItem().setTitle(NSLocalizedString(QStringLiteral("Tools")));
+    tools->tabBarItem().setImage(UIImage::imageNamed(QStringLiteral("tab_tools")));
+
+    auto* middleSlot = new UIViewController;
+    middleSlot->tabBarItem().setEnabled(false);
+
+    auto* documents = new DocumentsNavugationVC(instantiateMain(QStringLiteral("HomeVC")));
+    ShellAppearance::styleNavigationBar(documents->navigationBar());
+    documents->tabBarItem().setTitle(NSLocalizedString(QStringLiteral("Documents")));
+    documents->tabBarItem().setImage(UIImage::imageNamed(QStringLiteral("tab_documents")));
+
+    tabs->setViewControllers({tools, middleSlot, documents});
+    tabs->setSelectedIndex(2);
+    return tabs;
+}
+
+}  // namespace
+
+void registerStoryboards() {
+    UIStoryboard::registerScene(kMain, QStringLiteral("TabBarVC"), [] { return makeTabBarScene(); });
+    UIStoryboard::registerScene(kMain, QStringLiteral("AppTabBarController"), [] { return new AppTabBarController; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("LeftMenuVC"), [] { return new LeftMenuVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("SplashVC"), [] { return new SplashVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("HomeVC"), [] { return new HomeVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("ConvertionsVC"), [] { return new ConvertionsVC; });
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QImage>
+
+#include "platform/media/PHPhotoLibrary.h"
+
+// The photos of the picker's grid. Thumbnails are decoded when a cell first asks for them and
+// kept in a bounded cache, so a large library opens at once.
+class PhotoGridModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    PhotoGridModel(QList<PHAsset> assets, QSize thumbnailSize, QObject* parent = nullptr);
+
+    const QList<PHAsset>& assets() const { return assets_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    QImage thumbnail(int row) const;
+
+    QList<PHAsset> assets_;
+    QSize thumbnailSize_;
+    mutable QCache<int, QImage> thumbnails_;
+};

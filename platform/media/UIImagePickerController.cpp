@@ -1,0 +1,193 @@
+#include "platform/media/UIImagePickerController.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "platform/media/PhotoCropView.h"
+#include "platform/media/PhotoGridModel.h"
+#include "platform/ui/UIView.h"
+
+namespace {
+
+constexpr int kCell = 94;
+
+QPushButton* barButton(const QString& title, const QString& name, QWidget* parent, bool bold = false) {
+    auto* button = new QPushButton(title, parent);
+    button->setObjectName(name);
+    button->setAccessibleName(title);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    QFont font = button->font();
+    font.setPointSizeF(13);
+    font.setBold(bold);
+    button->setFont(font);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 10px; }")
+                              .arg(UIColor::rgb(0, 122, 255).name()));
+    return button;
+}
+
+}  // namespace
+
+void UIImagePickerControllerDelegate::imagePickerControllerDidCancel(UIImagePickerController* picker) {
+    picker->dismissViewControllerAnimated(true);
+}
+
+UIImagePickerController::UIImagePickerController(QObject* parent) : UIViewController(parent) {}
+
+bool UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourceType type) {
+    if (type == UIImagePickerControllerSourceType::camera) return false;
+    return PHPhotoLibrary::prepareLibraryFolder();
+}
+
+QWidget* UIImagePickerController::makeBar(const QString& title, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("pickerBar"));
+    bar->setFixedHeight(48);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 0, 6, 0);
+    auto* cancelButton = barButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), bar);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    auto* label = new QLabel(title, bar);
+    label->setObjectName(QStringLiteral("titleLabel"));
+    label->setAccessibleName(title);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSizeF(13);
+    font.setBold(true);
+    label->setFont(font);
+    layout->addWidget(cancelButton, 0);
+    layout->addWidget(label, 1);
+    // Balances the cancel button, so the title stays centred.
+    auto* balance = new QWidget(bar);
+    balance->setFixedWidth(cancelButton->sizeHint().width());
+    layout->addWidget(balance, 0);
+    return bar;
+}
+
+void UIImagePickerController::loadView() {
+    auto* root = new QWidget;
+    root->setObjectName(QStringLiteral("imagePicker"));
+    root->setAccessibleName(QStringLiteral("Photos"));
+    root->setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(makeBar(QStringLiteral("Photos"), root));
+
+    stack_ = new QStackedWidget(root);
+    layout->addWidget(stack_, 1);
+
+    const QList<PHAsset> photos = PHPhotoLibrary::fetchImageAssets(true);
+    if (photos.isEmpty()) {
+        auto* empty = new QLabel(QStringLiteral("No Photos\n\nPictures in your Pictures folder show up here."), stack_);
+        empty->setObjectName(QStringLiteral("emptyLabel"));
+        empty->setAccessibleName(QStringLiteral("No Photos"));
+        empty->setAlignment(Qt::AlignCenter);
+        empty->setWordWrap(true);
+        empty->setStyleSheet(QStringLiteral("color: gray;"));
+        stack_->addWidget(empty);
+    } else {
+        grid_ = new QListView(stack_);
+        grid_->setObjectName(QStringLiteral("photoGrid"));
+        grid_->setAccessibleName(QStringLiteral("Photos"));
+        model_ = new PhotoGridModel(photos, QSize(kCell, kCell), grid_);
+        grid_->setModel(model_);
+        grid_->setViewMode(QListView::IconMode);
+        grid_->setIconSize(QSize(kCell, kCell));
+        grid_->setGridSize(QSize(kCell + 3, kCell + 3));
+        grid_->setUniformItemSizes(true);
+        grid_->setResizeMode(QListView::Adjust);
+        grid_->setMovement(QListView::Static);
+        grid_->setFrameShape(QFrame::NoFrame);
+        grid_->setSelectionMode(QAbstractItemView::NoSelection);
+        grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) { pickAssetAtIndex(index.row()); });
+        stack_->addWidget(grid_);
+    }
+
+    // The editing step.
+    auto* cropPage = new QWidget(stack_);
+    cropPage->setObjectName(QStringLiteral("cropPage"));
+    cropPage->setStyleSheet(QStringLiteral("#cropPage { background: black; }"));
+    auto* cropLayout = new QVBoxLayout(cropPage);
+    cropLayout->setContentsMargins(0, 0, 0, 0);
+    cropView_ = new PhotoCropView(cropPage);
+    cropLayout->addWidget(cropView_, 1);
+    auto* cropBar = new QWidget(cropPage);
+    cropBar->setFixedHeight(52);
+    auto* cropBarLayout = new QHBoxLayout(cropBar);
+    auto* back = barButton(QStringLiteral("Cancel"), QStringLiteral("cropCancelButton"), cropBar);
+    auto* choose = barButton(QStringLiteral("Choose"), QStringLiteral("chooseButton"), cropBar, true);
+    for (QPushButton* button : {back, choose})
+        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 6px 10px; }"));
+    connect(back, &QPushButton::clicked, this, [this] { cancelCrop(); });
+    connect(choose, &QPushButton::clicked, this, [this] { chooseCrop(); });
+    cropBarLayout->addWidget(back);
+    cropBarLayout->addStretch(1);
+    cropBarLayout->addWidget(choose);
+    cropLayout->addWidget(cropBar);
+    stack_->addWidget(cropPage);
+    setView(root);
+}
+
+QList<PHAsset> UIImagePickerController::assets() const {
+    return model_ ? model_->assets() : QList<PHAsset>();
+}
+
+void UIImagePickerController::pickAssetAtIndex(int index) {
+    const QList<PHAsset> photos = assets();
+    if (index < 0 || index >= photos.size() || answered_) return;
+    const PHAsset& asset = photos[index];
+    const QImage picture = asset.image();
+    if (picture.isNull()) return;
+    if (!allowsEditing_) {
+        finish(UIImage(picture), std::nullopt, {}, asset.fileURL());
+        return;
+    }
+    editing_ = asset;
+    cropView_->setImage(picture);
+    stack_->setCurrentWidget(cropView_->parentWidget());
+}
+
+void UIImagePickerController::chooseCrop() {
+    if (!cropView_ || cropView_->image().isNull()) return;
+    finish(UIImage(cropView_->image()), UIImage(cropView_->croppedImage()), cropView_->cropRect(), editing_.fileURL());
+}
+
+void UIImagePickerController::cancelCrop() {
+    if (stack_) stack_->setCurrentIndex(0);
+}
+
+void UIImagePickerController::cancel() {
+    if (answered_) return;
+    answered_ = true;
+    if (delegate_) delegate_->imagePickerControllerDidCancel(this);
+    else dismissViewControllerAnimated(true);
+}
+
+void UIImagePickerController::finishPickingWithImage(const UIImage& image, const UIImage& editedImage) {
+    const QImage picture = image.toImage();
+    const std::optional<UIImage> edited =
+        allowsEditing_ ? std::optional<UIImage>(editedImage.isNull() ? image : editedImage) : std::nullopt;
+    finish(image, edited, allowsEditing_ ? picture.rect() : QRect(), {});
+}
+
+void UIImagePickerController::finish(const UIImage& original, const std::optional<UIImage>& edited, const QRect& crop,
+                                     const QUrl& url) {
+    if (answered_) return;
+    answered_ = true;
+    QVariantMap info;
+    info.insert(UIImagePickerControllerMediaType, QStringLiteral("public.image"));
+    info.insert(UIImagePickerControllerOriginalImage, QVariant::fromValue(original));
+    if (edited) {
+        info.insert(UIImagePickerControllerEditedImage, QVariant::fromValue(*edited));
+        info.insert(UIImagePickerControllerCropRect, crop);
+    }
+    if (url.isValid()) info.insert(UIImagePickerControllerImageURL, url);
+    if (delegate_) delegate_->imagePickerControllerDidFinishPickingMediaWithInfo(this, info);
+    else dismissViewControllerAnimated(true);
+}

@@ -240,8 +240,11 @@ QStringList PDFPage::annotationSubtypes() const {
 bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& color,
                                qreal lineWidth) {
     QPolygonF allPoints;
-    QByteArray drawing = pdfNumber(color.redF()) + ' ' + pdfNumber(color.greenF()) + ' ' +
-                         pdfNumber(color.blueF()) + " RG " + pdfNumber(lineWidth) + " w 1 J 1 j\n";
+    // A translucent colour (a highlighter) draws through a graphics state with its opacity.
+    const bool translucent = color.alphaF() < 1.0;
+    QByteArray drawing = QByteArray(translucent ? "/GS0 gs " : "") + pdfNumber(color.redF()) +
+                         ' ' + pdfNumber(color.greenF()) + ' ' + pdfNumber(color.blueF()) +
+                         " RG " + pdfNumber(lineWidth) + " w 1 J 1 j\n";
     QPDFObjectHandle inkList = QPDFObjectHandle::newArray();
     for (const QPolygonF& stroke : strokes) {
         if (stroke.isEmpty()) continue;
@@ -272,6 +275,16 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
         form.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         form.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
         form.replaceKey("/BBox", QPDFObjectHandle::newArray(rect));
+        if (translucent) {
+            QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
+            state.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
+            state.replaceKey("/CA", QPDFObjectHandle::newReal(color.alphaF(), 3));
+            QPDFObjectHandle states = QPDFObjectHandle::newDictionary();
+            states.replaceKey("/GS0", state);
+            QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+            resources.replaceKey("/ExtGState", states);
+            form.replaceKey("/Resources", resources);
+        }
         QPDFObjectHandle appearances = QPDFObjectHandle::newDictionary();
         appearances.replaceKey("/N", appearance);
 
@@ -285,6 +298,8 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
         for (const qreal component : {color.redF(), color.greenF(), color.blueF()})
             rgb.appendItem(QPDFObjectHandle::newReal(component, 3));
         annotation.replaceKey("/C", rgb);
+        if (translucent)
+            annotation.replaceKey("/CA", QPDFObjectHandle::newReal(color.alphaF(), 3));
         QPDFObjectHandle border = QPDFObjectHandle::newDictionary();
         border.replaceKey("/W", QPDFObjectHandle::newReal(lineWidth, 3));
         annotation.replaceKey("/BS", border);

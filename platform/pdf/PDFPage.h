@@ -66,7 +66,8 @@ public:
     QStringList annotationSubtypes() const;
 
     // Adds an ink annotation with its own appearance stream. Strokes are in default user
-    // space. False when there is no stroke with at least one point.
+    // space; a colour's alpha below 1 makes the ink translucent (a highlighter). False when
+    // there is no stroke with at least one point.
     bool addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& color, qreal lineWidth);
 
 private:

@@ -68,7 +68,7 @@ void AppTabBar::layoutSubviews() {
 }
 
 UIView* AppTabBar::hitTest(const QPointF& point) {
-    if (isHidden()) return UITabBar::hitTest(point);
+    if (View::isHidden(this)) return UITabBar::hitTest(point);
     if (middleButton_ && QLineF(point, View::center(middleButton_)).length() <= kCaptureRadius) return middleButton_;
     return UITabBar::hitTest(point);
 }

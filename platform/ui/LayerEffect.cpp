@@ -129,18 +129,19 @@ void LayerEffect::draw(QPainter* painter) {
 
     const qreal radius = layer.cornerRadius();
     if (layer.masksToBounds() && radius > 0) {
-        QPixmap clipped(content.size());
+        QImage clipped = content.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         clipped.setDevicePixelRatio(dpr);
-        clipped.fill(Qt::transparent);
         QPainter p(&clipped);
         p.setRenderHint(QPainter::Antialiasing);
-        p.drawPixmap(0, 0, content);
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        QPainterPath mask;
-        mask.addRoundedRect(QRectF(QPointF(0, 0), widgetRect.size()), radius, radius);
-        p.fillPath(mask, Qt::black);
+        // Erase what lies outside the rounded bounds (anti-aliased at the edge).
+        p.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(QPointF(0, 0), widgetRect.size()), radius, radius);
+        QPainterPath outside;
+        outside.addRect(QRectF(QPointF(0, 0), widgetRect.size()));
+        p.fillPath(outside.subtracted(inside), Qt::black);
         p.end();
-        painter->drawPixmap(offset, clipped);
+        painter->drawImage(offset, clipped);
     } else {
         painter->drawPixmap(offset, content);
     }

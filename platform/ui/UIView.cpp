@@ -36,6 +36,7 @@ QColor secondarySystemBackgroundColor() { return QColor(242, 242, 247); }
 QColor labelColor() { return QColor(0, 0, 0); }
 QColor secondaryLabelColor() { return QColor(60, 60, 67, 153); }
 QColor separatorColor() { return QColor(60, 60, 67, 74); }
+QColor systemRedColor() { return QColor(255, 59, 48); }
 QColor tintColor() { return QColor(255, 45, 39); }
 }  // namespace UIColor
 
@@ -123,6 +124,10 @@ void removeFromSuperview(UIView* view) {
     view->setParent(nullptr);
 }
 
+bool isHidden(const UIView* view) {
+    return view->testAttribute(Qt::WA_WState_Hidden) && view->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
+
 bool pointInside(const UIView* view, const QPointF& point) {
     const QPointF local = toWidget(view, point);
     if (!QRectF(view->rect()).contains(local)) return false;
@@ -130,12 +135,12 @@ bool pointInside(const UIView* view, const QPointF& point) {
 }
 
 UIView* defaultHitTest(UIView* view, const QPointF& point) {
-    if (view->isHidden() || !view->isEnabled() || !pointInside(view, point)) return nullptr;
+    if (isHidden(view) || !view->isEnabled() || !pointInside(view, point)) return nullptr;
     const QPointF local = toWidget(view, point);
     const QList<UIView*> children = subviews(view);
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         UIView* child = *it;
-        if (child->isWindow() || child->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+        if (child->isWindow() || isHidden(child) || child->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
         const QPointF childPoint = local - QPointF(child->pos()) + boundsOrigin(child);
         if (UIView* hit = hitTest(child, childPoint)) return hit;
     }

@@ -14,8 +14,8 @@ class CALayer;
 // helpers in namespace View work on each of them. Geometry is in points (device-independent
 // pixels), in the coordinate system of the parent view.
 //
-// Hidden state, enabled state and the parent are QWidget's own (isHidden()/setHidden(),
-// isEnabled(), parentWidget()).
+// Enabled state and the parent are QWidget's own (isEnabled(), parentWidget()); hide a view with
+// QWidget::setHidden() and ask View::isHidden().
 using UIView = QWidget;
 
 // Colours as the screens name them. Components are 0-255, alpha 0-1.
@@ -31,6 +31,7 @@ QColor secondarySystemBackgroundColor();
 QColor labelColor();
 QColor secondaryLabelColor();
 QColor separatorColor();
+QColor systemRedColor();
 // The application's accent: the red of the tab bar.
 QColor tintColor();
 }  // namespace UIColor
@@ -68,6 +69,10 @@ QList<UIView*> subviews(const UIView* view);
 QList<UIView*> allSubviews(const UIView* view);
 void addSubview(UIView* parent, UIView* child);
 void removeFromSuperview(UIView* view);
+
+// Whether the view itself was hidden (setHidden(true)); unlike QWidget::isHidden() this is false
+// for a view that is merely not on screen yet.
+bool isHidden(const UIView* view);
 
 // Whether point (bounds coordinates) lies inside the view (and inside its mask, if any).
 bool pointInside(const UIView* view, const QPointF& point);

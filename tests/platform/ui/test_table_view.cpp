@@ -1,0 +1,87 @@
+#include <QTest>
+
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UITableView.h"
+#include "support/TestMain.h"
+
+namespace {
+
+class Rows : public UITableViewDataSource, public UITableViewDelegate {
+public:
+    int count = 50;
+    int cellsMade = 0;
+    QList<IndexPath> selected;
+
+    int numberOfRowsInSection(UITableView*, int) override { return count; }
+    UITableViewCell* cellForRowAtIndexPath(UITableView* table, const IndexPath& path) override {
+        UITableViewCell* cell = table->dequeueReusableCell(QStringLiteral("Row"), path);
+        cell->textLabel()->setText(QString::number(path.row));
+        return cell;
+    }
+    qreal heightForRowAtIndexPath(UITableView*, const IndexPath& path) override { return path.row == 0 ? 100 : -1; }
+    void didSelectRowAtIndexPath(UITableView*, const IndexPath& path) override { selected.append(path); }
+};
+
+}  // namespace
+
+class TableViewTest : public QObject {
+    Q_OBJECT
+
+private:
+    Rows rows;
+    std::unique_ptr<UITableView> table;
+
+private Q_SLOTS:
+    void init() {
+        rows = Rows();
+        table = std::make_unique<UITableView>();
+        table->resize(390, 400);
+        table->registerCell(QStringLiteral("Row"), [this](const QString& id) {
+            ++rows.cellsMade;
+            return new UITableViewCell(id);
+        });
+        table->setRowHeight(50);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        table->show();
+    }
+
+    void onlyRowsInSightGetCellsAndCellsAreReused() {
+        // 100 + 6 * 50 = 400: rows 0..6 fill the table.
+        QCOMPARE(table->indexPathsForVisibleRows().size(), 7);
+        QCOMPARE(table->rectForRowAtIndexPath(IndexPath::forRow(1)), QRectF(0, 100, table->viewport()->width(), 50));
+        const int made = rows.cellsMade;
+        table->setContentOffset(QPointF(0, 1000));
+        QVERIFY(!table->cellForRowAtIndexPath(IndexPath::forRow(0)));
+        QVERIFY(table->cellForRowAtIndexPath(IndexPath::forRow(20)));
+        QVERIFY(rows.cellsMade <= made + 1);  // scrolled-out cells served the new rows
+        QCOMPARE(table->cellForRowAtIndexPath(IndexPath::forRow(20))->textLabel()->text(), QStringLiteral("20"));
+    }
+
+    void aTapSelectsTheRowUnderTheFingerAndADragScrolls() {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(100, 125));
+        QCOMPARE(rows.selected, QList<IndexPath>{IndexPath::forRow(1)});
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath::forRow(1));
+
+        QTest::mousePress(table->viewport(), Qt::LeftButton, {}, QPoint(100, 300));
+        QTest::mouseMove(table->viewport(), QPoint(100, 200));
+        QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, QPoint(100, 200));
+        QCOMPARE(table->contentOffset().y(), 100.0);
+        QCOMPARE(rows.selected.size(), 1);
+    }
+
+    void reloadFollowsTheDataSource() {
+        rows.count = 2;
+        table->reloadData();
+        QCOMPARE(table->numberOfRowsInSection(0), 2);
+        QCOMPARE(table->indexPathsForVisibleRows().size(), 2);
+        QCOMPARE(table->indexPathForRowAtPoint(QPointF(10, 149)), IndexPath::forRow(1));
+        QCOMPARE(table->indexPathForRowAtPoint(QPointF(10, 151)), (IndexPath{-1, -1}));
+        rows.count = 0;
+        table->reloadData();
+        QVERIFY(table->visibleCells().isEmpty());
+    }
+};
+
+TAVRICK_TEST_MAIN(TableViewTest)
+#include "test_table_view.moc"

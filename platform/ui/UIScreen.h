@@ -2,7 +2,8 @@
 
 #include <QRectF>
 
-// The device's screen: a phone-sized area of 390 x 844 points unless a test sets another.
+// The device's screen: a phone-sized area of 390 x 844 points unless a test sets another. The key
+// window keeps it at its own size when resized.
 class UIScreen {
 public:
     static UIScreen& mainScreen();

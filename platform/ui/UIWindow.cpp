@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIScreen.h"
 #include "platform/ui/UIViewController.h"
 
 UIWindow::UIWindow(const QRectF& frame, QWidget* parent) : QWidget(parent) {
@@ -56,5 +57,8 @@ bool UIWindow::isKeyWindow() const {
 
 void UIWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    // On the desktop the key window is the phone's screen: when the user resizes it, the screen
+    // follows.
+    if (isKeyWindow()) UIScreen::mainScreen().setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
     if (root_ && root_->isViewLoaded()) root_->view()->setGeometry(rect());
 }

@@ -8,6 +8,7 @@
 #include "app/SplashVC.h"
 #include "app/TabBarVC.h"
 #include "conversions/ConvertionsVC.h"
+#include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIStoryboard.h"
@@ -52,4 +53,6 @@ void registerStoryboards() {
     UIStoryboard::registerScene(kMain, QStringLiteral("SplashVC"), [] { return new SplashVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("HomeVC"), [] { return new HomeVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("ConvertionsVC"), [] { return new ConvertionsVC; });
+    UIStoryboard::registerScene(QStringLiteral("DocumentPreview"), QStringLiteral("DocumentPreviewViewController"),
+                                [] { return new DocumentPreviewViewController; });
 }

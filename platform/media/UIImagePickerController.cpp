@@ -9,26 +9,12 @@
 
 #include "platform/media/PhotoCropView.h"
 #include "platform/media/PhotoGridModel.h"
+#include "platform/ui/SheetTextButton.h"
 #include "platform/ui/UIView.h"
 
 namespace {
 
 constexpr int kCell = 94;
-
-QPushButton* barButton(const QString& title, const QString& name, QWidget* parent, bool bold = false) {
-    auto* button = new QPushButton(title, parent);
-    button->setObjectName(name);
-    button->setAccessibleName(title);
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    QFont font = button->font();
-    font.setPointSizeF(13);
-    font.setBold(bold);
-    button->setFont(font);
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 6px 10px; }")
-                              .arg(UIColor::rgb(0, 122, 255).name()));
-    return button;
-}
 
 }  // namespace
 
@@ -49,7 +35,7 @@ QWidget* UIImagePickerController::makeBar(const QString& title, QWidget* parent)
     bar->setFixedHeight(48);
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(6, 0, 6, 0);
-    auto* cancelButton = barButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), bar);
+    auto* cancelButton = makeSheetTextButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), bar);
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     auto* label = new QLabel(title, bar);
     label->setObjectName(QStringLiteral("titleLabel"));
@@ -120,10 +106,8 @@ void UIImagePickerController::loadView() {
     auto* cropBar = new QWidget(cropPage);
     cropBar->setFixedHeight(52);
     auto* cropBarLayout = new QHBoxLayout(cropBar);
-    auto* back = barButton(QStringLiteral("Cancel"), QStringLiteral("cropCancelButton"), cropBar);
-    auto* choose = barButton(QStringLiteral("Choose"), QStringLiteral("chooseButton"), cropBar, true);
-    for (QPushButton* button : {back, choose})
-        button->setStyleSheet(QStringLiteral("QPushButton { color: white; border: none; padding: 6px 10px; }"));
+    auto* back = makeSheetTextButton(QStringLiteral("Cancel"), QStringLiteral("cropCancelButton"), cropBar, false, Qt::white);
+    auto* choose = makeSheetTextButton(QStringLiteral("Choose"), QStringLiteral("chooseButton"), cropBar, true, Qt::white);
     connect(back, &QPushButton::clicked, this, [this] { cancelCrop(); });
     connect(choose, &QPushButton::clicked, this, [this] { chooseCrop(); });
     cropBarLayout->addWidget(back);

@@ -1,18 +1,17 @@
 #pragma once
 
+#include <QListView>
 #include <QMetaType>
 #include <QPointer>
+#include <QStackedWidget>
 #include <QVariantMap>
 
 #include "platform/media/PHPhotoLibrary.h"
+#include "platform/media/PhotoCropView.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIViewController.h"
 
-class PhotoCropView;
 class PhotoGridModel;
-class QLabel;
-class QListView;
-class QStackedWidget;
 class UIImagePickerController;
 
 Q_DECLARE_METATYPE(UIImage)

@@ -255,8 +255,12 @@ void PDFView::applyLayout() {
     if (autoScales_) scale_ = scaleFactorForSizeToFit();
     const QSizeF page = pageSizeInPoints() * scale_;
     const QSize area = scrollArea_->viewport()->size();
-    const QSize canvas(std::max(area.width(), int(std::ceil(page.width() + 2 * kFitMargin))),
-                       std::max(area.height(), int(std::ceil(page.height() + 2 * kFitMargin))));
+    // A page that fits (to rounding) never makes the canvas larger than the visible area.
+    const auto extent = [](int visible, qreal needed) {
+        return needed <= visible + 0.5 ? visible : int(std::ceil(needed));
+    };
+    const QSize canvas(extent(area.width(), page.width() + 2 * kFitMargin),
+                       extent(area.height(), page.height() + 2 * kFitMargin));
     canvas_->resize(canvas);
     canvas_->update();
     updateAccessibleDescription();

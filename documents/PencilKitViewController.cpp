@@ -1,0 +1,6 @@
+#include "documents/PencilKitViewController.h"
+
+void PencilKitViewController::viewDidLoad() {
+    QLPreviewController::viewDidLoad();
+    setEditing(true, true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+#include "platform/ui/UIImage.h"
+
+class PDFDocument;
+class PDFView;
+
+// The preview's two page edits. Each changes the document shown in the view in place, writes
+// the whole document back over its file (atomically), brings the view up to date and rewrites
+// the document's first-page thumbnail. Main thread.
+class PDFManager {
+public:
+    enum class Outcome {
+        edited,       // the document, its file and its thumbnail agree on the change
+        unchanged,    // nothing to do: no page, file, document or view, or no such page
+        writeFailed,  // the file kept its old content; the view was reloaded from it
+    };
+
+    PDFManager() = delete;
+
+    // The picture becomes the last page (one point per pixel); the view shows it.
+    static Outcome appendImagePage(const UIImage& image, PDFView* pdfView, const std::optional<QUrl>& fileURL);
+
+    // Removes the page at index (0 = first); the view is given the document again and moves to
+    // the first of next, previous, last, forward, back, first that it can.
+    static Outcome deletePage(int index, const std::shared_ptr<PDFDocument>& document,
+                              const std::optional<QUrl>& fileURL, PDFView* pdfView);
+
+private:
+    // Writes document to url; on failure shows the file's content in the view again.
+    static bool writeBack(const PDFDocument& document, const QUrl& url, PDFView* pdfView);
+};

@@ -1,0 +1,313 @@
+#include <QAbstractScrollArea>
+#include <QPrintDialog>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QToolButton>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "app/Storyboards.h"
+#include "documents/DocumentPreviewViewController.h"
+#include "documents/File.h"
+#include "documents/PDFViewLookup.h"
+#include "documents/PencilKitViewController.h"
+#include "documents/PreviewFixtures.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/media/UIImagePickerController.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdfview/CustomPDFView.h"
+#include "platform/pdfview/MarkupCanvas.h"
+#include "platform/ui/SKStoreReviewController.h"
+#include "platform/ui/UIActivityViewController.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIStoryboard.h"
+#include "platform/ui/UIWindow.h"
+#include "support/TestMain.h"
+
+using PreviewFixtures::hasThumbnail;
+using PreviewFixtures::texts;
+
+namespace {
+
+// The preview of a document pushed on a navigation stack in a phone-sized window, as the home
+// list shows it.
+struct ShownPreview {
+    UIWindow window{QRectF(0, 0, 390, 844)};
+    UINavigationController* navigation = nullptr;
+    QPointer<DocumentPreviewViewController> preview;
+    QUrl url;
+
+    explicit ShownPreview(const QUrl& documentURL) : url(documentURL) {
+        // The home list has listed the folder (which makes the thumbnails) before it pushes.
+        LocalFileManager().listFiles(LocalFileManager().rootFolderURL(), SortyFileType::name);
+        registerStoryboards();
+        navigation = new UINavigationController(new UIViewController);
+        window.setRootViewController(navigation);
+        window.makeKeyAndVisible();
+        preview = UIStoryboard::storyboardWithName(QStringLiteral("DocumentPreview"))
+                      ->instantiate<DocumentPreviewViewController>(QStringLiteral("DocumentPreviewViewController"));
+        preview->file = std::make_shared<File>(url);
+        navigation->pushViewController(preview, false);
+        QTest::qWait(0);
+    }
+
+    CustomPDFView* pdfView() const { return preview->pdfView; }
+    int shownIndex() const { return currentPageIndex(*pdfView()); }
+    void tap(const QString& button) const {
+        auto* widget = preview->view()->findChild<QToolButton*>(button);
+        QVERIFY2(widget, qPrintable(button));
+        QTest::mouseClick(widget, Qt::LeftButton);
+    }
+    template <typename T>
+    T* presented() const {
+        return qobject_cast<T*>(preview->presentedViewController());
+    }
+    QStringList sheetTitles() const {
+        QStringList titles;
+        if (auto* sheet = presented<UIAlertController>())
+            for (const auto& action : sheet->actions()) titles << action->title();
+        return titles;
+    }
+};
+
+// Whether page `index` of the file carries an ink annotation with a normal appearance stream.
+bool hasInkWithAppearance(const QUrl& url, int index) {
+    const QByteArray bytes = Fixtures::readBytes(urlPath(url));
+    QPDF qpdf;
+    qpdf.processMemoryFile("saved", bytes.constData(), size_t(bytes.size()));
+    QPDFPageObjectHelper page(qpdf.getAllPages().at(size_t(index)));
+    for (auto& annotation : page.getAnnotations("/Ink")) {
+        auto handle = annotation.getObjectHandle();
+        if (handle.getKey("/InkList").isArray() && handle.getKey("/AP").getKey("/N").isStream()) return true;
+    }
+    return false;
+}
+
+void drawStroke(QWidget* canvas, const QPoint& from, const QPoint& to) {
+    QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = from + (to - from) * step / 5;
+        QMouseEvent move(QEvent::MouseMove, at, canvas->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(canvas, &move);
+    }
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, to);
+}
+
+}  // namespace
+
+class TestDocumentPreview : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { View::setAnimationsEnabled(false); }
+    void init() { UserDefaults::standard().removeObjectForKey("isPhotoEditigOn"); }
+
+    void opensOnTheFirstPageAndTurnsSideways() {
+        const qsizetype reviews = SKStoreReviewController::requests().size();
+        ShownPreview shown(PreviewFixtures::document("Report", 3));
+        QCOMPARE(shown.preview->navigationItem().title(), QStringLiteral("Report"));
+        QCOMPARE(shown.shownIndex(), 0);
+        QCOMPARE(View::accessibilityIdentifier(shown.pdfView()), QStringLiteral("pdfView"));
+        QCOMPARE(findPDFView(shown.window.rootViewController()->view(), "pdfView"), shown.pdfView());
+        QVERIFY(!shown.pdfView()->canZoomIn());
+        QCOMPARE(shown.pdfView()->scrollView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(shown.pdfView()->scrollView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QCOMPARE(shown.preview->toolbarItems().size(), 5);
+        for (UIBarButtonItem* item : shown.preview->toolbarItems()) QVERIFY(!item->customView()->accessibleName().isEmpty());
+
+        QTest::keyClick(shown.pdfView(), Qt::Key_Right);
+        QCOMPARE(shown.shownIndex(), 1);
+        QTest::keyClick(shown.pdfView(), Qt::Key_Down);
+        QCOMPARE(shown.shownIndex(), 1);
+        QTRY_COMPARE(SKStoreReviewController::requests().size(), reviews + 1);
+
+        shown.preview->leftBarBtnPressed();
+        QTRY_VERIFY(!shown.preview);
+    }
+
+    void deleteSheetOffersWhatFitsTheDocument_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addRow("one page") << 1 << QStringList{"Delete document", "Cancel"};
+        QTest::addRow("three pages") << 3 << QStringList{"Current page", "Entire document", "Cancel"};
+        QTest::addRow("no pages") << 0 << QStringList{"Current page", "Entire document", "Cancel"};
+    }
+    void deleteSheetOffersWhatFitsTheDocument() {
+        QFETCH(int, pages);
+        QFETCH(QStringList, titles);
+        ShownPreview shown(PreviewFixtures::document("Sheet", pages));
+        shown.tap("deleteButton");
+        QCOMPARE(shown.sheetTitles(), titles);
+        QCOMPARE(shown.presented<UIAlertController>()->title(), QStringLiteral("Delete"));
+        QCOMPARE(shown.presented<UIAlertController>()->message(), QStringLiteral("Are you sure?"));
+        QCOMPARE(shown.preview->deleteSender.data(), shown.preview->toolbarItems().at(3));
+        // "Current page" of a document without pages changes nothing.
+        const QByteArray before = Fixtures::readBytes(urlPath(shown.url));
+        QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle(pages == 1 ? "Cancel" : "Current page"));
+        QTest::qWait(0);
+        if (pages != 3) QCOMPARE(Fixtures::readBytes(urlPath(shown.url)), before);
+        QVERIFY(shown.preview);
+    }
+
+    void deletingTheShownPageOfThree() {
+        ShownPreview shown(PreviewFixtures::document("Three", 3));
+        QTest::keyClick(shown.pdfView(), Qt::Key_Right);
+        QVERIFY(QFile::remove(urlPath(LocalFileManager().thumbnailURL(shown.url))));
+        shown.tap("deleteButton");
+        QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
+        QTRY_COMPARE(texts(shown.url), QStringList({"Page 1", "Page 3"}));
+        QCOMPARE(shown.pdfView()->document()->pageCount(), 2);
+        QCOMPARE(shown.shownIndex(), 1);
+        QVERIFY(hasThumbnail(shown.url));
+        QVERIFY(shown.preview);
+    }
+
+    // The file and its thumbnail go, and the screen is left.
+    void deletingTheWholeDocument_data() {
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("choice");
+        QTest::addRow("its only page") << 1 << "Delete document";
+        QTest::addRow("entire document") << 3 << "Entire document";
+    }
+    void deletingTheWholeDocument() {
+        QFETCH(int, pages);
+        QFETCH(QString, choice);
+        const QUrl url = PreviewFixtures::document("Gone", pages);
+        ShownPreview shown(url);
+        QVERIFY(hasThumbnail(url));
+        shown.tap("deleteButton");
+        QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle(choice));
+        QTRY_VERIFY(!shown.preview);
+        QVERIFY(!QFile::exists(urlPath(url)));
+        QVERIFY(!hasThumbnail(url));
+        QCOMPARE(shown.navigation->viewControllers().size(), 1);
+    }
+
+    void aPickedPhotoBecomesTheLastPage_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QSizeF>("pageSize");
+        QTest::addRow("as taken") << false << QSizeF(120, 80);
+        QTest::addRow("edited") << true << QSizeF(80, 80);
+    }
+    void aPickedPhotoBecomesTheLastPage() {
+        QFETCH(bool, editing);
+        QFETCH(QSizeF, pageSize);
+        if (editing) UserDefaults::standard().setValue("isPhotoEditigOn", true);
+        QDir(PHPhotoLibrary::libraryPath()).removeRecursively();
+        QDir().mkpath(PHPhotoLibrary::libraryPath());
+        Fixtures::writeBytes(PHPhotoLibrary::libraryPath() + "/photo.png",
+                             PDFFixtures::encoded(PDFFixtures::quadrants(120, 80), "PNG"));
+        ShownPreview shown(PreviewFixtures::document("Photos", 3));
+        shown.tap("addPageButton");
+        auto* picker = shown.presented<UIImagePickerController>();
+        QVERIFY(picker);
+        QCOMPARE(picker->allowsEditing(), editing);
+        QCOMPARE(picker->sourceType(), UIImagePickerControllerSourceType::savedPhotosAlbum);
+        picker->pickAssetAtIndex(0);
+        if (editing) picker->chooseCrop();
+        QTRY_COMPARE(PDFDocument::fromURL(shown.url)->pageCount(), 4);
+        QTRY_VERIFY(!shown.preview->presentedViewController());
+        const auto saved = PDFDocument::fromURL(shown.url);
+        QCOMPARE(saved->pageAtIndex(3)->boundsForBox(PDFDisplayBox::mediaBox).size(), pageSize);
+        QCOMPARE(shown.shownIndex(), 3);
+        QVERIFY(hasThumbnail(shown.url));
+    }
+
+    void aFailedWriteIsToldAndTheFileShown() {
+        ShownPreview shown(PreviewFixtures::document(PreviewFixtures::unwritableName(), 3));
+        shown.tap("deleteButton");
+        QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
+        QTRY_VERIFY(shown.presented<UIAlertController>() &&
+                    shown.presented<UIAlertController>()->preferredStyle() == UIAlertControllerStyle::alert);
+        auto* alert = shown.presented<UIAlertController>();
+        QCOMPARE(alert->actions().size(), 1);
+        QVERIFY(alert->message().contains("could not be saved"));
+        QCOMPARE(texts(shown.url).size(), 3);
+        QCOMPARE(shown.pdfView()->document()->pageCount(), 3);
+    }
+
+    void printsAndSharesTheFile() {
+        ShownPreview shown(PreviewFixtures::document("Printed", 2));
+        shown.tap("printButton");
+        auto* controller = UIPrintInteractionController::sharedPrintController();
+        QPrintDialog* panel = controller->printDialog();
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(controller->printingItems(), QList<QUrl>{shown.url});
+        QCOMPARE(controller->printInfo()->outputType, UIPrintInfo::OutputType::photo);
+        QVERIFY(controller->showsNumberOfCopies());
+        QCOMPARE(panel->window()->parentWidget() ? panel->parentWidget()->window() : nullptr, &shown.window);
+        controller->dismissAnimated(false);
+
+        shown.tap("shareButton");
+        auto* share = shown.presented<UIActivityViewController>();
+        QVERIFY(share);
+        QCOMPARE(share->activityItems(), QVariantList{QVariant(shown.url)});
+        QCOMPARE(shown.preview->shareSender.data(), shown.preview->toolbarItems().at(2));
+    }
+
+    void markupIsSavedAsInkAndShownInThePreview() {
+        ShownPreview shown(PreviewFixtures::document("Marked", 2));
+        const auto before = shown.pdfView()->document();
+        shown.tap("drawButton");
+        auto* editor = shown.presented<PencilKitViewController>();
+        QVERIFY(editor);
+        QCOMPARE(editor->modalPresentationStyle(), UIModalPresentationStyle::fullScreen);
+        QVERIFY(editor->isEditing());
+        QCOMPARE(editor->editingInteractionConfiguration(), UIEditingInteractionConfiguration::none);
+        QCOMPARE(shown.preview->numberOfPreviewItemsInPreviewController(editor), 1);
+        QCOMPARE(shown.preview->previewControllerPreviewItemAtIndex(editor, 7), shown.url);
+        QVERIFY(!editor->view()->findChild<QWidget*>("shareButton"));
+        QTRY_VERIFY(editor->pdfView()->isVisible());
+
+        MarkupCanvas* canvas = editor->markupCanvas();
+        const QRect page = editor->pdfView()->currentPageFrame().toRect();
+        drawStroke(canvas, page.center() - QPoint(60, 0), page.center() + QPoint(60, 30));
+        QCOMPARE(canvas->strokes().size(), 1);
+        // The system's undo keys do nothing in the editor; its own undo button does.
+        QTest::keyClick(editor->view(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(canvas->strokes().size(), 1);
+        QTest::mouseClick(editor->view()->findChild<QToolButton*>("undoButton"), Qt::LeftButton);
+        QVERIFY(!canvas->hasStrokes());
+        drawStroke(canvas, page.center() - QPoint(60, 0), page.center() + QPoint(60, 30));
+
+        QVERIFY(QFile::remove(urlPath(LocalFileManager().thumbnailURL(shown.url))));
+        QTest::mouseClick(editor->view()->findChild<QWidget*>("doneButton"), Qt::LeftButton);
+        QVERIFY(hasInkWithAppearance(shown.url, 0));
+        QTRY_VERIFY(shown.pdfView()->document() != before);
+        QVERIFY(shown.pdfView()->document()->pageAtIndex(0)->annotationSubtypes().contains("Ink"));
+        QVERIFY(hasThumbnail(shown.url));
+        QTRY_VERIFY(!shown.preview->presentedViewController());
+        if (const QString dir = qEnvironmentVariable("TAVRICK_GRAB_DIR"); !dir.isEmpty()) {
+            shown.window.grab().save(dir + "/preview.png");
+            shown.tap("drawButton");
+            auto* again = shown.presented<PencilKitViewController>();
+            QTRY_VERIFY(again && again->pdfView()->isVisible());
+            const QRect frame = again->pdfView()->currentPageFrame().toRect();
+            drawStroke(again->markupCanvas(), frame.center() + QPoint(-80, 60), frame.center() + QPoint(70, 90));
+            QTest::qWait(50);
+            shown.window.grab().save(dir + "/editor.png");
+            again->cancel();
+            QTRY_VERIFY(shown.presented<UIAlertController>() || again->presentedViewController());
+            shown.window.grab().save(dir + "/editor-cancel.png");
+        }
+    }
+
+    void anEditedCopyReplacesTheFile() {
+        ShownPreview shown(PreviewFixtures::document("Copied", 3));
+        const QUrl copy = PreviewFixtures::document("Copied-edit", 2);
+        PencilKitViewController editor;
+        shown.preview->previewControllerDidSaveEditedCopyOfPreviewItem(&editor, shown.url, copy);
+        QCOMPARE(texts(shown.url), QStringList({"Page 1", "Page 2"}));
+        QCOMPARE(shown.pdfView()->document()->pageCount(), 2);
+        // A copy that cannot be read changes nothing.
+        shown.preview->previewControllerDidSaveEditedCopyOfPreviewItem(&editor, shown.url, QUrl::fromLocalFile("/nonexistent.pdf"));
+        QCOMPARE(texts(shown.url).size(), 2);
+    }
+};
+
+TAVRICK_TEST_MAIN(TestDocumentPreview)
+
+#include "test_document_preview.moc"

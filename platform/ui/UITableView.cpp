@@ -132,7 +132,7 @@ void UITableView::recomputeGeometry() {
         }
         sections_.push_back(std::move(section));
     }
-    contentHeight_ = y;
+    contentHeight_ = y + (footerView_ ? footerView_->height() : 0);
 }
 
 void UITableView::updateScrollRange() {
@@ -142,6 +142,8 @@ void UITableView::updateScrollRange() {
 }
 
 void UITableView::reloadData() {
+    clearRevealedActions();
+    reorderSource_ = IndexPath{-1, -1};
     for (UITableViewCell* cell : std::as_const(visible_)) recycle(cell);
     visible_.clear();
     recomputeGeometry();
@@ -221,13 +223,15 @@ void UITableView::layoutCells() {
             cell->setSelected(path == selected_);
             visible_.insert(path, cell);
         }
-        const QRectF rect = rectForRowAtIndexPath(path);
-        cell->setGeometry(0, qRound(rect.top() - scroll), width, qRound(rect.height()));
+        const QRectF rect = displayedRectForRow(path, rectForRowAtIndexPath(path));
+        cell->setGeometry(qRound(rect.left()), qRound(rect.top() - scroll), width, qRound(rect.height()));
         if (fresh) {
+            applyEditingState(cell, path);
             if (delegate_) delegate_->willDisplayCell(this, cell, path);
             cell->show();
         }
     }
+    layoutEditingViews();
 }
 
 UITableViewCell* UITableView::cellForRowAtIndexPath(const IndexPath& indexPath) const {
@@ -327,6 +331,7 @@ bool UITableView::viewportEvent(QEvent* event) {
 
 void UITableView::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    if (pressForRowGesture(event)) return;
     pressed_ = true;
     dragging_ = false;
     pressPoint_ = event->position();
@@ -338,6 +343,7 @@ void UITableView::mousePressEvent(QMouseEvent* event) {
 }
 
 void UITableView::mouseMoveEvent(QMouseEvent* event) {
+    if (moveForRowGesture(event)) return;
     if (!pressed_) return QAbstractScrollArea::mouseMoveEvent(event);
     const QPointF delta = event->position() - pressPoint_;
     if (!dragging_ && std::abs(delta.y()) > kDragThreshold) {
@@ -349,6 +355,7 @@ void UITableView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void UITableView::mouseReleaseEvent(QMouseEvent* event) {
+    if (releaseForRowGesture(event)) return;
     if (!pressed_) return QAbstractScrollArea::mouseReleaseEvent(event);
     pressed_ = false;
     if (pressedCell_) pressedCell_->setHighlighted(false);

@@ -8,10 +8,18 @@
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/TableEditingControls.h"
+#include "platform/ui/UIContextualAction.h"
 #include "platform/ui/UITableViewCell.h"
 #include "platform/ui/UIView.h"
 
 class UITableView;
+class QVariantAnimation;
+
+// What editing does to a row: nothing, or a delete control (or an insert control) in front of it.
+enum class UITableViewCellEditingStyle { none, deleteStyle, insert };
+// How rows leave the table.
+enum class UITableViewRowAnimation { none, fade, automatic };
 
 // What a table shows. Only the row count and the cell are required.
 class UITableViewDataSource {
@@ -28,6 +36,34 @@ public:
         Q_UNUSED(tableView);
         Q_UNUSED(section);
         return {};
+    }
+
+    // Editing. Whether the row can be edited at all (deleted, swiped): every row by default.
+    virtual bool canEditRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return true;
+    }
+    // The user confirmed the delete (or insert) of the row; the data source updates its model and
+    // tells the table (deleteRowsAtIndexPaths or reloadData).
+    virtual void commitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle style,
+                                    const IndexPath& indexPath) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(style);
+        Q_UNUSED(indexPath);
+    }
+    // Whether the row shows a reorder handle while the table is editing; none by default.
+    virtual bool canMoveRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return false;
+    }
+    // The user dropped the row at source onto destination (an index in the list as it is
+    // once the row is taken out). The table shows the new order already.
+    virtual void moveRowAtIndexPath(UITableView* tableView, const IndexPath& source, const IndexPath& destination) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(source);
+        Q_UNUSED(destination);
     }
 };
 
@@ -50,11 +86,37 @@ public:
         Q_UNUSED(cell);
         Q_UNUSED(indexPath);
     }
+    // What editing mode shows in front of the row: a delete control by default.
+    virtual UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return UITableViewCellEditingStyle::deleteStyle;
+    }
+    // Whether the row's content moves right to make room for the delete control.
+    virtual bool shouldIndentWhileEditingRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return true;
+    }
+    // The actions a leftward swipe on the row reveals (and a right-click offers); null for none.
+    virtual UISwipeActionsConfigurationPtr trailingSwipeActionsConfigurationForRowAtIndexPath(
+        UITableView* tableView, const IndexPath& indexPath) {
+        Q_UNUSED(tableView);
+        Q_UNUSED(indexPath);
+        return nullptr;
+    }
 };
 
 // A scrolling list of rows in sections. Cells are widgets made by the data source (usually through
 // dequeueReusableCell) for the rows in sight only, and reused as rows scroll out. A tap (press
 // and release without dragging) selects a row and tells the delegate; dragging scrolls.
+//
+// Editing (UITableViewEditing.cpp): in editing mode rows show the delete control their delegate
+// asks for and, where the data source allows moving, a reorder handle; a tap on the control
+// reveals a "Delete" button that commits the delete, and dragging a handle moves the row. Out of
+// editing mode a leftward drag on a row reveals its trailing swipe actions; a swipe across most
+// of the row performs the first one (when the configuration says so), and a right-click offers
+// the same actions as a menu.
 //
 // The data source and delegate are not owned; a screen that is both sets them in viewDidLoad and
 // outlives its table (the table is part of the screen's view).
@@ -130,6 +192,25 @@ public:
     qreal contentHeight() const { return contentHeight_; }
     void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated = false);
 
+    // --- Editing (UITableViewEditing.cpp) ------------------------------------------------------
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool animated = false);
+    // Removes rows the data source has already removed from its model; the removed rows fade out
+    // when animated. The other rows keep their cells' content until the table asks again.
+    void deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, UITableViewRowAnimation animation);
+
+    // A view below the last row, as high as its frame, owned by the table (an empty one ends the
+    // list without anything below it).
+    UIView* tableFooterView() const { return footerView_; }
+    void setTableFooterView(UIView* view);
+
+    // The row whose swipe actions are revealed, or (-1, -1).
+    IndexPath indexPathForRevealedRow() const { return revealedPath_; }
+    // The buttons of the revealed actions, from the row's edge inwards.
+    QList<QAbstractButton*> revealedActionButtons() const;
+    // Closes the revealed row.
+    void hideSwipeActions(bool animated = true);
+
 protected:
     // Re-places the cells in sight; subclasses (editing, swipe actions) add to it.
     virtual void layoutCells();
@@ -140,6 +221,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct Section {
@@ -154,6 +236,22 @@ private:
     void recycle(UITableViewCell* cell);
     void updateScrollRange();
     void layoutHeaders();
+
+    // Editing (UITableViewEditing.cpp).
+    void applyEditingState(UITableViewCell* cell, const IndexPath& indexPath);
+    // Where the row is drawn: moved sideways while swiped, up or down while another row is dragged.
+    QRectF displayedRectForRow(const IndexPath& indexPath, const QRectF& rect) const;
+    void layoutEditingViews();
+    bool pressForRowGesture(QMouseEvent* event);
+    bool moveForRowGesture(QMouseEvent* event);
+    bool releaseForRowGesture(QMouseEvent* event);
+    void revealActions(const IndexPath& indexPath, UISwipeActionsConfigurationPtr configuration);
+    void setRevealOffset(qreal offset, bool animated);
+    qreal revealWidth() const;
+    void performAction(const IndexPath& indexPath, const UISwipeActionsConfigurationPtr& configuration, int index);
+    void clearRevealedActions();
+    UISwipeActionsConfigurationPtr deleteConfirmation(const IndexPath& indexPath);
+    int reorderTargetRow() const;
 
     UITableViewDataSource* dataSource_ = nullptr;
     UITableViewDelegate* delegate_ = nullptr;
@@ -175,4 +273,19 @@ private:
     bool dragging_ = false;
     bool pressed_ = false;
     QPointer<UITableViewCell> pressedCell_;
+
+    bool editing_ = false;
+    QPointer<UIView> footerView_;
+    // The row whose actions are revealed, how far it is moved left and the buttons behind it.
+    IndexPath revealedPath_{-1, -1};
+    UISwipeActionsConfigurationPtr revealedConfiguration_;
+    QList<QPointer<TableEditingControls::SwipeActionButton>> actionButtons_;
+    qreal revealOffset_ = 0;
+    QPointer<QVariantAnimation> revealAnimation_;
+    bool swiping_ = false;
+    qreal swipeStartOffset_ = 0;
+    // The row being dragged by its reorder handle and where the pointer holds it.
+    IndexPath reorderSource_{-1, -1};
+    qreal reorderPointerY_ = 0;
+    qreal reorderGrabY_ = 0;
 };

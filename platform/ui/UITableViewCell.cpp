@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/ui/Appearance.h"
+#include "platform/ui/TableEditingControls.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITableView.h"
@@ -81,7 +82,12 @@ void UITableViewCell::resizeEvent(QResizeEvent* event) {
 
 void UITableViewCell::layoutSubviews() {
     const int accessory = accessory_ == AccessoryType::none ? 0 : kAccessoryWidth;
-    contentView_->setGeometry(0, 0, width() - accessory, height());
+    const int leading = deleteControl_ ? TableEditingControls::kDeleteControlWidth : 0;
+    const int trailing = reorderControl_ ? TableEditingControls::kReorderControlWidth : 0;
+    if (deleteControl_) deleteControl_->setGeometry(0, 0, leading, height());
+    if (reorderControl_) reorderControl_->setGeometry(width() - trailing, 0, trailing, height());
+    const int indent = indentsWhileEditing_ ? leading : 0;
+    contentView_->setGeometry(indent, 0, width() - accessory - indent - trailing, height());
     int x = kMargin;
     if (imageView_ && !imageView_->image().isNull()) {
         imageView_->setGeometry(x, (height() - kImageSide) / 2, kImageSide, kImageSide);
@@ -107,7 +113,9 @@ void UITableViewCell::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), QColor(209, 209, 214));
     }
     if (table_ && table_->separatorStyle() == UITableView::SeparatorStyle::singleLine) {
-        painter.fillRect(QRectF(table_->separatorInsetLeft(), height() - 0.5, width(), 0.5), UIColor::separatorColor());
+        const QMarginsF inset = separatorInset();
+        painter.fillRect(QRectF(inset.left(), height() - 0.5, width() - inset.left() - inset.right(), 0.5),
+                         UIColor::separatorColor());
     }
     if (accessory_ == AccessoryType::none) return;
     const QRectF box(width() - kAccessoryWidth + 4, (height() - 16) / 2.0, 16, 16);

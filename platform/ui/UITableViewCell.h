@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QMarginsF>
 #include <QPointer>
+#include <optional>
 #include <QString>
 #include <QWidget>
 
@@ -43,6 +46,18 @@ public:
     // The table showing the cell, while shown.
     UITableView* tableView() const { return table_; }
 
+    // Editing, as the table sets it: the delete control at the leading edge (content moved
+    // right when the row indents), the reorder handle at the trailing edge. Null when not shown.
+    bool isEditing() const { return editing_; }
+    void setEditing(bool editing, bool showsDeleteControl, bool showsReorderControl, bool indents);
+    QAbstractButton* deleteControl() const { return deleteControl_; }
+    QWidget* reorderControl() const { return reorderControl_; }
+
+    // Where the separator line below the row starts and ends (left and right are used); the
+    // table's inset when never set.
+    QMarginsF separatorInset() const;
+    void setSeparatorInset(const QMarginsF& inset);
+
 protected:
     // Places contentView() and the default subviews; runs at every resize.
     virtual void layoutSubviews();
@@ -63,4 +78,9 @@ private:
     bool selected_ = false;
     bool highlighted_ = false;
     UITableView* table_ = nullptr;
+    bool editing_ = false;
+    bool indentsWhileEditing_ = true;
+    QPointer<QAbstractButton> deleteControl_;
+    QPointer<QWidget> reorderControl_;
+    std::optional<QMarginsF> separatorInset_;
 };

@@ -10,6 +10,7 @@
 #include "conversions/ConvertionsVC.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
+#include "pagetools/SelectedFilesVC.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITabBarItem.h"
@@ -55,4 +56,5 @@ void registerStoryboards() {
     UIStoryboard::registerScene(kMain, QStringLiteral("ConvertionsVC"), [] { return new ConvertionsVC; });
     UIStoryboard::registerScene(QStringLiteral("DocumentPreview"), QStringLiteral("DocumentPreviewViewController"),
                                 [] { return new DocumentPreviewViewController; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("SelectedFilesVC"), [] { return new SelectedFilesVC; });
 }

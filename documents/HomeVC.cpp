@@ -1,19 +1,252 @@
 #include "documents/HomeVC.h"
 
+#include "app/AppDelegate.h"
+#include "documents/DocumentPreviewViewController.h"
+#include "documents/DocumentsTableViewCell.h"
+#include "pagetools/SelectedFilesVC.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/URL.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIStoryboard.h"
+#include "platform/ui/UITextField.h"
+#include "platform/ui/ViewDecorations.h"
 #include "ui_HomeVC.h"
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("DocumentsTableViewCell");
+const QString kReloadViewModels = QStringLiteral("ReloadViewModels");
+const QString kAskOnSwipeDelete = QStringLiteral("askOnSwipeDelete");
+constexpr qreal kMergeButtonCornerRadius = 25.0;
+
+// The text without the blanks and tabs at either end (line breaks are kept).
+QString trimmedOfBlanks(const QString& text) {
+    const auto blank = [](QChar c) { return c.category() == QChar::Separator_Space || c == QLatin1Char('\t'); };
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && blank(text.at(start))) ++start;
+    while (end > start && blank(text.at(end - 1))) --end;
+    return text.mid(start, end - start);
+}
+
+UIImage actionPicture(const QString& symbol) {
+    return tinted(UIImage::systemImageNamed(symbol), UIColor::whiteColor());
+}
+}  // namespace
 
 HomeVC::HomeVC(QObject* parent) : BaseVC(parent), ui_(std::make_unique<Ui::HomeVC>()) {}
 
-HomeVC::~HomeVC() = default;
+HomeVC::~HomeVC() {
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 void HomeVC::loadView() {
     auto* view = new QWidget;
     ui_->setupUi(view);
+    tableView = ui_->tableView;
+    covertedImageView = ui_->covertedImageView;
+    mergrPDFbtn = ui_->mergrPDFbtn;
+    tableView->registerCellClass<DocumentsTableViewCell>(kCellIdentifier);
+
+    covertedImageView->setImage(UIImage::imageNamed(QStringLiteral("empty_state")));
+    ui_->emptyStateView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    ui_->emptyStateLbl->setTextColor(UIColor::secondaryLabelColor());
+    mergrPDFbtn->setTitle(NSLocalizedString(QStringLiteral("Merge PDF")));
+    mergrPDFbtn->setTitleColor(UIColor::whiteColor());
+    mergrPDFbtn->setImage(tinted(UIImage::imageNamed(QStringLiteral("merge_pdf")), UIColor::whiteColor()));
+    mergrPDFbtn->setCursor(Qt::PointingHandCursor);
+    View::layer(mergrPDFbtn).setBackgroundColor(UIColor::tintColor());
+    View::layer(mergrPDFbtn).setCornerRadius(kMergeButtonCornerRadius);
+    connect(mergrPDFbtn, &QAbstractButton::clicked, this, &HomeVC::mergePDFBtnPressed);
     setView(view);
 }
 
 void HomeVC::viewDidLoad() {
     BaseVC::viewDidLoad();
     setTitle(NSLocalizedString(QStringLiteral("Documents")));
+    tableView->setDelegate(this);
+    tableView->setDataSource(this);
+    tableView->setTableFooterView(new UIView);
+    localFileManager.emplace();
+    QPointer<HomeVC> self(this);
+    NotificationCenter::defaultCenter().addObserver(this, kReloadViewModels, [self](const Notification&) {
+        if (self) self->fetchViewModels();
+    });
+
+    auto* menuButton = new UIButton;
+    menuButton->setObjectName(QStringLiteral("menuButton"));
+    menuButton->setAccessibleName(NSLocalizedString(QStringLiteral("Menu")));
+    View::setFrame(menuButton, QRectF(0, 0, 30, 40));
+    menuButton->setImage(UIImage::imageNamed(QStringLiteral("menuicon")), UIButton::State::normal);
+    menuButton->setTintColor(UIColor::whiteColor());
+    menuButton->addTarget([self] {
+        if (self) self->menuIconPressed();
+    });
+    auto* menuItem = new UIBarButtonItem(menuButton, this);
+    menuItem->setTintColor(UIColor::whiteColor());
+    navigationItem().setLeftBarButtonItem(menuItem);
+}
+
+void HomeVC::viewWillAppear(bool animated) {
+    BaseVC::viewWillAppear(animated);
+    fetchViewModels();
+}
+
+void HomeVC::fetchViewModels() {
+    const QUrl folder = localFileManager->rootFolderURL();
+    viewModels = localFileManager->listFiles(folder, sortType);
+    tableView->reloadData();
+    setEmptyStateShown(viewModels.isEmpty());
+}
+
+void HomeVC::setEmptyStateShown(bool shown) {
+    covertedImageView->setHidden(!shown);
+    ui_->emptyStateLbl->setHidden(!shown);
+}
+
+void HomeVC::mergePDFBtnPressed() {
+    auto* merge = UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<SelectedFilesVC>(QStringLiteral("SelectedFilesVC"));
+    merge->setModalPresentationStyle(UIModalPresentationStyle::fullScreen);
+    presentViewController(merge, true);
+}
+
+int HomeVC::numberOfRowsInSection(UITableView*, int) {
+    return static_cast<int>(viewModels.size());
+}
+
+UITableViewCell* HomeVC::cellForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) {
+    auto* cell = qobject_cast<DocumentsTableViewCell*>(tableView->dequeueReusableCell(kCellIdentifier, indexPath));
+    if (!cell) return new UITableViewCell;
+    const File& file = *viewModels.at(indexPath.row);
+    const QUrl thumbnail = localFileManager->thumbnailURL(file.fileURL);
+    cell->configure(file, UIImage::imageWithContentsOfFile(urlPath(thumbnail)));
+    return cell;
+}
+
+qreal HomeVC::heightForRowAtIndexPath(UITableView*, const IndexPath&) {
+    return kRowHeight;
+}
+
+void HomeVC::didSelectRowAtIndexPath(UITableView*, const IndexPath& indexPath) {
+    indexPathRow = indexPath.row;
+    auto* preview = UIStoryboard::storyboardWithName(QStringLiteral("DocumentPreview"))
+                        ->instantiate<DocumentPreviewViewController>(QStringLiteral("DocumentPreviewViewController"));
+    preview->file = viewModels.at(indexPathRow);
+    preview->setHidesBottomBarWhenPushed(true);
+    UINavigationController* navigation = navigationController();
+    if (!navigation) {
+        delete preview;
+        return;
+    }
+    navigation->pushViewController(preview, true);
+}
+
+UITableViewCellEditingStyle HomeVC::editingStyleForRowAtIndexPath(UITableView*, const IndexPath&) {
+    return UITableViewCellEditingStyle::none;
+}
+
+UISwipeActionsConfigurationPtr HomeVC::trailingSwipeActionsConfigurationForRowAtIndexPath(UITableView*,
+                                                                                          const IndexPath& indexPath) {
+    QPointer<HomeVC> self(this);
+    auto deleteAction = UIContextualAction::contextualActionWithStyle(
+        UIContextualAction::Style::destructive, NSLocalizedString(QStringLiteral("Delete")),
+        [self, indexPath](UIContextualAction&, UIView*, const UIContextualAction::Completion& completion) {
+            if (self) self->deleteDocument(indexPath);
+            completion(true);
+        });
+    deleteAction->setBackgroundColor(UIColor::systemRedColor());
+    deleteAction->setImage(actionPicture(QStringLiteral("trash")));
+
+    auto renameAction = UIContextualAction::contextualActionWithStyle(
+        UIContextualAction::Style::normal, NSLocalizedString(QStringLiteral("Rename")),
+        [self, indexPath](UIContextualAction&, UIView*, const UIContextualAction::Completion& completion) {
+            if (self) self->renameDocument(indexPath);
+            completion(true);
+        });
+    QColor dimmedBlack = UIColor::blackColor();
+    dimmedBlack.setAlphaF(0.5);
+    renameAction->setBackgroundColor(dimmedBlack);
+    renameAction->setImage(actionPicture(QStringLiteral("square.and.pencil")));
+
+    auto configuration = UISwipeActionsConfiguration::configurationWithActions({deleteAction, renameAction});
+    configuration->setPerformsFirstActionWithFullSwipe(true);
+    return configuration;
+}
+
+void HomeVC::deleteDocument(const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= viewModels.size()) return;
+    const std::shared_ptr<File> file = viewModels.at(indexPath.row);
+    if (!UserDefaults::standard().boolForKey(kAskOnSwipeDelete)) {
+        removeDocument(file);
+        return;
+    }
+    auto* alert = UIAlertController::alertControllerWithTitle(
+        appDisplayName(), NSLocalizedString(QStringLiteral("Are you sure you want to delete this document?")),
+        UIAlertControllerStyle::alert);
+    QPointer<HomeVC> self(this);
+    alert->addAction(NSLocalizedString(QStringLiteral("Yes, delete!")), UIAlertActionStyle::destructive, [self, file] {
+        if (self) self->removeDocument(file);
+    });
+    alert->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::cancel);
+    presentViewController(alert, true);
+}
+
+void HomeVC::removeDocument(const std::shared_ptr<File>& file) {
+    try {
+        localFileManager->filesManager->removeItemAtURL(file->fileURL);
+        localFileManager->deleteThumbnail(file->fileURL);
+    } catch (const FileError&) {
+        return;
+    }
+    // The row of this document now: the list may have been read again while a confirmation was up.
+    const qsizetype row = viewModels.indexOf(file);
+    if (row < 0) return;
+    viewModels.removeAt(row);
+    tableView->deleteRowsAtIndexPaths({IndexPath::forRow(static_cast<int>(row))}, UITableViewRowAnimation::fade);
+    if (viewModels.isEmpty()) setEmptyStateShown(true);
+}
+
+void HomeVC::renameDocument(const IndexPath& indexPath) {
+    if (indexPath.row < 0 || indexPath.row >= viewModels.size()) return;
+    const std::shared_ptr<File> file = viewModels.at(indexPath.row);
+    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Rename document")), QString(),
+                                                              UIAlertControllerStyle::alert);
+    renameAlertController = alert;
+    QPointer<HomeVC> self(this);
+    alert->addTextField([this, self, file](UITextField* field) {
+        field->setPlaceholder(file->displayName);
+        field->setText(file->displayName);
+        field->setClearButtonEnabled(true);
+        renameFileName = file->displayName;
+        connect(field, &QLineEdit::textChanged, this, &HomeVC::textFieldDidChange);
+    });
+    alert->addAction(NSLocalizedString(QStringLiteral("Rename")), UIAlertActionStyle::defaultStyle, [self, file] {
+        if (!self || !self->renameAlertController || self->renameAlertController->textFields().isEmpty()) return;
+        const QString name = self->renameAlertController->textFields().first()->text();
+        if (name.isEmpty() || name == file->displayName) return;
+        try {
+            self->localFileManager->renameFile(file->fileURL, name);
+        } catch (const FileError&) {
+            return;
+        }
+        self->fetchViewModels();
+    });
+    alert->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::cancel);
+    alert->actions().first()->setEnabled(false);
+    presentViewController(alert, true);
+}
+
+void HomeVC::textFieldDidChange() {
+    if (!renameAlertController || renameAlertController->textFields().isEmpty()) return;
+    const QString text = renameAlertController->textFields().first()->text();
+    const bool enabled = !text.isEmpty() && renameFileName && text != *renameFileName && !trimmedOfBlanks(text).isEmpty();
+    renameAlertController->actions().first()->setEnabled(enabled);
 }

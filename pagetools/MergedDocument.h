@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+#include <memory>
+
+class PDFDocument;
+
+// A new document holding every page of the files, in the order given: each page object is
+// copied with its content, fonts, links and annotations, nothing is drawn again. A file that
+// does not open as a PDF (or is locked) adds no pages. The result never is null.
+std::shared_ptr<PDFDocument> mergedDocument(const QList<QUrl>& fileURLs);

@@ -1,0 +1,269 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QThread>
+
+#include "DocumentFixtures.h"
+#include "app/AppDelegate.h"
+#include "app/TabBarVC.h"
+#include "documents/DocumentPreviewViewController.h"
+#include "documents/DocumentsTableViewCell.h"
+#include "documents/HomeVC.h"
+#include "documents/LocalFileManager.h"
+#include "pagetools/SelectedFilesVC.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIImageView.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITextField.h"
+#include "support/TableGestures.h"
+#include "support/TestMain.h"
+#include "../app/AppFixture.h"
+
+using namespace TableGestures;
+
+namespace {
+
+QString appFolder() {
+    return urlPath(LocalFileManager().rootFolderURL());
+}
+
+// A document in the app folder with its thumbnail, as a tool leaves it.
+QString addDocument(const QString& name, int pages = 1) {
+    const QString path = appFolder() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    Fixtures::writePdf(path, pages);
+    LocalFileManager().generateThumbnail(fileURLWithPath(path));
+    return path;
+}
+
+QStringList rowNames(HomeVC* home) {
+    QStringList names;
+    for (const auto& file : home->viewModels) names.append(file->displayName);
+    return names;
+}
+
+}  // namespace
+
+class HomeListTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LaunchedApp> app_;
+    HomeVC* home_ = nullptr;
+
+    UITableView* table() const { return home_->tableView; }
+    // The documents tab becomes visible again, as after a tool or the other tab.
+    void comeBack() {
+        auto* tabs = app_->container()->findChild<TabBarVC*>();
+        tabs->setSelectedIndex(0);
+        tabs->setSelectedIndex(2);
+    }
+    UIAlertController* shownAlert() const { return qobject_cast<UIAlertController*>(home_->presentedViewController()); }
+    UIAlertController* openRenameAlert(int row) {
+        swipeLeft(table(), row, 150);
+        if (!tapRevealedAction(table(), "Rename")) return nullptr;
+        return shownAlert();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { View::setAnimationsEnabled(false); }
+
+    void init() {
+        QDir(appFolder()).removeRecursively();
+        UserDefaults::standard().setValue("askOnSwipeDelete", false);
+        app_ = std::make_unique<LaunchedApp>();
+        home_ = app_->container()->findChild<HomeVC*>();
+        QVERIFY(home_);
+        QVERIFY(home_->isVisible());
+    }
+
+    void cleanup() { app_.reset(); }
+
+    void listsNewestFirstAndShowsEmptyState() {
+        QCOMPARE(table()->numberOfRowsInSection(0), 0);
+        QVERIFY(!View::isHidden(home_->covertedImageView));
+        QVERIFY(!home_->covertedImageView->image().isNull());
+
+        addDocument("Alpha", 2);
+        QThread::msleep(30);
+        addDocument("Zeta", 1);
+        comeBack();
+        QCOMPARE(rowNames(home_), (QStringList{"Zeta", "Alpha"}));
+        QVERIFY(View::isHidden(home_->covertedImageView));
+        auto* cell = qobject_cast<DocumentsTableViewCell*>(table()->cellForRowAtIndexPath(IndexPath::forRow(1)));
+        QVERIFY(cell);
+        QCOMPARE(cell->nameLabel->text(), QStringLiteral("Alpha"));
+        QCOMPARE(cell->dateLabel->text(), QStringLiteral("Today"));
+        QCOMPARE(cell->pageLabel->text(), QStringLiteral("2 pages"));
+        QVERIFY(!cell->thumbnailImageView->image().isNull());
+        QCOMPARE(table()->rectForRowAtIndexPath(IndexPath::forRow(0)).height(), 96.0);
+
+        addDocument("Newest");
+        NotificationCenter::defaultCenter().post("ReloadViewModels");
+        QCOMPARE(rowNames(home_).first(), QStringLiteral("Newest"));
+    }
+
+    void swipeDelete_data() {
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("at once") << false << QString() << true;
+        QTest::newRow("confirmed") << true << "Yes, delete!" << true;
+        QTest::newRow("cancelled") << true << "Cancel" << false;
+    }
+    void swipeDelete() {
+        QFETCH(bool, ask);
+        QFETCH(QString, answer);
+        QFETCH(bool, deleted);
+        UserDefaults::standard().setValue("askOnSwipeDelete", ask);
+        addDocument("Keep");
+        QThread::msleep(30);
+        const QString doomed = addDocument("Doomed");
+        comeBack();
+        QCOMPARE(rowNames(home_), (QStringList{"Doomed", "Keep"}));
+
+        swipeLeft(table(), 0, table()->viewport()->width() * 0.8);  // a full swipe
+        if (ask) {
+            QTRY_VERIFY(shownAlert());
+            QCOMPARE(shownAlert()->title(), appDisplayName());
+            QCOMPARE(shownAlert()->message(), QStringLiteral("Are you sure you want to delete this document?"));
+            QVERIFY(QFileInfo::exists(doomed));
+            QVERIFY(shownAlert()->tapActionWithTitle(answer));
+        }
+        QCOMPARE(QFileInfo::exists(doomed), !deleted);
+        QCOMPARE(QFileInfo::exists(urlPath(LocalFileManager().thumbnailURL(fileURLWithPath(doomed)))), !deleted);
+        QCOMPARE(rowNames(home_), deleted ? QStringList{"Keep"} : (QStringList{"Doomed", "Keep"}));
+        QCOMPARE(table()->numberOfRowsInSection(0), deleted ? 1 : 2);
+        QVERIFY(!table()->indexPathForRevealedRow().isValid());
+        QVERIFY(View::isHidden(home_->covertedImageView));
+    }
+
+    void deletingTheLastRowFromTheMenuShowsTheEmptyState() {
+        const QString only = addDocument("Only");
+        comeBack();
+        rightClick(table(), 0);
+        auto* menu = table()->findChild<QMenu*>("rowActionsMenu");
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 2);
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Delete"));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Rename"));
+        menu->actions().at(0)->trigger();
+        QVERIFY(!QFileInfo::exists(only));
+        QCOMPARE(table()->numberOfRowsInSection(0), 0);
+        QVERIFY(!View::isHidden(home_->covertedImageView));
+    }
+
+    void swipeRevealsDeleteThenRename() {
+        addDocument("Doc");
+        comeBack();
+        swipeLeft(table(), 0, 150);
+        QCOMPARE(table()->indexPathForRevealedRow(), IndexPath::forRow(0));
+        const QList<QAbstractButton*> buttons = table()->revealedActionButtons();
+        QCOMPARE(buttons.size(), 2);
+        QCOMPARE(buttons.at(0)->text(), QStringLiteral("Delete"));
+        QCOMPARE(buttons.at(1)->text(), QStringLiteral("Rename"));
+        QVERIFY(buttons.at(0)->geometry().left() > buttons.at(1)->geometry().left());  // Delete at the edge
+        // A tap on the revealed row closes it and opens nothing.
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, rowCenter(table(), 0).toPoint() - QPoint(200, 0));
+        QVERIFY(!table()->indexPathForRevealedRow().isValid());
+        QCOMPARE(home_->navigationController()->viewControllers().size(), 1);
+    }
+
+    void renameActionFollowsTheTypedName_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("unchanged") << "Report" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("spaces") << "   " << false;
+        QTest::newRow("tabs and spaces") << "\t \t" << false;
+        QTest::newRow("em space") << QString(QChar(0x2003)) << false;
+        QTest::newRow("new name") << "Invoice" << true;
+        QTest::newRow("spaces around") << " Invoice " << true;
+    }
+    void renameActionFollowsTheTypedName() {
+        QFETCH(QString, typed);
+        QFETCH(bool, enabled);
+        addDocument("Report");
+        comeBack();
+        UIAlertController* alert = openRenameAlert(0);
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QStringLiteral("Rename document"));
+        QCOMPARE(alert->actions().size(), 2);
+        UITextField* field = alert->textFields().first();
+        QCOMPARE(field->text(), QStringLiteral("Report"));
+        QCOMPARE(field->placeholder(), QStringLiteral("Report"));
+        QVERIFY(!alert->actions().first()->isEnabled());
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_X);  // something else first, so every case is a change
+        field->selectAll();
+        field->insert(typed);
+        QCOMPARE(alert->actions().first()->isEnabled(), enabled);
+    }
+
+    void renameKeepsSurroundingSpaces() {
+        const QString old = addDocument("Report");
+        comeBack();
+        UIAlertController* alert = openRenameAlert(0);
+        QVERIFY(alert);
+        UITextField* field = alert->textFields().first();
+        field->clear();
+        QTest::keyClicks(field, " Invoice ");
+        QVERIFY(alert->tapActionWithTitle("Rename"));
+        QVERIFY(!QFileInfo::exists(old));
+        QVERIFY(QFileInfo::exists(appFolder() + "/ Invoice .pdf"));
+        QCOMPARE(rowNames(home_), QStringList{" Invoice "});
+    }
+
+    void renameOntoATakenNameChangesNothing() {
+        const QString first = addDocument("First", 1);
+        QThread::msleep(30);
+        const QString second = addDocument("Second", 2);
+        comeBack();
+        UIAlertController* alert = openRenameAlert(0);
+        QVERIFY(alert);
+        alert->textFields().first()->setText("First");
+        QVERIFY(alert->tapActionWithTitle("Rename"));
+        QCOMPARE(PDFDocument::fromPath(first)->pageCount(), 1);
+        QCOMPARE(PDFDocument::fromPath(second)->pageCount(), 2);
+        QCOMPARE(rowNames(home_), (QStringList{"Second", "First"}));
+        QTest::qWait(20);
+        QVERIFY(!home_->presentedViewController());  // no message
+    }
+
+    void rowTapPushesThePreview() {
+        addDocument("Older");
+        QThread::msleep(30);
+        addDocument("Tapped");
+        comeBack();
+        QTest::mouseClick(table()->viewport(), Qt::LeftButton, {}, rowCenter(table(), 0).toPoint());
+        UINavigationController* navigation = home_->navigationController();
+        QTRY_COMPARE(navigation->viewControllers().size(), 2);
+        auto* preview = qobject_cast<DocumentPreviewViewController*>(navigation->topViewController());
+        QVERIFY(preview);
+        QCOMPARE(preview->file, home_->viewModels.at(0));
+        QVERIFY(preview->hidesBottomBarWhenPushed());
+        QCOMPARE(home_->indexPathRow, 0);
+    }
+
+    void menuAndMergeButtons() {
+        UIBarButtonItem* item = home_->navigationItem().leftBarButtonItems().value(0);
+        QVERIFY(item && item->customView());
+        QTest::mouseClick(qobject_cast<UIButton*>(item->customView()), Qt::LeftButton);
+        QTRY_VERIFY(app_->container()->isLeftMenuVisible());
+        app_->container()->hideMenu(false);
+
+        QCOMPARE(home_->mergrPDFbtn->title(), QStringLiteral("Merge PDF"));
+        QTest::mouseClick(home_->mergrPDFbtn, Qt::LeftButton);
+        auto* merge = qobject_cast<SelectedFilesVC*>(home_->presentedViewController());
+        QVERIFY(merge);
+        QCOMPARE(merge->modalPresentationStyle(), UIModalPresentationStyle::fullScreen);
+    }
+};
+
+TAVRICK_TEST_MAIN(HomeListTest)
+#include "test_home_list.moc"

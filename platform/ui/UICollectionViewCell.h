@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class UICollectionView;
+
+// A view a collection view shows and reuses: a cell or a supplementary view (a section header).
+// It is made once and handed out again for other items as the grid scrolls; prepareForReuse()
+// runs before that. A view built from a scene (.ui) sets the scene up in its constructor.
+class UICollectionReusableView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UICollectionReusableView(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
+
+    QString reuseIdentifier() const { return reuseIdentifier_; }
+    // Called before the view is handed out again for another item or section.
+    virtual void prepareForReuse() {}
+
+private:
+    friend class UICollectionView;
+    QString reuseIdentifier_;
+};
+
+// One item of a collection view. Its content goes into contentView(), which fills the cell.
+// Presses pass through the cell to the collection view, except where a control inside takes them.
+class UICollectionViewCell : public UICollectionReusableView {
+    Q_OBJECT
+
+public:
+    explicit UICollectionViewCell(const QString& reuseIdentifier = {}, QWidget* parent = nullptr);
+
+    QWidget* contentView() const { return contentView_; }
+    bool isHighlighted() const { return highlighted_; }
+    virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    // The collection view showing the cell, while shown.
+    UICollectionView* collectionView() const { return collectionView_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    friend class UICollectionView;
+    QWidget* contentView_;
+    bool highlighted_ = false;
+    UICollectionView* collectionView_ = nullptr;
+};

@@ -4,6 +4,8 @@
 #include <QScrollBar>
 #include <QSet>
 
+#include "platform/ui/UIGestureRecognizer.h"
+
 namespace {
 constexpr qreal kDragThreshold = 8;
 
@@ -12,7 +14,10 @@ QString poolKey(const QString& kind, const QString& identifier) {
 }
 }  // namespace
 
-UICollectionView::UICollectionView(QWidget* parent) : QAbstractScrollArea(parent) {
+UICollectionView::UICollectionView(QWidget* parent)
+    : QAbstractScrollArea(parent), autoScrollTimer_(new QTimer(this)) {
+    autoScrollTimer_->setInterval(16);
+    connect(autoScrollTimer_, &QTimer::timeout, this, &UICollectionView::autoScrollStep);
     setObjectName(QStringLiteral("collectionView"));
     setAccessibleName(QStringLiteral("Collection"));
     setFrameShape(QFrame::NoFrame);
@@ -109,6 +114,7 @@ void UICollectionView::clearVisible() {
 
 void UICollectionView::reloadData() {
     movingSource_ = movingTarget_ = IndexPath{-1, -1};
+    autoScrollTimer_->stop();
     endPress();
     clearVisible();
     relayout();
@@ -264,6 +270,14 @@ QRectF UICollectionView::sectionInsetRect() const {
 void UICollectionView::setSectionInsetRect(const QRectF& inset) {
     layout_.setSectionInset(QMarginsF(inset.x(), inset.y(), inset.width(), inset.height()));
     relayout();
+}
+
+bool UICollectionView::event(QEvent* event) {
+    if (event->type() == UIGestureRecognizer::touchesCancelledEventType()) {
+        endPress();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void UICollectionView::resizeEvent(QResizeEvent* event) {

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMarginsF>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 
 #include "platform/ui/IndexPath.h"
@@ -108,7 +109,8 @@ public:
 //
 // Interactive movement (UICollectionViewMovement.cpp): beginInteractiveMovementForItemAtIndexPath
 // lifts an item the data source allows to move; updateInteractiveMovementTargetPosition moves it
-// under the given point while the other items of its section make room; endInteractiveMovement
+// under the given point while the other items of its section make room (held near the top or
+// bottom edge, it scrolls the grid along); endInteractiveMovement
 // leaves it where it is shown and tells the data source (moveItemAtIndexPath), and
 // cancelInteractiveMovement puts everything back. Items move within their own section. Update,
 // end and cancel do nothing while no movement is in progress.
@@ -205,6 +207,7 @@ protected:
     // Re-places the cells and headers in sight, asking for the ones that came into sight.
     void layoutCells();
 
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -226,6 +229,8 @@ private:
     QRectF displayedFrame(const IndexPath& indexPath) const;
     QList<IndexPath> itemsToShow(const QRectF& visible) const;
     void finishMovement(bool keep);
+    void moveTargetTo(const QPointF& position);
+    void autoScrollStep();
 
     UICollectionViewDataSource* dataSource_ = nullptr;
     UICollectionViewDelegate* delegate_ = nullptr;
@@ -248,4 +253,5 @@ private:
     IndexPath movingSource_{-1, -1};
     IndexPath movingTarget_{-1, -1};
     QPointF movingPosition_;
+    QTimer* autoScrollTimer_;
 };

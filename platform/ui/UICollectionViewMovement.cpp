@@ -1,5 +1,13 @@
 #include "platform/ui/UICollectionView.h"
 
+#include <QScrollBar>
+
+namespace {
+// How close to the top or bottom edge a moving item scrolls the grid, and how far per step.
+constexpr qreal kAutoScrollZone = 40;
+constexpr int kAutoScrollStep = 8;
+}  // namespace
+
 // While an item moves, the items of its section keep their order but skip the place the moving
 // item would take: item i is shown in place i of the list where the moving item was taken out
 // and put back at the target. The moving item itself is shown centred on the target position.
@@ -17,10 +25,31 @@ bool UICollectionView::beginInteractiveMovementForItemAtIndexPath(const IndexPat
 
 void UICollectionView::updateInteractiveMovementTargetPosition(const QPointF& targetPosition) {
     if (!isMovingItem()) return;
-    movingPosition_ = targetPosition;
-    const IndexPath place = layout_.indexPathForItemAtPoint(targetPosition);
+    moveTargetTo(targetPosition);
+    const qreal y = targetPosition.y() - contentOffset().y();
+    if (y < kAutoScrollZone || y > viewport()->height() - kAutoScrollZone) {
+        autoScrollTimer_->start();
+    } else {
+        autoScrollTimer_->stop();
+    }
+}
+
+void UICollectionView::moveTargetTo(const QPointF& position) {
+    movingPosition_ = position;
+    const IndexPath place = layout_.indexPathForItemAtPoint(position);
     if (place.isValid() && place.section == movingSource_.section) movingTarget_ = place;
     layoutCells();
+}
+
+void UICollectionView::autoScrollStep() {
+    if (!isMovingItem()) return autoScrollTimer_->stop();
+    const qreal y = movingPosition_.y() - contentOffset().y();
+    QScrollBar* bar = verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + (y < kAutoScrollZone ? -kAutoScrollStep : kAutoScrollStep));
+    if (bar->value() == before) return autoScrollTimer_->stop();
+    // The item stays under the press, which now lies over other content.
+    moveTargetTo(movingPosition_ + QPointF(0, bar->value() - before));
 }
 
 void UICollectionView::endInteractiveMovement() {
@@ -35,6 +64,7 @@ void UICollectionView::finishMovement(bool keep) {
     if (!isMovingItem()) return;
     const IndexPath source = movingSource_;
     const IndexPath destination = movingTarget_;
+    autoScrollTimer_->stop();
     if (keep && source != destination) {
         // The cells in sight stay with their items, which now sit at their new index paths.
         QMap<IndexPath, UICollectionViewCell*> moved;

@@ -1,6 +1,7 @@
 #include <QTest>
 
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UILabel.h"
 #include "support/TestMain.h"
 
@@ -62,6 +63,11 @@ public:
 // Whether the cell is drawn where the layout puts the item (to the nearest pixel).
 bool placedAt(UICollectionViewCell* cell, const QRectF& frame) {
     return cell && (QRectF(cell->geometry()).center() - frame.center()).manhattanLength() <= 1;
+}
+
+void dragTo(QWidget* widget, const QPointF& point) {
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
 }
 
 QString shownAt(UICollectionView& view, const IndexPath& path) {
@@ -146,9 +152,7 @@ private Q_SLOTS:
         QCOMPARE(grid.selected.size(), 1);
 
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(200, 400));
-        QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), view->viewport()->mapToGlobal(QPointF(200, 100)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(view->viewport(), &move);
+        dragTo(view->viewport(), QPointF(200, 100));
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(200, 100));
         QCOMPARE(view->contentOffset().y(), 300.0);
         QCOMPARE(grid.selected.size(), 1);
@@ -196,6 +200,66 @@ private Q_SLOTS:
             QVERIFY(placedAt(view->cellForItemAtIndexPath(IndexPath::forRow(p)),
                              layout->frameForItemAtIndexPath(IndexPath::forRow(p))));
         }
+    }
+
+    void longPressDragMovesAnItemAndSuppressesTheTap() {
+        grid.counts = {15};
+        build();
+        QList<UIGestureRecognizer::State> states;
+        auto* press = new UILongPressGestureRecognizer([&](UIGestureRecognizer* recognizer) {
+            states.append(recognizer->state());
+            const QPointF at = recognizer->locationInView(recognizer->view());
+            switch (recognizer->state()) {
+            case UIGestureRecognizer::State::began:
+                view->beginInteractiveMovementForItemAtIndexPath(view->indexPathForItemAtPoint(at));
+                break;
+            case UIGestureRecognizer::State::changed: view->updateInteractiveMovementTargetPosition(at); break;
+            case UIGestureRecognizer::State::ended: view->endInteractiveMovement(); break;
+            default: view->cancelInteractiveMovement(); break;
+            }
+        });
+        press->setMinimumPressDuration(0.02);
+        View::addGestureRecognizer(view.get(), press);
+        QCOMPARE(press->view(), view.get());
+        auto* layout = view->collectionViewLayout();
+        view->setContentOffset(QPointF(0, 20));  // locations are content coordinates
+        const QPointF first = layout->frameForItemAtIndexPath(IndexPath::forRow(0)).center();
+        const QPointF fourth = layout->frameForItemAtIndexPath(IndexPath::forRow(3)).center();
+        const QPointF offset = view->contentOffset();
+
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, (first - offset).toPoint());
+        QTRY_VERIFY(view->isMovingItem());
+        dragTo(view->viewport(), fourth - offset);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, (fourth - offset).toPoint());
+        QCOMPARE(states, (QList<UIGestureRecognizer::State>{UIGestureRecognizer::State::began,
+                                                             UIGestureRecognizer::State::changed,
+                                                             UIGestureRecognizer::State::ended}));
+        QCOMPARE(grid.moves, (QList<QPair<IndexPath, IndexPath>>{{IndexPath::forRow(0), IndexPath::forRow(3)}}));
+        QVERIFY(grid.selected.isEmpty());
+        QCOMPARE(view->contentOffset(), offset);
+
+        // Moving before the press is held fails the gesture: the grid scrolls instead.
+        states.clear();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, QPoint(200, 300));
+        dragTo(view->viewport(), QPointF(200, 250));
+        QTest::qWait(50);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(200, 250));
+        QVERIFY(states.isEmpty());
+        QCOMPARE(view->contentOffset().y(), offset.y() + 50);
+    }
+
+    void movingItemHeldAtTheBottomEdgeScrollsAlong() {
+        build();  // 30 items, 4 lines in sight
+        QVERIFY(view->beginInteractiveMovementForItemAtIndexPath(IndexPath::forRow(0)));
+        view->updateInteractiveMovementTargetPosition(QPointF(200, view->viewport()->height() - 5));
+        QTRY_VERIFY(view->contentOffset().y() > 400);
+        view->updateInteractiveMovementTargetPosition(QPointF(200, view->contentOffset().y() + 300));
+        const qreal stopped = view->contentOffset().y();
+        QTest::qWait(50);
+        QCOMPARE(view->contentOffset().y(), stopped);
+        view->endInteractiveMovement();
+        QCOMPARE(grid.moves.size(), 1);
+        QVERIFY(grid.moves.first().second.row > 6);
     }
 
     void movementRequestsWithoutAMovementDoNothing() {

@@ -1,0 +1,24 @@
+#include "platform/media/PickerBar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+
+QWidget* makePickerBar(const QString& title, QPushButton* left, QPushButton* right, QWidget* parent) {
+    auto* bar = new QWidget(parent);
+    bar->setObjectName(QStringLiteral("pickerBar"));
+    bar->setFixedHeight(48);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(6, 0, 6, 0);
+    auto* label = new QLabel(title, bar);
+    label->setObjectName(QStringLiteral("titleLabel"));
+    label->setAccessibleName(title);
+    label->setAlignment(Qt::AlignCenter);
+    QFont font = label->font();
+    font.setPointSizeF(13);
+    font.setBold(true);
+    label->setFont(font);
+    layout->addWidget(left);
+    layout->addWidget(label, 1);
+    layout->addWidget(right);
+    return bar;
+}

@@ -1,0 +1,125 @@
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+#include "platform/media/MultiPhotoPickerController.h"
+#include "platform/media/PHAssetDescription.h"
+#include "platform/media/PHImageManager.h"
+#include "platform/pdf/PDFFixtures.h"
+#include "platform/ui/PresentingScreen.h"
+#include "platform/ui/UIView.h"
+#include "support/TestMain.h"
+
+namespace {
+
+QString writePhoto(const QString& name, const QByteArray& bytes, int ageInDays) {
+    const QString path = QDir(PHPhotoLibrary::libraryPath()).filePath(name);
+    QDir().mkpath(PHPhotoLibrary::libraryPath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    file.flush();
+    file.setFileTime(QDateTime::currentDateTime().addDays(-ageInDays), QFileDevice::FileModificationTime);
+    return path;
+}
+
+QStringList pathsOf(const QList<PHAsset>& assets) {
+    QStringList paths;
+    for (const PHAsset& asset : assets) paths << asset.localIdentifier;
+    return paths;
+}
+
+}  // namespace
+
+class TestMultiPhotoPicker : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { View::setAnimationsEnabled(false); }
+
+    void init() {
+        QDir(PHPhotoLibrary::libraryPath()).removeRecursively();
+        for (int i = 0; i < 4; ++i)
+            paths_.insert(i, writePhoto(QStringLiteral("p%1.jpg").arg(i), PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "JPEG"), i));
+    }
+
+    void selectsInTapOrderUpToTheMaximum() {
+        PresentingScreen screen;
+        auto* picker = new MultiPhotoPickerController;
+        picker->setMaxSelection(2);
+        QStringList events;
+        picker->onSelect = [&](const PHAsset& asset) { events << "select " + asset.localIdentifier; };
+        picker->onDeselect = [&](const PHAsset& asset) { events << "deselect " + asset.localIdentifier; };
+        QList<PHAsset> finished;
+        picker->onFinish = [&](const QList<PHAsset>& assets) { finished = assets; };
+        QPointer<MultiPhotoPickerController> alive(picker);
+        screen.controller.presentViewController(picker, true);
+
+        auto* done = picker->view()->findChild<QPushButton*>("doneButton");
+        QVERIFY(!done->isEnabled());
+        auto* grid = picker->view()->findChild<QListView*>("photoGrid");
+        QCOMPARE(grid->model()->rowCount(), 4);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 0)).center());
+        picker->tapAssetAtIndex(0);
+        QCOMPARE(picker->selectionNumberAtIndex(2), 1);
+        QCOMPARE(picker->selectionNumberAtIndex(0), 2);
+        // A third is refused and the limit is said; dropping one makes room again.
+        picker->tapAssetAtIndex(1);
+        QVERIFY(picker->isLimitNoteShown());
+        QCOMPARE(picker->selectionNumberAtIndex(1), 0);
+        picker->tapAssetAtIndex(2);
+        QVERIFY(!picker->isLimitNoteShown());
+        picker->tapAssetAtIndex(3);
+        QCOMPARE(events, QStringList({"select " + paths_[2], "select " + paths_[0], "deselect " + paths_[2],
+                                      "select " + paths_[3]}));
+        QCOMPARE(done->text(), QStringLiteral("Done (2)"));
+
+        done->click();
+        QCOMPARE(pathsOf(finished), QStringList({paths_[0], paths_[3]}));
+        QTRY_VERIFY(!alive);
+        QVERIFY(!screen.controller.presentedViewController());
+    }
+
+    void cancelHandsOverTheSelectionAndCloses() {
+        PresentingScreen screen;
+        // A preselected photo that is no longer in the library is dropped.
+        auto* picker = new MultiPhotoPickerController({PHAsset{paths_[1], {}}, PHAsset{QStringLiteral("/gone.jpg"), {}}});
+        picker->setMaxSelection(50);
+        QList<PHAsset> cancelled{PHAsset{}};
+        bool finished = false;
+        picker->onCancel = [&](const QList<PHAsset>& assets) { cancelled = assets; };
+        picker->onFinish = [&](const QList<PHAsset>&) { finished = true; };
+        QPointer<MultiPhotoPickerController> alive(picker);
+        screen.controller.presentViewController(picker, true);
+        QCOMPARE(picker->selectionNumberAtIndex(1), 1);
+        picker->view()->findChild<QPushButton*>("cancelButton")->click();
+        QCOMPARE(pathsOf(cancelled), QStringList({paths_[1]}));
+        picker->done();
+        QVERIFY(!finished);
+        QTRY_VERIFY(!alive);
+    }
+
+    void imageDataIsTheStoredFile() {
+        QFile file(paths_[0]);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(PHImageManager::requestImageDataForAsset(PHAsset{paths_[0], {}}), file.readAll());
+        const QString broken = writePhoto(QStringLiteral("broken.jpg"), "not a picture", 0);
+        QVERIFY(PHImageManager::requestImageDataForAsset(PHAsset{broken, {}}).isEmpty());
+        QVERIFY(PHImageManager::requestImageDataForAsset(PHAsset{QStringLiteral("/nonexistent.jpg"), {}}).isEmpty());
+    }
+
+    void descriptionsNameTheFile() {
+        const PHAsset asset{QStringLiteral("/p/a.jpg"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
+        QCOMPARE(description(asset), QStringLiteral("<PHAsset localIdentifier=/p/a.jpg creationDate=2024-03-05T14:07:09>"));
+        QCOMPARE(description(QList<PHAsset>{asset, asset}), "[" + description(asset) + ", " + description(asset) + "]");
+        QCOMPARE(description(QList<PHAsset>{}), QStringLiteral("[]"));
+    }
+
+private:
+    QMap<int, QString> paths_;
+};
+
+TAVRICK_TEST_MAIN(TestMultiPhotoPicker)
+#include "test_multi_photo_picker.moc"

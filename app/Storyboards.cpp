@@ -10,7 +10,9 @@
 #include "conversions/ConvertionsVC.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
+#include "pagetools/FixedRangePDFVC.h"
 #include "pagetools/SelectedFilesVC.h"
+#include "pagetools/SplitPDFVC.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITabBarItem.h"
@@ -57,4 +59,6 @@ void registerStoryboards() {
     UIStoryboard::registerScene(QStringLiteral("DocumentPreview"), QStringLiteral("DocumentPreviewViewController"),
                                 [] { return new DocumentPreviewViewController; });
     UIStoryboard::registerScene(kMain, QStringLiteral("SelectedFilesVC"), [] { return new SelectedFilesVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("SplitPDFVC"), [] { return new SplitPDFVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("FixedRangePDFVC"), [] { return new FixedRangePDFVC; });
 }

@@ -1,0 +1,74 @@
+#include "pagetools/PageGroupSplit.h"
+
+#include <QPointer>
+
+#include "documents/FileNaming.h"
+#include "documents/LocalFileManager.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/DataWriting.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileError.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/UIViewController.h"
+
+namespace {
+
+// The group's pages in a new document, or null when the source lacks one of them.
+std::shared_ptr<PDFDocument> documentOfPages(const PDFDocument& source, const QList<int>& indices) {
+    auto document = std::make_shared<PDFDocument>();
+    for (int index : indices) {
+        const std::shared_ptr<PDFPage> page = source.pageAtIndex(index);
+        if (!page) return nullptr;
+        document->insertPage(*page, document->pageCount());
+    }
+    return document;
+}
+
+}  // namespace
+
+PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QList<int>>& groups) {
+    PageGroupSplitResult result;
+    for (qsizetype k = 0; k < groups.size(); ++k) {
+        const std::shared_ptr<PDFDocument> document = documentOfPages(source, groups.at(k));
+        if (!document) {
+            Console::print(QStringLiteral("Part %1 names a page the PDF does not have.").arg(k + 1));
+            ++result.failed;
+            continue;
+        }
+        const QByteArray data = document->dataRepresentation();
+        if (data.isEmpty()) {
+            Console::print(QStringLiteral("The pages of part %1 could not be put together.").arg(k + 1));
+            ++result.failed;
+            continue;
+        }
+        const LocalFileManager localFileManager;
+        const QUrl output = localFileManager.freeDestination(localFileManager.rootFolderURL(),
+                                                             pdfFileName(static_cast<int>(k + 1)));
+        try {
+            writeDataToURL(data, output);
+            ++result.written;
+        } catch (const FileError& error) {
+            Console::print(error.localizedDescription());
+            ++result.failed;
+        }
+    }
+    return result;
+}
+
+void splitInBackground(UIViewController* screen, const QUrl& fileURL,
+                       std::function<QList<QList<int>>(int pageCount)> groupsFor,
+                       std::function<void(std::optional<PageGroupSplitResult>)> done) {
+    ProgressOverlay::showHUDAddedTo(screen->view(), true);
+    QPointer<UIViewController> self(screen);
+    DispatchQueue::global().async([self, fileURL, groupsFor = std::move(groupsFor), done = std::move(done)] {
+        std::optional<PageGroupSplitResult> result;
+        const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL);
+        if (source && !source->isLocked()) result = writePageGroups(*source, groupsFor(source->pageCount()));
+        DispatchQueue::main().async([self, result, done] {
+            if (!self) return;
+            ProgressOverlay::hideHUDForView(self->view(), true);
+            done(result);
+        });
+    });
+}

@@ -1,0 +1,17 @@
+#include "pagetools/SplitAlerts.h"
+
+#include "documents/ShowAlert.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/UIAlertController.h"
+
+UIAlertController* splitSucceededAlert(std::function<void()> onOK) {
+    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Successfull")),
+                                                              NSLocalizedString(QStringLiteral("PDF split successfully.")),
+                                                              UIAlertControllerStyle::alert);
+    alert->addAction(NSLocalizedString(QStringLiteral("OK")), UIAlertActionStyle::defaultStyle, std::move(onOK));
+    return alert;
+}
+
+void showSplitFailedAlert(UIViewController* screen) {
+    showAlert(screen, QStringLiteral("Some error occured"), QStringLiteral("Could not split pdf."), QStringLiteral("Ok"));
+}

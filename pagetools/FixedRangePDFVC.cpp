@@ -45,9 +45,7 @@ QList<QList<int>> pageChunks(qint64 pageCount, qint64 pagesPerDocument) {
 FixedRangePDFVC::FixedRangePDFVC(QObject* parent)
     : UIViewController(parent), ui_(std::make_unique<Ui::FixedRangePDFVC>()) {}
 
-FixedRangePDFVC::~FixedRangePDFVC() {
-    if (rangeTF) setTextFieldDelegate(rangeTF, nullptr);
-}
+FixedRangePDFVC::~FixedRangePDFVC() = default;
 
 void FixedRangePDFVC::loadView() {
     auto* view = new QWidget;

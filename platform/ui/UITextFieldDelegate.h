@@ -29,6 +29,6 @@ public:
     }
 };
 
-// Makes delegate the one asked about textField's edits (null: none). The delegate is not owned
-// and must outlive the field or be cleared first.
+// Makes delegate the one asked about textField's edits (null: none). The delegate is not owned;
+// the screen that owns the field is the usual delegate.
 void setTextFieldDelegate(UITextField* textField, UITextFieldDelegate* delegate);

@@ -47,5 +47,33 @@
         <source>The change could not be saved in the document. It is shown as it is stored.</source>
         <translation>The change could not be saved in the document. It is shown as it is stored.</translation>
     </message>
+    <message>
+        <source>Split PDF</source>
+        <translation>Split PDF</translation>
+    </message>
+    <message>
+        <source>Successfull</source>
+        <translation>Successfull</translation>
+    </message>
+    <message>
+        <source>PDF split successfully.</source>
+        <translation>PDF split successfully.</translation>
+    </message>
+    <message>
+        <source>Fixed Range</source>
+        <translation>Fixed Range</translation>
+    </message>
+    <message>
+        <source>Assign a fixed interval of pages</source>
+        <translation>Assign a fixed interval of pages</translation>
+    </message>
+    <message>
+        <source>Extract All Pages</source>
+        <translation>Extract All Pages</translation>
+    </message>
+    <message>
+        <source>Every page becomes a single PDF</source>
+        <translation>Every page becomes a single PDF</translation>
+    </message>
 </context>
 </TS>

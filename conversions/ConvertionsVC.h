@@ -1,26 +1,96 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+#include <QUrl>
 #include <memory>
+#include <optional>
 
-#include "app/BaseVC.h"
+#include "conversions/SectionModal.h"
+#include "documents/LocalFileManager.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIStoryboard.h"
+#include "platform/ui/UIViewController.h"
 
 namespace Ui {
 class ConvertionsVC;
 }
+class DocumentPickerDelegateHandler;
+class UIAlertController;
 
-// The tools tab's first screen.
-class ConvertionsVC : public BaseVC {
+// The "Tools" screen: every tool as a square tile in five titled sections. A tap opens the
+// tool's screen, or lets the user pick a PDF first, or runs one of this screen's own flows.
+class ConvertionsVC : public UIViewController,
+                      public UICollectionViewDataSource,
+                      public UICollectionViewDelegateFlowLayout {
     Q_OBJECT
 
 public:
     explicit ConvertionsVC(QObject* parent = nullptr);
     ~ConvertionsVC() override;
 
+    UICollectionView* collectionViewConvertions = nullptr;
+    QList<SectionModal> sectionsData;
+    std::optional<LocalFileManager> localFileManager;
+    // What the online conversion last picked; nothing reads it.
+    QString fileName = QStringLiteral("pdf Doc");
+
     void viewDidLoad() override;
+
+    // The one single-PDF import picker of the "Split PDF" and "Unlock PDF" tools, made on first
+    // use; each pick replaces the callbacks of the one before.
+    DocumentPickerDelegateHandler* pDFDocumentPicker();
+
+    void setupMenuButton();
+    // Builds the tool table (once per screen) and reloads the grid on the main queue.
+    void makeSections();
+    // Pushes a tool screen on this screen's navigation controller; without one nothing happens.
+    void pushTool(UIViewController* screen);
+    // Presents the "Main" scene identifier, which must be a T, full screen.
+    template <typename T>
+    void presentFromStoryboard(const QString& identifier) {
+        presentFullScreen(UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<T>(identifier));
+    }
+    void showPickFailedToast();
+
+    // Unlock: after the pick, a protected copy gets a password prompt; anything else is "not
+    // locked" and the copy stays.
+    void unlockPickedPDF(const QUrl& url);
+    void askUnlockPassword(const QUrl& url);
+    // Unlocks off the main thread behind a progress overlay, then tells the outcome.
+    void unlockWithEnteredPassword(UIAlertController* alert, const QUrl& url);
+    // Writes an unprotected copy of the picked copy at url into the store's folder, under the
+    // copy's name or the next free one, and removes the picked copy. False when the copy can't
+    // be read, the password doesn't open it or the output can't be written; the picked copy is
+    // removed then too. Any thread; the password is never printed.
+    static bool unlockAndSave(const QUrl& url, const QString& password, const LocalFileManager& store);
+
+    int numberOfSectionsInCollectionView(UICollectionView* collectionView) override;
+    int numberOfItemsInSection(UICollectionView* collectionView, int section) override;
+    UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* collectionView, const IndexPath& indexPath) override;
+    UICollectionReusableView* viewForSupplementaryElementOfKind(UICollectionView* collectionView, const QString& kind,
+                                                                const IndexPath& indexPath) override;
+    // Three square tiles a line: the width less 20 points of insets and spacing, in thirds
+    // (a hair less on the pad idiom).
+    QSizeF sizeForItemAtIndexPath(UICollectionView* collectionView, UICollectionViewFlowLayout* layout,
+                                  const IndexPath& indexPath) override;
+    QSizeF referenceSizeForHeaderInSection(UICollectionView* collectionView, UICollectionViewFlowLayout* layout,
+                                           int section) override;
+    // The scene's insets; the last section keeps clear of the raised middle button.
+    QMarginsF insetForSectionAtIndex(UICollectionView* collectionView, UICollectionViewFlowLayout* layout,
+                                     int section) override;
+    // Runs the tool's action; the tile stays as it is.
+    void didSelectItemAtIndexPath(UICollectionView* collectionView, const IndexPath& indexPath) override;
+
+public Q_SLOTS:
+    void leftBarBtnPressed();
 
 protected:
     void loadView() override;
 
 private:
+    void presentFullScreen(UIViewController* screen);
+
     std::unique_ptr<Ui::ConvertionsVC> ui_;
+    DocumentPickerDelegateHandler* documentPicker_ = nullptr;
 };

@@ -75,5 +75,105 @@
         <source>Every page becomes a single PDF</source>
         <translation>Every page becomes a single PDF</translation>
     </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Menu</translation>
+    </message>
+    <message>
+        <source>Popular</source>
+        <translation>Popular</translation>
+    </message>
+    <message>
+        <source>Convert To PDF</source>
+        <translation>Convert To PDF</translation>
+    </message>
+    <message>
+        <source>Lock Unlock PDF</source>
+        <translation>Lock Unlock PDF</translation>
+    </message>
+    <message>
+        <source>Convert From PDF</source>
+        <translation>Convert From PDF</translation>
+    </message>
+    <message>
+        <source>PDF Tools</source>
+        <translation>PDF Tools</translation>
+    </message>
+    <message>
+        <source>Merge PDF</source>
+        <translation>Merge PDF</translation>
+    </message>
+    <message>
+        <source>Photos To PDF</source>
+        <translation>Photos To PDF</translation>
+    </message>
+    <message>
+        <source>Scanner</source>
+        <translation>Scanner</translation>
+    </message>
+    <message>
+        <source>Word To PDF</source>
+        <translation>Word To PDF</translation>
+    </message>
+    <message>
+        <source>Excel To PDF</source>
+        <translation>Excel To PDF</translation>
+    </message>
+    <message>
+        <source>PPT To PDF</source>
+        <translation>PPT To PDF</translation>
+    </message>
+    <message>
+        <source>Txt To PDF</source>
+        <translation>Txt To PDF</translation>
+    </message>
+    <message>
+        <source>Text To PDF</source>
+        <translation>Text To PDF</translation>
+    </message>
+    <message>
+        <source>Lock PDF</source>
+        <translation>Lock PDF</translation>
+    </message>
+    <message>
+        <source>Unlock PDF</source>
+        <translation>Unlock PDF</translation>
+    </message>
+    <message>
+        <source>PDF To Photos</source>
+        <translation>PDF To Photos</translation>
+    </message>
+    <message>
+        <source>Organize PDF</source>
+        <translation>Organize PDF</translation>
+    </message>
+    <message>
+        <source>Delete Pages</source>
+        <translation>Delete Pages</translation>
+    </message>
+    <message>
+        <source>Something went wrong, please try again</source>
+        <translation>Something went wrong, please try again</translation>
+    </message>
+    <message>
+        <source>File is not locked</source>
+        <translation>File is not locked</translation>
+    </message>
+    <message>
+        <source>Unlock</source>
+        <translation>Unlock</translation>
+    </message>
+    <message>
+        <source>Unlock PDF successfully</source>
+        <translation>Unlock PDF successfully</translation>
+    </message>
+    <message>
+        <source>Password is wrong</source>
+        <translation>Password is wrong</translation>
+    </message>
 </context>
 </TS>

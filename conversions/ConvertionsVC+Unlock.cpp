@@ -1,0 +1,109 @@
+#include <QFile>
+#include <QPointer>
+
+#include "conversions/ConvertionsVC.h"
+#include "documents/PickedFileCopy.h"
+#include "pagetools/PDFHelpers.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/URL.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITextField.h"
+
+namespace {
+// The documents tab, where the unlocked copy is listed.
+constexpr int kDocumentsTabIndex = 2;
+}  // namespace
+
+void ConvertionsVC::unlockPickedPDF(const QUrl& url) {
+    const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(url);
+    if (document && document->isLocked()) {
+        askUnlockPassword(url);
+    } else {
+        Toast::show(view(), NSLocalizedString(QStringLiteral("File is not locked")), Toast::defaultDuration);
+    }
+}
+
+void ConvertionsVC::askUnlockPassword(const QUrl& url) {
+    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Enter password")),
+                                                              QString(), UIAlertControllerStyle::alert);
+    alert->addTextField([](UITextField* field) {
+        field->setObjectName(QStringLiteral("passwordField"));
+        field->setPlaceholder(NSLocalizedString(QStringLiteral("Password")));
+        field->setAccessibleName(field->placeholder());
+        field->setSecureTextEntry(true);
+    });
+    const QPointer<ConvertionsVC> self(this);
+    const QPointer<UIAlertController> weakAlert(alert);
+    alert->addAction(NSLocalizedString(QStringLiteral("Unlock")), UIAlertActionStyle::defaultStyle,
+                     [self, weakAlert, url]() {
+                         if (self && weakAlert) self->unlockWithEnteredPassword(weakAlert, url);
+                     });
+    alert->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::defaultStyle,
+                     [self, url]() {
+                         if (self) removeFileIfExists(url);
+                     });
+    const QPointer<UIAlertController> queued(alert);
+    DispatchQueue::main().async([self, queued] {
+        if (!queued) return;
+        if (self) {
+            self->presentViewController(queued, true);
+        } else {
+            queued->deleteLater();
+        }
+    });
+}
+
+void ConvertionsVC::unlockWithEnteredPassword(UIAlertController* alert, const QUrl& url) {
+    const QList<UITextField*> fields = alert->textFields();
+    const QString password = fields.isEmpty() ? QString() : fields.first()->text();
+    if (!localFileManager) {
+        Toast::show(view(), NSLocalizedString(QStringLiteral("Password is wrong")), Toast::defaultDuration);
+        return;
+    }
+    ProgressOverlay::showHUDAddedTo(view(), true);
+    const QPointer<ConvertionsVC> self(this);
+    const LocalFileManager store = *localFileManager;
+    DispatchQueue::global().async([self, url, password, store] {
+        const bool unlocked = unlockAndSave(url, password, store);
+        DispatchQueue::main().async([self, unlocked] {
+            if (!self) return;
+            ProgressOverlay::hideHUDForView(self->view(), true);
+            if (!unlocked) {
+                Toast::show(self->view(), NSLocalizedString(QStringLiteral("Password is wrong")), Toast::defaultDuration);
+                return;
+            }
+            Toast::show(self->view(), NSLocalizedString(QStringLiteral("Unlock PDF successfully")), Toast::defaultDuration);
+            if (UITabBarController* tabs = self->tabBarController()) tabs->setSelectedIndex(kDocumentsTabIndex);
+        });
+    });
+}
+
+bool ConvertionsVC::unlockAndSave(const QUrl& url, const QString& password, const LocalFileManager& store) {
+    QFile source(urlPath(url));
+    if (!source.open(QIODevice::ReadOnly)) {
+        Console::print(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be opened.").arg(lastPathComponent(url)));
+        removeFileIfExists(url);
+        return false;
+    }
+    const QByteArray data = source.readAll();
+    source.close();
+    const std::shared_ptr<PDFDocument> document = PDFHelpers::openDocument(data, password);
+    if (!document) {
+        removeFileIfExists(url);
+        return false;
+    }
+    // Both passwords empty: the same document, written without any encryption.
+    const QUrl destination = store.freeDestination(store.rootFolderURL(), lastPathComponent(url));
+    const bool written = document->writeToURL(destination, PDFWriteOptions{});
+    if (!written) {
+        Console::print(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.").arg(lastPathComponent(destination)));
+    }
+    removeFileIfExists(url);
+    return written;
+}

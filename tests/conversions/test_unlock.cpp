@@ -1,0 +1,218 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "ConversionsFixture.h"
+#include "documents/LocalFileManager.h"
+#include "platform/foundation/FileManager.h"
+#include "platform/foundation/URL.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UITextField.h"
+#include "support/ConsoleCapture.h"
+#include "support/TestMain.h"
+#include "../documents/DocumentFixtures.h"
+
+namespace {
+
+const QString kRight = QStringLiteral("s\u00e9cr\u00eat \u20ac42");  // non-ASCII: taken as UTF-8
+const QString kOwner = QStringLiteral("owner-only");
+const QString kName = QStringLiteral("Statement.pdf");
+
+QString appFolder() {
+    return QDir::cleanPath(urlPath(LocalFileManager().rootFolderURL()));
+}
+QString documentsCopy(const QString& name = kName) {
+    return urlPath(appendingPathComponent(FileManager::defaultManager().documentDirectoryURL(), name));
+}
+
+// A three-page PDF with pages of different sizes and a title, protected as asked.
+void writeProtectedPdf(const QString& path, const PDFWriteOptions& protection) {
+    const QString plain = path + ".plain";
+    {
+        QPdfWriter writer(plain);
+        writer.setResolution(72);
+        writer.setPageMargins(QMarginsF());
+        writer.setPageSize(QPageSize(QSizeF(200, 300), QPageSize::Point));
+        QPainter painter(&writer);
+        for (int side : {200, 300, 400}) {
+            if (side != 200) {
+                writer.setPageSize(QPageSize(QSizeF(side, side + 100), QPageSize::Point));
+                writer.newPage();
+            }
+            painter.drawText(10, 20, QString::number(side));
+        }
+    }
+    auto document = PDFDocument::fromPath(plain);
+    document->setAttribute(PDFDocumentAttribute::title, QStringLiteral("Quarterly"));
+    QVERIFY(document->writeToURL(fileURLWithPath(path), protection));
+    QFile::remove(plain);
+}
+
+QList<QSizeF> mediaBoxes(const PDFDocument& document) {
+    QList<QSizeF> sizes;
+    for (int i = 0; i < document.pageCount(); ++i) {
+        sizes.append(document.pageAtIndex(i)->boundsForBox(PDFDisplayBox::mediaBox).size());
+    }
+    return sizes;
+}
+
+// A store whose folder cannot take files.
+class UnwritableStore : public LocalFileManager {
+public:
+    QUrl rootFolderURL() const override { return fileURLWithPath("/proc/tavrick-unwritable", true); }
+};
+
+}  // namespace
+
+class UnlockTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir picks_;
+    QString locked_, ownerOnly_, plain_, notPdf_;
+
+    // Taps "Unlock PDF" and picks path; gives the password prompt when one comes up.
+    static UIAlertController* pickForUnlock(ToolsTab& tools, const QString& path) {
+        if (!tools.tap(2, 1)) return nullptr;
+        UIDocumentPickerViewController* picker = tools.picker();
+        if (!picker) return nullptr;
+        picker->pickDocumentsAtURLs({fileURLWithPath(path)});
+        const auto presented = [&] { return qobject_cast<UIAlertController*>(tools.grid->presentedViewController()); };
+        return QTest::qWaitFor([&] { return presented() != nullptr; }, 500) ? presented() : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        View::setAnimationsEnabled(false);
+        locked_ = picks_.filePath(kName);
+        writeProtectedPdf(locked_, {kRight, QStringLiteral("owner")});
+        ownerOnly_ = picks_.filePath("OwnerOnly.pdf");
+        writeProtectedPdf(ownerOnly_, {QString(), kOwner});
+        plain_ = picks_.filePath("Plain.pdf");
+        writeProtectedPdf(plain_, {});
+        notPdf_ = picks_.filePath("Notes.pdf");
+        Fixtures::writeBytes(notPdf_, "just some text, no PDF");
+    }
+
+    void init() {
+        QDir(appFolder()).removeRecursively();
+        QFile::remove(documentsCopy());
+    }
+
+    void theRightPasswordWritesTheSameDocumentUnprotected() {
+        ToolsTab tools;
+        ConsoleCapture console;
+        UIAlertController* alert = pickForUnlock(tools, locked_);
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QStringLiteral("Enter password"));
+        QCOMPARE(alert->message(), QString());
+        QCOMPARE(alert->textFields().size(), 1);
+        UITextField* field = alert->textFields().first();
+        QCOMPARE(field->placeholder(), QStringLiteral("Password"));
+        QVERIFY(field->isSecureTextEntry());
+        field->insert(kRight);
+        QVERIFY(alert->tapActionWithTitle("Unlock"));
+
+        QTRY_COMPARE(Toast::visibleTexts(), QStringList{"Unlock PDF successfully"});
+        QVERIFY(!ProgressOverlay::isShownOn(tools.grid->view()));
+        QCOMPARE(tools.tabs()->selectedIndex(), 2);
+        QVERIFY(!QFile::exists(documentsCopy()));
+        const auto unlocked = PDFDocument::fromPath(QDir(appFolder()).filePath(kName));
+        QVERIFY(unlocked);
+        QVERIFY(!unlocked->isEncrypted());
+        QVERIFY(!unlocked->isLocked());
+        auto source = PDFDocument::fromPath(locked_);
+        QVERIFY(source->unlockWithPassword(kRight));
+        QCOMPARE(mediaBoxes(*unlocked), mediaBoxes(*source));
+        QCOMPARE(unlocked->pageCount(), 3);
+        QCOMPARE(unlocked->attribute(PDFDocumentAttribute::title), QStringLiteral("Quarterly"));
+        for (const QString& line : console.lines()) QVERIFY(!line.contains(kRight));
+    }
+
+    void aWrongPasswordWritesNothing_data() {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong") << "guess";
+        QTest::newRow("empty") << "";
+        QTest::newRow("right one in Latin-1 bytes") << QString::fromLatin1(kRight.toUtf8());
+    }
+    void aWrongPasswordWritesNothing() {
+        QFETCH(QString, password);
+        ToolsTab tools;
+        UIAlertController* alert = pickForUnlock(tools, locked_);
+        QVERIFY(alert);
+        alert->textFields().first()->setText(password);
+        QVERIFY(alert->tapActionWithTitle("Unlock"));
+        QTRY_COMPARE(Toast::visibleTexts(), QStringList{"Password is wrong"});
+        QCOMPARE(tools.tabs()->selectedIndex(), 0);
+        QVERIFY(!QFile::exists(documentsCopy()));
+        QVERIFY(Fixtures::namesIn(appFolder()).isEmpty());
+    }
+
+    void aFileThatNeedsNoPasswordIsNotLocked_data() {
+        QTest::addColumn<QString>("which");
+        QTest::newRow("plain") << "plain";
+        QTest::newRow("owner password only") << "owner";
+        QTest::newRow("not a PDF") << "text";
+    }
+    void aFileThatNeedsNoPasswordIsNotLocked() {
+        QFETCH(QString, which);
+        const QString path = which == "plain" ? plain_ : which == "owner" ? ownerOnly_ : notPdf_;
+        ToolsTab tools;
+        QVERIFY(!pickForUnlock(tools, path));
+        QTRY_COMPARE(Toast::visibleTexts(), QStringList{"File is not locked"});
+        QVERIFY(QFile::exists(documentsCopy(QFileInfo(path).fileName())));  // the copy stays
+        QVERIFY(Fixtures::namesIn(appFolder()).isEmpty());
+    }
+
+    void cancelRemovesTheCopy() {
+        ToolsTab tools;
+        UIAlertController* alert = pickForUnlock(tools, locked_);
+        QVERIFY(alert);
+        QVERIFY(QFile::exists(documentsCopy()));
+        QVERIFY(alert->tapActionWithTitle("Cancel"));
+        QTRY_VERIFY(!QFile::exists(documentsCopy()));
+        QVERIFY(Toast::visibleTexts().isEmpty() || !Toast::visibleTexts().contains("Password is wrong"));
+        QVERIFY(Fixtures::namesIn(appFolder()).isEmpty());
+    }
+
+    void aDocumentOfTheSameNameIsKept() {
+        QDir().mkpath(appFolder());
+        const QString existing = QDir(appFolder()).filePath(kName);
+        Fixtures::writeBytes(existing, "earlier document");
+        ToolsTab tools;
+        UIAlertController* alert = pickForUnlock(tools, locked_);
+        QVERIFY(alert);
+        alert->textFields().first()->setText(kRight);
+        QVERIFY(alert->tapActionWithTitle("Unlock"));
+        QTRY_COMPARE(Toast::visibleTexts(), QStringList{"Unlock PDF successfully"});
+        QCOMPARE(Fixtures::readBytes(existing), QByteArray("earlier document"));
+        const auto unlocked = PDFDocument::fromPath(QDir(appFolder()).filePath("Statement (2).pdf"));
+        QVERIFY(unlocked && !unlocked->isEncrypted());
+    }
+
+    void failuresToReadOrWriteAreReportedAndDropTheCopy() {
+        ConsoleCapture console;
+        QVERIFY(!ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy("Missing.pdf")), kRight, LocalFileManager()));
+        QFile::copy(locked_, documentsCopy());
+        QVERIFY(!ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy()), kRight, UnwritableStore()));
+        QVERIFY(!QFile::exists(documentsCopy()));
+        QCOMPARE(console.lines(), (QStringList{"The file \u201cMissing.pdf\u201d couldn\u2019t be opened.",
+                                               "The file \u201cStatement.pdf\u201d couldn\u2019t be saved."}));
+    }
+
+    void aGoneGridIgnoresTheAnswer() {
+        auto tools = std::make_unique<ToolsTab>();
+        UIAlertController* alert = pickForUnlock(*tools, locked_);
+        QVERIFY(alert);
+        alert->textFields().first()->setText(kRight);
+        QVERIFY(alert->tapActionWithTitle("Unlock"));
+        tools.reset();  // the window and the grid go while the worker runs
+        QTest::qWait(300);
+        QVERIFY(Toast::visibleTexts().isEmpty());
+    }
+};
+
+TAVRICK_TEST_MAIN(UnlockTest)
+#include "test_unlock.moc"

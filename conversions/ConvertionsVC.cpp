@@ -5,7 +5,11 @@
 #include "conversions/ConvertionCollectionReusableView.h"
 #include "conversions/ConvertionsCell.h"
 #include "documents/DocumentPickerDelegateHandler.h"
+#include "pagetools/DeletePDFPagesVC.h"
+#include "pagetools/OrganizedPDFVC.h"
+#include "pagetools/PDFToPhotosVC.h"
 #include "pagetools/SelectedFilesVC.h"
+#include "pagetools/SplitPDFVC.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CALayer.h"
@@ -18,6 +22,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UIStoryboard.h"
 #include "ui_ConvertionsVC.h"
 
 namespace {
@@ -28,6 +33,14 @@ constexpr qreal kCellCornerRadius = 7.0;
 constexpr int kSectionWithNewBadge = 1;
 // How far the tab bar's raised middle button reaches over the screen above the bar.
 constexpr qreal kMiddleButtonOverhang = 40.0;
+
+// A page tool's screen from storyboard "Main", set to hide the bottom bar once pushed.
+template <typename Screen>
+Screen* pageToolScreen(const QString& identifier) {
+    auto* screen = UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<Screen>(identifier);
+    screen->setHidesBottomBarWhenPushed(true);
+    return screen;
+}
 
 bool isPad() {
     return UIDevice::currentDevice().userInterfaceIdiom() == UIUserInterfaceIdiom::pad;
@@ -117,22 +130,21 @@ void ConvertionsVC::makeSections() {
     sectionsData.append(SectionModal{
         QStringLiteral("Lock Unlock PDF"),
         {tool(QStringLiteral("Lock PDF"), true, notYetAvailable),
-         tool(QStringLiteral("Unlock PDF"), true, bound([](ConvertionsVC* vc) {
-                  const QPointer<ConvertionsVC> screen(vc);
-                  vc->pDFDocumentPicker()->presentPicker(
-                      [screen](const QUrl& copy) {
-                          if (screen) screen->unlockPickedPDF(copy);
-                      },
-                      [screen](const FileError&) {
-                          if (screen) screen->showPickFailedToast();
-                      });
-              }))}});
+         tool(QStringLiteral("Unlock PDF"), true,
+              bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::unlockPickedPDF); }))}});
     sectionsData.append(
-        SectionModal{QStringLiteral("Convert From PDF"), {tool(QStringLiteral("PDF To Photos"), false, notYetAvailable)}});
+        SectionModal{QStringLiteral("Convert From PDF"), {tool(QStringLiteral("PDF To Photos"), false, bound([](ConvertionsVC* vc) {
+                          vc->pushTool(pageToolScreen<PDFToPhotosVC>(QStringLiteral("PDFToPhotosVC")));
+                      }))}});
     sectionsData.append(SectionModal{QStringLiteral("PDF Tools"),
-                                     {tool(QStringLiteral("Split PDF"), false, notYetAvailable),
-                                      tool(QStringLiteral("Organize PDF"), true, notYetAvailable),
-                                      tool(QStringLiteral("Delete Pages"), false, notYetAvailable)}});
+                                     {tool(QStringLiteral("Split PDF"), false,
+                                           bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::openSplitScreen); })),
+                                      tool(QStringLiteral("Organize PDF"), true, bound([](ConvertionsVC* vc) {
+                                          vc->pushTool(pageToolScreen<OrganizedPDFVC>(QStringLiteral("OrganizedPDFVC")));
+                                      })),
+                                      tool(QStringLiteral("Delete Pages"), false, bound([](ConvertionsVC* vc) {
+                                          vc->pushTool(pageToolScreen<DeletePDFPagesVC>(QStringLiteral("DeletePDFPagesVC")));
+                                      }))}});
 
     DispatchQueue::main().async([self] {
         if (self) self->collectionViewConvertions->reloadData();
@@ -148,11 +160,38 @@ DocumentPickerDelegateHandler* ConvertionsVC::pDFDocumentPicker() {
 }
 
 void ConvertionsVC::pushTool(UIViewController* screen) {
+    screen->setHidesBottomBarWhenPushed(true);
     if (UINavigationController* navigation = navigationController()) {
         navigation->pushViewController(screen, true);
     } else {
         screen->deleteLater();
     }
+}
+
+void ConvertionsVC::queuePushTool(UIViewController* screen) {
+    screen->setParent(this);
+    const QPointer<ConvertionsVC> self(this);
+    const QPointer<UIViewController> queued(screen);
+    DispatchQueue::main().async([self, queued] {
+        if (self && queued) self->pushTool(queued);
+    });
+}
+
+void ConvertionsVC::pickPDFThen(void (ConvertionsVC::*then)(const QUrl& copy)) {
+    const QPointer<ConvertionsVC> self(this);
+    pDFDocumentPicker()->presentPicker(
+        [self, then](const QUrl& copy) {
+            if (self) (self->*then)(copy);
+        },
+        [self](const FileError&) {
+            if (self) self->showPickFailedToast();
+        });
+}
+
+void ConvertionsVC::openSplitScreen(const QUrl& fileURL) {
+    auto* split = UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<SplitPDFVC>(QStringLiteral("SplitPDFVC"));
+    split->fileurl = fileURL;
+    pushTool(split);
 }
 
 void ConvertionsVC::presentFullScreen(UIViewController* screen) {

@@ -44,13 +44,21 @@ public:
     void setupMenuButton();
     // Builds the tool table (once per screen) and reloads the grid on the main queue.
     void makeSections();
-    // Pushes a tool screen on this screen's navigation controller; without one nothing happens.
+    // Pushes a tool screen on this screen's navigation controller, the tab bar hidden while it
+    // shows; without a navigation controller the screen is dropped.
     void pushTool(UIViewController* screen);
+    // The same on a later turn of the main queue; the screen goes with this one if that is gone
+    // by then.
+    void queuePushTool(UIViewController* screen);
     // Presents the "Main" scene identifier, which must be a T, full screen.
     template <typename T>
     void presentFromStoryboard(const QString& identifier) {
         presentFullScreen(UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<T>(identifier));
     }
+    // The "Split PDF" and "Unlock PDF" pick: then runs with the copy of the picked file, a
+    // failed copy shows the failure toast; neither when this screen is gone by then.
+    void pickPDFThen(void (ConvertionsVC::*then)(const QUrl& copy));
+    void openSplitScreen(const QUrl& fileURL);
     void showPickFailedToast();
 
     // Unlock: after the pick, a protected copy gets a password prompt; anything else is "not

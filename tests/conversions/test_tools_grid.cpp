@@ -1,3 +1,5 @@
+#include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include "ConversionsFixture.h"
@@ -5,6 +7,8 @@
 #include "conversions/ConvertionsCell.h"
 #include "documents/DocumentPickerDelegateHandler.h"
 #include "pagetools/SelectedFilesVC.h"
+#include "pagetools/SplitPDFVC.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIButton.h"
@@ -128,6 +132,38 @@ private Q_SLOTS:
             QTRY_VERIFY(!tools.grid->presentedViewController());
         }
         QCOMPARE(tools.grid->navigationController()->viewControllers().size(), 1);
+    }
+
+    void splitOpensOnTheCopyAndUnlockReusesThePicker() {
+        QTemporaryDir picks;
+        const QString picked = picks.filePath("Contract.pdf");
+        {
+            QPdfWriter writer(picked);
+            QPainter painter(&writer);
+            painter.drawText(72, 72, QStringLiteral("one"));
+        }
+        ToolsTab tools;
+        QVERIFY(tools.tap(4, 0));
+        UIDocumentPickerViewController* picker = tools.picker();
+        QVERIFY(picker);
+        DocumentPickerDelegateHandler* handler = tools.grid->pDFDocumentPicker();
+        picker->pickDocumentsAtURLs({fileURLWithPath(picked)});
+        UINavigationController* navigation = tools.grid->navigationController();
+        QTRY_COMPARE(navigation->viewControllers().size(), 2);
+        auto* split = qobject_cast<SplitPDFVC*>(navigation->viewControllers().last());
+        QVERIFY(split);
+        QVERIFY(split->hidesBottomBarWhenPushed());
+        const QUrl copy = appendingPathComponent(FileManager::defaultManager().documentDirectoryURL(), "Contract.pdf");
+        QCOMPARE(split->fileurl, std::optional<QUrl>(copy));
+
+        navigation->popViewControllerAnimated(false);
+        QTRY_COMPARE(navigation->viewControllers().size(), 1);
+        QVERIFY(tools.tap(2, 1));
+        QVERIFY(tools.picker());
+        QCOMPARE(tools.grid->pDFDocumentPicker(), handler);
+        tools.picker()->pickDocumentsAtURLs({fileURLWithPath(picked)});
+        QTRY_COMPARE(Toast::visibleTexts(), QStringList{"File is not locked"});  // the unlock flow, not a split
+        QCOMPARE(navigation->viewControllers().size(), 1);
     }
 
     void theMenuButtonOpensTheSideMenu() {

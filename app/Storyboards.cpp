@@ -10,7 +10,10 @@
 #include "conversions/ConvertionsVC.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
+#include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/FixedRangePDFVC.h"
+#include "pagetools/OrganizedPDFVC.h"
+#include "pagetools/PDFToPhotosVC.h"
 #include "pagetools/SelectedFilesVC.h"
 #include "pagetools/SplitPDFVC.h"
 #include "platform/foundation/Bundle.h"
@@ -59,6 +62,9 @@ void registerStoryboards() {
     UIStoryboard::registerScene(QStringLiteral("DocumentPreview"), QStringLiteral("DocumentPreviewViewController"),
                                 [] { return new DocumentPreviewViewController; });
     UIStoryboard::registerScene(kMain, QStringLiteral("SelectedFilesVC"), [] { return new SelectedFilesVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("DeletePDFPagesVC"), [] { return new DeletePDFPagesVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("OrganizedPDFVC"), [] { return new OrganizedPDFVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("PDFToPhotosVC"), [] { return new PDFToPhotosVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("SplitPDFVC"), [] { return new SplitPDFVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("FixedRangePDFVC"), [] { return new FixedRangePDFVC; });
 }

@@ -123,7 +123,7 @@ class UICollectionView : public QAbstractScrollArea {
     Q_PROPERTY(QSizeF itemSize READ itemSize WRITE setItemSize)
     Q_PROPERTY(double minimumLineSpacing READ minimumLineSpacing WRITE setMinimumLineSpacing)
     Q_PROPERTY(double minimumInteritemSpacing READ minimumInteritemSpacing WRITE setMinimumInteritemSpacing)
-    Q_PROPERTY(QRectF sectionInset READ sectionInsetRect WRITE setSectionInsetRect)
+    Q_PROPERTY(QRectF sectionInsetRect READ sectionInsetRect WRITE setSectionInsetRect)
 
 public:
     using CellFactory = std::function<UICollectionViewCell*(const QString& reuseIdentifier)>;

@@ -175,5 +175,41 @@
         <source>Password is wrong</source>
         <translation>Password is wrong</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>PDF saved successfully</source>
+        <translation>PDF saved successfully</translation>
+    </message>
+    <message>
+        <source>Delete PDF Pages</source>
+        <translation>Delete PDF Pages</translation>
+    </message>
+    <message>
+        <source>PDF must have atleast 1 page.</source>
+        <translation>PDF must have atleast 1 page.</translation>
+    </message>
+    <message>
+        <source>Successfully Delete pages.</source>
+        <translation>Successfully Delete pages.</translation>
+    </message>
+    <message>
+        <source>Save To Photos</source>
+        <translation>Save To Photos</translation>
+    </message>
+    <message>
+        <source>Saved!</source>
+        <translation>Saved!</translation>
+    </message>
+    <message>
+        <source>Your images has been saved to your photos.</source>
+        <translation>Your images has been saved to your photos.</translation>
+    </message>
+    <message>
+        <source>Save error</source>
+        <translation>Save error</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,126 @@
+#include "pagetools/DeletePDFPagesVC.h"
+
+#include <QPointer>
+
+#include "documents/FileNaming.h"
+#include "pagetools/ImagePagesDocument.h"
+#include "pagetools/PageGridButtons.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/SKStoreReviewController.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UILabel.h"
+#include "platform/ui/UINavigationController.h"
+#include "ui_DeletePDFPagesVC.h"
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("DeletePDFPagesTableViewCell");
+}
+
+DeletePDFPagesVC::DeletePDFPagesVC(QObject* parent)
+    : PageGridVC(LoadVariant::replace, parent), ui_(std::make_unique<Ui::DeletePDFPagesVC>()) {}
+
+DeletePDFPagesVC::~DeletePDFPagesVC() = default;
+
+void DeletePDFPagesVC::loadView() {
+    auto* view = new QWidget;
+    ui_->setupUi(view);
+    collectionView = ui_->collectionView;
+    choosePDFBtn = ui_->choosePDFBtn;
+    saveBtn = ui_->saveBtn;
+    collectionView->registerCellClass<DeletePDFPagesTableViewCell>(kCellIdentifier);
+    PageGridButtons::style(choosePDFBtn, saveBtn);
+    connect(choosePDFBtn, &QAbstractButton::clicked, this, &DeletePDFPagesVC::choosePDFBtnPressed);
+    connect(saveBtn, &QAbstractButton::clicked, this, &DeletePDFPagesVC::saveBtnPressed);
+    setView(view);
+}
+
+void DeletePDFPagesVC::viewDidLoad() {
+    PageGridVC::viewDidLoad();
+    setOverrideUserInterfaceStyle(UIUserInterfaceStyle::light);
+    setupBackButton();
+    setTitle(NSLocalizedString(QStringLiteral("Delete PDF Pages")));
+    choosePDFBtn->setTitle(NSLocalizedString(QStringLiteral("Choose PDF")));
+    saveBtn->setTitle(QStringLiteral("Delete PDF Pages"));
+    localFileManager.emplace();
+    saveBtn->setHidden(true);
+    View::layer(saveBtn).setCornerRadius(7);
+    View::layer(choosePDFBtn).setCornerRadius(7);
+    setUpPageGrid();
+}
+
+void DeletePDFPagesVC::viewWillAppear(bool animated) {
+    PageGridVC::viewWillAppear(animated);
+    choosePDFBtn->setHidden(pdfPages.size() > 1);
+}
+
+void DeletePDFPagesVC::updateButtons() {
+    choosePDFBtn->setHidden(!pdfPages.isEmpty());
+    saveBtn->setHidden(pdfPages.isEmpty());
+}
+
+void DeletePDFPagesVC::choosePDFBtnPressed() {
+    presentPDFPicker();
+}
+
+UICollectionViewCell* DeletePDFPagesVC::cellForItemAtIndexPath(UICollectionView* view, const IndexPath& indexPath) {
+    auto* cell = static_cast<DeletePDFPagesTableViewCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
+    configureCard(cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
+    cell->setDelegate(this);
+    View::layer(cell->uncheckBtn).setCornerRadius(cell->uncheckBtn->height() / 2.0);
+    View::layer(cell->pageNumbLbl).setMasksToBounds(true);
+    View::layer(cell).setBackgroundColor(UIColor::whiteColor());
+    View::layer(cell).setCornerRadius(7);
+    const bool marked = pdfPages.at(indexPath.row).isDelete;
+    cell->uncheckBtn->setHidden(marked);
+    cell->deletePageBtn->setHidden(!marked);
+    return cell;
+}
+
+void DeletePDFPagesVC::unmarkPage(DeletePDFPagesTableViewCell* cell) {
+    setPage(cell, false);
+}
+
+void DeletePDFPagesVC::markPage(DeletePDFPagesTableViewCell* cell) {
+    setPage(cell, true);
+}
+
+void DeletePDFPagesVC::setPage(DeletePDFPagesTableViewCell* cell, bool markedForDeletion) {
+    const IndexPath path = collectionView->indexPathForCell(cell);
+    if (!path.isValid() || path.row >= pdfPages.size()) return;
+    pdfPages[path.row].isDelete = markedForDeletion;
+    QPointer<DeletePDFPagesVC> self(this);
+    DispatchQueue::main().async([self] {
+        if (self) self->collectionView->reloadData();
+    });
+}
+
+void DeletePDFPagesVC::saveBtnPressed() {
+    QList<PageImage> kept;
+    for (const PDFPageModel& page : std::as_const(pdfPages)) {
+        if (!page.isDelete) kept.append(page.image);
+    }
+    if (kept.isEmpty()) {
+        Toast::show(view(), NSLocalizedString(QStringLiteral("PDF must have atleast 1 page.")), Toast::defaultDuration);
+        return;
+    }
+    QPointer<DeletePDFPagesVC> self(this);
+    const LocalFileManager fileManager = *localFileManager;
+    DispatchQueue::global().async([self, kept, fileManager] {
+        const ImagePagesWrite written = writeImagePagesDocument(kept, fileManager, pdfFileName());
+        DispatchQueue::main().async([self, written] {
+            if (!written.succeeded()) {
+                if (!self) return;
+                Console::print(written.errorDescription);
+                Toast::show(self->view(), QStringLiteral("Something went wrong, please try gain"), Toast::defaultDuration);
+                return;
+            }
+            if (self) Toast::show(self->view(), NSLocalizedString(QStringLiteral("Successfully Delete pages.")), Toast::defaultDuration);
+            SKStoreReviewController::requestReview();
+            if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
+        });
+    });
+}

@@ -1,0 +1,106 @@
+#include "pagetools/OrganizedPDFVC.h"
+
+#include <QPointer>
+
+#include "documents/FileNaming.h"
+#include "pagetools/ImagePagesDocument.h"
+#include "pagetools/PageGridButtons.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Console.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "ui_OrganizedPDFVC.h"
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("OrganizedPDFCVCell");
+}
+
+OrganizedPDFVC::OrganizedPDFVC(QObject* parent)
+    : PageGridVC(LoadVariant::append, parent), ui_(std::make_unique<Ui::OrganizedPDFVC>()) {}
+
+OrganizedPDFVC::~OrganizedPDFVC() = default;
+
+void OrganizedPDFVC::loadView() {
+    auto* view = new QWidget;
+    ui_->setupUi(view);
+    collectionView = ui_->collectionView;
+    saveBtn = ui_->saveBtn;
+    addFilefloatingBtn = ui_->addFilefloatingBtn;
+    collectionView->registerCellClass<OrganizedPDFCVCell>(kCellIdentifier);
+    PageGridButtons::style(addFilefloatingBtn, saveBtn);
+    connect(addFilefloatingBtn, &QAbstractButton::clicked, this, &OrganizedPDFVC::addFileFloatingBtnPressed);
+    connect(saveBtn, &QAbstractButton::clicked, this, &OrganizedPDFVC::saveBtnPressed);
+    setView(view);
+}
+
+void OrganizedPDFVC::viewDidLoad() {
+    PageGridVC::viewDidLoad();
+    setOverrideUserInterfaceStyle(UIUserInterfaceStyle::light);
+    setupBackButton();
+    setTitle(NSLocalizedString(QStringLiteral("Organize PDF")));
+    addFilefloatingBtn->setTitle(NSLocalizedString(QStringLiteral("Choose PDF")));
+    saveBtn->setTitle(NSLocalizedString(QStringLiteral("Save")));
+    localFileManager.emplace();
+    saveBtn->setHidden(true);
+    View::layer(saveBtn).setCornerRadius(7);
+    View::layer(addFilefloatingBtn).setCornerRadius(7);
+    setUpPageGrid();
+}
+
+void OrganizedPDFVC::updateButtons() {
+    addFilefloatingBtn->setHidden(!pdfPages.isEmpty());
+    saveBtn->setHidden(pdfPages.isEmpty());
+}
+
+void OrganizedPDFVC::addFileFloatingBtnPressed() {
+    presentPDFPicker();
+}
+
+UICollectionViewCell* OrganizedPDFVC::cellForItemAtIndexPath(UICollectionView* view, const IndexPath& indexPath) {
+    auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
+    configureCard(cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
+    cell->setDelegate(this);
+    View::layer(cell).setBackgroundColor(UIColor::whiteColor());
+    return cell;
+}
+
+void OrganizedPDFVC::deletePage(OrganizedPDFCVCell* cell) {
+    const IndexPath path = collectionView->indexPathForCell(cell);
+    if (!path.isValid() || path.row >= pdfPages.size()) return;
+    pdfPages.removeAt(path.row);
+    if (pdfPages.isEmpty()) updateButtons();
+    collectionView->reloadData();
+}
+
+void OrganizedPDFVC::saveBtnPressed() {
+    QPointer<OrganizedPDFVC> self(this);
+    const QList<PageImage> pages = pdfPages;
+    const LocalFileManager fileManager = *localFileManager;
+    DispatchQueue::global().async([self, pages, fileManager] {
+        const ImagePagesWrite written = writeImagePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
+        if (!written.succeeded()) {
+            Console::print(written.errorDescription);
+            DispatchQueue::main().async([self] {
+                if (self) Toast::show(self->view(), QStringLiteral("Something went wrong, please try again."), Toast::defaultDuration);
+            });
+            return;
+        }
+        DispatchQueue::main().async([self] {
+            if (self) self->closeAfterSave();
+        });
+    });
+}
+
+void OrganizedPDFVC::closeAfterSave() {
+    QPointer<UINavigationController> navigation = navigationController();
+    if (!navigation) return;
+    const std::function<void()> finished = onSuccess;
+    navigation->popViewControllerAnimated(true, [navigation, finished] {
+        if (!navigation) return;
+        Toast::show(navigation->view(), NSLocalizedString(QStringLiteral("PDF saved successfully")), Toast::defaultDuration);
+        if (finished) finished();
+    });
+}

@@ -1,0 +1,89 @@
+#include "pagetools/PageImage.h"
+
+#include <QCache>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFPage.h"
+
+namespace {
+// Thumbnails kept per loaded document, in bytes.
+constexpr qsizetype kThumbnailCacheBytes = 48 * 1024 * 1024;
+
+QSizeF displayedSize(const PDFPage& page) {
+    const QSizeF box = page.boundsForBox(PDFDisplayBox::mediaBox).size();
+    return page.rotation() % 180 == 0 ? box : box.transposed();
+}
+}  // namespace
+
+// A loaded PDF: its bytes (for workers to open their own copy) and the main thread's document.
+struct PageSource {
+    QByteArray data;
+    std::shared_ptr<PDFDocument> document;
+    QCache<QString, QImage> thumbnails{kThumbnailCacheBytes};
+};
+
+PageImage::PageImage(std::shared_ptr<PageSource> source, int pageIndex)
+    : source_(std::move(source)), pageIndex_(pageIndex) {
+    if (const auto page = source_->document->pageAtIndex(pageIndex)) size_ = displayedSize(*page);
+}
+
+QImage PageImage::thumbnail(const QSizeF& size, qreal devicePixelRatio) const {
+    const QSize pixels = (size * devicePixelRatio).toSize();
+    if (pixels.isEmpty()) return {};
+    const QString key = QStringLiteral("%1/%2x%3").arg(pageIndex_).arg(pixels.width()).arg(pixels.height());
+    if (const QImage* cached = source_->thumbnails.object(key)) return *cached;
+    const auto page = source_->document->pageAtIndex(pageIndex_);
+    if (!page) return {};
+    QImage image = page->thumbnailOfSize(QSizeF(pixels), PDFDisplayBox::mediaBox);
+    if (image.isNull()) return {};
+    image.setDevicePixelRatio(devicePixelRatio);
+    source_->thumbnails.insert(key, new QImage(image), qMax<qsizetype>(1, image.sizeInBytes()));
+    return image;
+}
+
+QList<PageImage> loadPageImages(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    auto source = std::make_shared<PageSource>();
+    source->data = file.readAll();
+    source->document = PDFDocument::fromData(source->data);
+    if (!source->document) return {};
+    QList<PageImage> pages;
+    for (int i = 0; i < source->document->pageCount(); ++i) pages.append(PageImage(source, i));
+    return pages;
+}
+
+QImage renderPageImage(const PDFPage& page, qreal scale) {
+    const QSizeF size = displayedSize(page);
+    const QSize pixels = (size * scale).toSize();
+    if (pixels.isEmpty()) return {};
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    page.drawWithBox(PDFDisplayBox::mediaBox, &painter);
+    return image;
+}
+
+qreal pageImageScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return qMax<qreal>(2.0, screen ? screen->devicePixelRatio() : 1.0);
+}
+
+QImage PageImageRenderer::render(const PageImage& page, qreal scale) {
+    const PageSource* source = page.source().get();
+    std::shared_ptr<PDFDocument> document;
+    for (const auto& [known, opened] : documents_) {
+        if (known == source) document = opened;
+    }
+    if (!document) {
+        document = PDFDocument::fromData(source->data);
+        documents_.append({source, document});
+    }
+    const auto pdfPage = document ? document->pageAtIndex(page.pageIndex()) : nullptr;
+    return pdfPage ? renderPageImage(*pdfPage, scale) : QImage();
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSizeF>
+#include <memory>
+
+class PDFDocument;
+class PDFPage;
+struct PageSource;
+
+// The picture of one page of a loaded PDF. It is drawn when it is shown, at the size it is
+// shown (and kept in a bounded cache), so a document of hundreds of pages loads at once; the
+// full-size page image is drawn only when a tool writes it out (PageImageRenderer). Copies share
+// the loaded document. Used on the main thread.
+class PageImage {
+public:
+    // The page at pageIndex of source.
+    PageImage(std::shared_ptr<PageSource> source, int pageIndex);
+
+    int pageIndex() const { return pageIndex_; }
+    const std::shared_ptr<PageSource>& source() const { return source_; }
+    // The media box in points, rotation applied.
+    QSizeF size() const { return size_; }
+    // The page fitted into size (points) on white, drawn for devicePixelRatio; null when the
+    // page cannot be drawn.
+    QImage thumbnail(const QSizeF& size, qreal devicePixelRatio) const;
+
+private:
+    std::shared_ptr<PageSource> source_;
+    int pageIndex_;
+    QSizeF size_;
+};
+
+// One page of every page of the PDF file at path, in order; empty when the file is no readable
+// PDF or has no pages (or is locked by a password).
+QList<PageImage> loadPageImages(const QString& path);
+
+// The page image of a tool's output: the media box (rotation applied) drawn over white at
+// scale pixels per point.
+QImage renderPageImage(const PDFPage& page, qreal scale);
+// Pixels per point of the page images the tools write: the screen's scale, at least 2.
+qreal pageImageScale();
+
+// Draws full-size page images away from the main thread: it opens its own copies of the loaded
+// documents, so it may run on a worker while the screen keeps drawing its thumbnails. One
+// renderer belongs to one thread.
+class PageImageRenderer {
+public:
+    // A null image when the page cannot be drawn.
+    QImage render(const PageImage& page, qreal scale);
+
+private:
+    QList<std::pair<const PageSource*, std::shared_ptr<PDFDocument>>> documents_;
+};

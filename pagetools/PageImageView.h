@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+
+#include "pagetools/PageImage.h"
+#include "platform/ui/UIImageView.h"
+
+// An image view showing a page picture drawn at the view's own size, whenever it gets one.
+class PageImageView : public UIImageView {
+    Q_OBJECT
+
+public:
+    explicit PageImageView(QWidget* parent = nullptr);
+
+    void setPageImage(const PageImage& page);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void drawPage();
+
+    std::optional<PageImage> page_;
+};

@@ -16,10 +16,10 @@
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("OrganizedPDFCVCell");
-}
+}  // namespace
 
 OrganizedPDFVC::OrganizedPDFVC(QObject* parent)
-    : PageGridVC(LoadVariant::append, parent), ui_(std::make_unique<Ui::OrganizedPDFVC>()) {}
+    : PageImageGridVC(LoadVariant::append, parent), ui_(std::make_unique<Ui::OrganizedPDFVC>()) {}
 
 OrganizedPDFVC::~OrganizedPDFVC() = default;
 
@@ -37,7 +37,7 @@ void OrganizedPDFVC::loadView() {
 }
 
 void OrganizedPDFVC::viewDidLoad() {
-    PageGridVC::viewDidLoad();
+    PageImageGridVC::viewDidLoad();
     setOverrideUserInterfaceStyle(UIUserInterfaceStyle::light);
     setupBackButton();
     setTitle(NSLocalizedString(QStringLiteral("Organize PDF")));
@@ -50,29 +50,9 @@ void OrganizedPDFVC::viewDidLoad() {
     setUpPageGrid();
 }
 
-void OrganizedPDFVC::updateButtons() {
-    addFilefloatingBtn->setHidden(!pdfPages.isEmpty());
-    saveBtn->setHidden(pdfPages.isEmpty());
-}
-
-void OrganizedPDFVC::addFileFloatingBtnPressed() {
-    presentPDFPicker();
-}
-
 UICollectionViewCell* OrganizedPDFVC::cellForItemAtIndexPath(UICollectionView* view, const IndexPath& indexPath) {
-    auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
-    configureCard(cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
-    cell->setDelegate(this);
-    View::layer(cell).setBackgroundColor(UIColor::whiteColor());
+    OrganizedPDFCVCell* cell = dequeueCard(view, indexPath);
     return cell;
-}
-
-void OrganizedPDFVC::deletePage(OrganizedPDFCVCell* cell) {
-    const IndexPath path = collectionView->indexPathForCell(cell);
-    if (!path.isValid() || path.row >= pdfPages.size()) return;
-    pdfPages.removeAt(path.row);
-    if (pdfPages.isEmpty()) updateButtons();
-    collectionView->reloadData();
 }
 
 void OrganizedPDFVC::saveBtnPressed() {

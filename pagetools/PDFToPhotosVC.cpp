@@ -16,10 +16,10 @@
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("OrganizedPDFCVCell");
-}
+}  // namespace
 
 PDFToPhotosVC::PDFToPhotosVC(QObject* parent)
-    : PageGridVC(LoadVariant::append, parent), ui_(std::make_unique<Ui::PDFToPhotosVC>()) {}
+    : PageImageGridVC(LoadVariant::append, parent), ui_(std::make_unique<Ui::PDFToPhotosVC>()) {}
 
 PDFToPhotosVC::~PDFToPhotosVC() = default;
 
@@ -38,7 +38,7 @@ void PDFToPhotosVC::loadView() {
 }
 
 void PDFToPhotosVC::viewDidLoad() {
-    PageGridVC::viewDidLoad();
+    PageImageGridVC::viewDidLoad();
     setOverrideUserInterfaceStyle(UIUserInterfaceStyle::light);
     setupBackButton();
     setTitle(NSLocalizedString(QStringLiteral("PDF To Photos")));
@@ -49,35 +49,15 @@ void PDFToPhotosVC::viewDidLoad() {
     setUpPageGrid();
 }
 
-void PDFToPhotosVC::updateButtons() {
-    addFilefloatingBtn->setHidden(!pdfPages.isEmpty());
-    saveBtn->setHidden(pdfPages.isEmpty());
-}
-
-void PDFToPhotosVC::addFileFloatingBtnPressed() {
-    presentPDFPicker();
-}
-
 void PDFToPhotosVC::saveBtnPressed() {
     savePagesToPhotos();
 }
 
 UICollectionViewCell* PDFToPhotosVC::cellForItemAtIndexPath(UICollectionView* view, const IndexPath& indexPath) {
-    auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
-    configureCard(cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
-    cell->setDelegate(this);
+    OrganizedPDFCVCell* cell = dequeueCard(view, indexPath);
     View::layer(cell->pageNumbLbl).setMasksToBounds(true);
-    View::layer(cell).setBackgroundColor(UIColor::whiteColor());
     View::layer(cell).setCornerRadius(7);
     return cell;
-}
-
-void PDFToPhotosVC::deletePage(OrganizedPDFCVCell* cell) {
-    const IndexPath path = collectionView->indexPathForCell(cell);
-    if (!path.isValid() || path.row >= pdfPages.size()) return;
-    pdfPages.removeAt(path.row);
-    if (pdfPages.isEmpty()) updateButtons();
-    collectionView->reloadData();
 }
 
 void PDFToPhotosVC::savePagesToPhotos() {

@@ -4,6 +4,7 @@
 
 #include "conversions/ConvertionCollectionReusableView.h"
 #include "conversions/ConvertionsCell.h"
+#include "conversions/EditTextVC.h"
 #include "documents/DocumentPickerDelegateHandler.h"
 #include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/OrganizedPDFVC.h"
@@ -119,14 +120,20 @@ void ConvertionsVC::makeSections() {
         QStringLiteral("Popular"),
         {tool(QStringLiteral("Merge PDF"), false,
               bound([](ConvertionsVC* vc) { vc->presentFromStoryboard<SelectedFilesVC>(QStringLiteral("SelectedFilesVC")); })),
-         tool(QStringLiteral("Photos To PDF"), false, notYetAvailable),
-         tool(QStringLiteral("Scanner"), false, notYetAvailable)}});
+         tool(QStringLiteral("Photos To PDF"), false, bound([](ConvertionsVC* vc) {
+                  const QPointer<ConvertionsVC> grid(vc);
+                  vc->presentPhotoPicker(50, [grid](const QList<PHAsset>& assets) {
+                      if (grid) grid->photosToPDF(assets);
+                  });
+              })),
+         tool(QStringLiteral("Scanner"), false, bound([](ConvertionsVC* vc) { vc->startDocumentScan(); }))}});
     sectionsData.append(SectionModal{QStringLiteral("Convert To PDF"),
                                      {tool(QStringLiteral("Word To PDF"), false, notYetAvailable),
                                       tool(QStringLiteral("Excel To PDF"), false, notYetAvailable),
                                       tool(QStringLiteral("PPT To PDF"), false, notYetAvailable),
                                       tool(QStringLiteral("Txt To PDF"), false, notYetAvailable),
-                                      tool(QStringLiteral("Text To PDF"), false, notYetAvailable)}});
+                                      tool(QStringLiteral("Text To PDF"), false,
+                                           bound([](ConvertionsVC* vc) { vc->queuePushTool(EditTextVC::instantiate()); }))}});
     sectionsData.append(SectionModal{
         QStringLiteral("Lock Unlock PDF"),
         {tool(QStringLiteral("Lock PDF"), true, notYetAvailable),

@@ -8,6 +8,8 @@
 
 #include "conversions/SectionModal.h"
 #include "documents/LocalFileManager.h"
+#include "platform/media/PHPhotoLibrary.h"
+#include "platform/media/VNDocumentCameraViewController.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIViewController.h"
@@ -22,7 +24,8 @@ class UIAlertController;
 // tool's screen, or lets the user pick a PDF first, or runs one of this screen's own flows.
 class ConvertionsVC : public UIViewController,
                       public UICollectionViewDataSource,
-                      public UICollectionViewDelegateFlowLayout {
+                      public UICollectionViewDelegateFlowLayout,
+                      public VNDocumentCameraViewControllerDelegate {
     Q_OBJECT
 
 public:
@@ -72,6 +75,27 @@ public:
     // be read, the password doesn't open it or the output can't be written; the picked copy is
     // removed then too. Any thread; the password is never printed.
     static bool unlockAndSave(const QUrl& url, const QString& password, const LocalFileManager& store);
+
+    // Photos to PDF: the multi-select photo picker (access is asked for as it opens); on finish
+    // the completion gets the photos in the order they were picked, on a later turn of the main
+    // queue.
+    void presentPhotoPicker(int maxSelection, std::function<void(const QList<PHAsset>& assets)> completion);
+    void handlePhotoAuthorization(PHAuthorizationStatus status);
+    void showPhotoAccessAlert();
+    void openAppSettings();
+    // One page per photo, written off the main thread behind a progress overlay; then the
+    // success toast, the review request and the documents tab, or the failure toast.
+    void photosToPDF(const QList<PHAsset>& assets);
+
+    // Scanner to PDF: opens the document camera once a scanner is found (none: nothing happens).
+    void startDocumentScan();
+    // The camera's "Save": one page per scanned page, written off the main thread; the camera
+    // closes, then showScanSuccess() or the failure toast. Failure and cancel of the camera
+    // keep the delegate's defaults: the camera closes, nothing else happens.
+    void documentCameraViewControllerDidFinishWithScan(VNDocumentCameraViewController* controller,
+                                                       const VNDocumentCameraScan& scan) override;
+    void scanToPDF(VNDocumentCameraViewController* controller, const VNDocumentCameraScan& scan);
+    void showScanSuccess();
 
     int numberOfSectionsInCollectionView(UICollectionView* collectionView) override;
     int numberOfItemsInSection(UICollectionView* collectionView, int section) override;

@@ -1,0 +1,65 @@
+// Scanner to PDF: the operations of the tools screen that turn scanned pages into one document.
+
+#include <QPointer>
+
+#include "conversions/ConvertionsVC.h"
+#include "conversions/ImagePagesPDFJob.h"
+#include "platform/foundation/Console.h"
+#include "platform/media/SaneScanner.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UITabBarController.h"
+
+namespace {
+constexpr int kDocumentsTab = 2;
+}
+
+void ConvertionsVC::startDocumentScan() {
+    // Looking for scanners may take a while (USB, network); the camera opens once one is found,
+    // and without a scanner the tap does nothing.
+    QPointer<ConvertionsVC> self(this);
+    SaneScanner::fetchDevices([self](const QList<ScannerDevice>& devices, const QString&) {
+        if (!self || devices.isEmpty() || self->presentedViewController()) return;
+        auto* camera = new VNDocumentCameraViewController;
+        camera->setDevices(devices);
+        camera->setDelegate(self);
+        self->presentViewController(camera, true);
+    });
+}
+
+void ConvertionsVC::documentCameraViewControllerDidFinishWithScan(VNDocumentCameraViewController* controller,
+                                                                  const VNDocumentCameraScan& scan) {
+    scanToPDF(controller, scan);
+}
+
+void ConvertionsVC::scanToPDF(VNDocumentCameraViewController* controller, const VNDocumentCameraScan& scan) {
+    QPointer<ConvertionsVC> self(this);
+    QPointer<VNDocumentCameraViewController> camera(controller);
+    auto finish = [self, camera](ImagePagesPDFWriter::Outcome outcome, const QString& error) {
+        if (!self || !camera) return;
+        ProgressOverlay::hideHUDForView(camera->view(), true);
+        if (!error.isEmpty()) Console::print(error);
+        const bool written = outcome == ImagePagesPDFWriter::Outcome::written;
+        camera->dismissViewControllerAnimated(true, [self, outcome, written] {
+            if (!self) return;
+            if (written) self->showScanSuccess();
+            else Toast::show(self->view(), imagePagesFailureText(outcome), Toast::defaultDuration);
+        });
+    };
+    if (!localFileManager) {
+        finish(ImagePagesPDFWriter::Outcome::writeFailed, {});
+        return;
+    }
+    ProgressOverlay::showHUDAddedTo(controller->view(), true);
+    writeImagePagesInBackground(
+        *localFileManager,
+        [scan](ImagePagesPDFWriter& writer) {
+            for (int index = 0; index < scan.pageCount(); ++index) writer.appendImage(scan.imageOfPageAtIndex(index));
+        },
+        finish);
+}
+
+void ConvertionsVC::showScanSuccess() {
+    if (UITabBarController* tabs = tabBarController()) tabs->setSelectedIndex(kDocumentsTab);
+    Toast::show(view(), QStringLiteral("Converted To PDF"), Toast::defaultDuration);
+}

@@ -66,8 +66,9 @@ void SplitPDFVC::viewDidLoad() {
     isExtractPDFPages = false;
     extractAllPagesSelectionBtn->setImage(UIImage::systemImageNamed(QStringLiteral("circle")));
     View::layer(splitPDFBtn).setCornerRadius(kCornerRadius);
-    (new UITapGestureRecognizer([this](UITapGestureRecognizer* sender) { handlefixedRange(sender); }))
-        ->addToView(fixedRangeView);
+    View::addGestureRecognizer(fixedRangeView, new UITapGestureRecognizer([this](UIGestureRecognizer* sender) {
+                                   handlefixedRange(static_cast<UITapGestureRecognizer*>(sender));
+                               }));
 }
 
 void SplitPDFVC::extractAllPagesBtnPressed(UIButton*) {

@@ -1,45 +1,49 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 
 #include <QMouseEvent>
-#include <QWidget>
 
 namespace {
-constexpr int kTapSlop = 10;
+constexpr qreal kTapSlop = 10;
 }
 
-UITapGestureRecognizer::UITapGestureRecognizer(Action action) : action_(std::move(action)) {}
+UITapGestureRecognizer::UITapGestureRecognizer(Action action, QObject* parent)
+    : UIGestureRecognizer(std::move(action), parent) {}
 
-void UITapGestureRecognizer::addToView(QWidget* view) {
-    if (view_) view_->removeEventFilter(this);
-    view_ = view;
-    setParent(view);
+void UITapGestureRecognizer::attach(UIView* view) {
+    UIGestureRecognizer::attach(view);
     view->installEventFilter(this);
 }
 
 bool UITapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != view_) return false;
+    if (watched != view()) return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton) return false;
-        pressed_ = true;
-        pressPosition_ = mouse->position().toPoint();
+        if (mouse->button() != Qt::LeftButton) break;
+        pressing_ = true;
+        pressGlobal_ = mouse->globalPosition();
+        setState(State::possible, pressGlobal_);
         return true;
     }
     case QEvent::MouseMove:
-        if (pressed_) {
-            const QPoint travel = static_cast<QMouseEvent*>(event)->position().toPoint() - pressPosition_;
-            if (travel.manhattanLength() > kTapSlop) pressed_ = false;
+        if (pressing_ && (static_cast<QMouseEvent*>(event)->globalPosition() - pressGlobal_).manhattanLength() > kTapSlop) {
+            pressing_ = false;
+            setState(State::failed, pressGlobal_);
         }
-        return false;
+        break;
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() != Qt::LeftButton || !pressed_) return false;
-        pressed_ = false;
-        if (view_->rect().contains(mouse->position().toPoint()) && action_) action_(this);
+        if (!pressing_ || mouse->button() != Qt::LeftButton) break;
+        pressing_ = false;
+        if (!view()->rect().contains(mouse->position().toPoint())) {
+            setState(State::failed, mouse->globalPosition());
+            return true;
+        }
+        setState(State::ended, mouse->globalPosition());  // may close the screen: touch nothing after
         return true;
     }
     default:
-        return false;
+        break;
     }
+    return QObject::eventFilter(watched, event);
 }

@@ -202,6 +202,15 @@ private Q_SLOTS:
                                                "The file \u201cStatement.pdf\u201d couldn\u2019t be saved."}));
     }
 
+    void aProtectedDocumentWithoutPagesIsWrittenWithoutPages() {
+        PDFDocument empty;
+        QVERIFY(empty.writeToURL(fileURLWithPath(documentsCopy("Empty.pdf")), {kRight, QString()}));
+        QVERIFY(ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy("Empty.pdf")), kRight, LocalFileManager()));
+        const auto unlocked = PDFDocument::fromPath(QDir(appFolder()).filePath("Empty.pdf"));
+        QVERIFY(unlocked && !unlocked->isEncrypted());
+        QCOMPARE(unlocked->pageCount(), 0);
+    }
+
     void aGoneGridIgnoresTheAnswer() {
         auto tools = std::make_unique<ToolsTab>();
         UIAlertController* alert = pickForUnlock(*tools, locked_);

@@ -211,5 +211,13 @@
         <source>Save error</source>
         <translation>Save error</translation>
     </message>
+    <message>
+        <source>The PDF could not be saved.</source>
+        <translation>The PDF could not be saved.</translation>
+    </message>
+    <message>
+        <source>The pictures could not be read.</source>
+        <translation>The pictures could not be read.</translation>
+    </message>
 </context>
 </TS>

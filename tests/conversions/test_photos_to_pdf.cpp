@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "ConversionsFixture.h"
+#include "ProducedDocuments.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/MultiPhotoPickerController.h"
@@ -19,14 +20,6 @@
 namespace {
 
 const QString kConverted = QStringLiteral("Converted To PDF successfully.");
-
-QString appFolder() {
-    return QDir::cleanPath(urlPath(LocalFileManager().rootFolderURL()));
-}
-
-QStringList documentsIn(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
 
 // Photos of distinct widths, newest first in the library: photo i is i days old.
 QStringList writePhotos(const QList<int>& widths) {
@@ -71,8 +64,7 @@ private Q_SLOTS:
 
     void init() {
         QDir(PHPhotoLibrary::libraryPath()).removeRecursively();
-        QDir(appFolder()).removeRecursively();
-        QFile::remove(appFolder());
+        ProducedDocuments::clear();
         PHPhotoLibrary::setAuthorizationStatus(PHAuthorizationStatus::notDetermined);
     }
 
@@ -90,10 +82,10 @@ private Q_SLOTS:
         picker->tapAssetAtIndex(1);
         picker->done();
 
-        QTRY_COMPARE(documentsIn(appFolder()).size(), 1);
-        const QString name = documentsIn(appFolder()).first();
+        QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
+        const QString name = ProducedDocuments::documents().first();
         QVERIFY(QRegularExpression(R"(^PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(name).hasMatch());
-        QCOMPARE(pageWidths(QDir(appFolder()).filePath(name)), QList<int>({50, 30, 40}));
+        QCOMPARE(pageWidths(QDir(ProducedDocuments::appFolder()).filePath(name)), QList<int>({50, 30, 40}));
         QTRY_VERIFY(Toast::visibleTexts().contains(kConverted));
         QCOMPARE(SKStoreReviewController::requests().size(), reviews + 1);
         QCOMPARE(tools.tabs()->selectedIndex(), 2);
@@ -129,23 +121,19 @@ private Q_SLOTS:
         if (widths.isEmpty()) {
             // Nothing is written, and the user is told so rather than told of a success.
             QTRY_VERIFY(Toast::visibleTexts().contains(QStringLiteral("The pictures could not be read.")));
-            QVERIFY(documentsIn(appFolder()).isEmpty());
+            QVERIFY(ProducedDocuments::documents().isEmpty());
             QCOMPARE(SKStoreReviewController::requests().size(), reviews);
             QCOMPARE(tools.tabs()->selectedIndex(), 0);
         } else {
-            QTRY_COMPARE(documentsIn(appFolder()).size(), 1);
-            QCOMPARE(pageWidths(QDir(appFolder()).filePath(documentsIn(appFolder()).first())), widths);
+            QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
+            QCOMPARE(pageWidths(QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first())), widths);
             QTRY_COMPARE(tools.tabs()->selectedIndex(), 2);
         }
     }
 
     void aFailedWriteIsNoSuccess() {
         writePhotos({30});
-        const QString folder = appFolder();  // (made by the store when asked for)
-        QDir(folder).removeRecursively();
-        QFile blocker(folder);  // a file where the app folder belongs
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QVERIFY(ProducedDocuments::blockAppFolder());
         ToolsTab tools;
         ConsoleCapture console;
         QVERIFY(tools.tap(0, 1));
@@ -170,7 +158,7 @@ private Q_SLOTS:
         picker->cancel();
         QTRY_VERIFY(!tools.grid->presentedViewController());
         QTest::qWait(100);
-        QVERIFY(documentsIn(appFolder()).isEmpty());
+        QVERIFY(ProducedDocuments::documents().isEmpty());
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
         QVERIFY(console.lines().contains(QStringLiteral("\"Canceled with selections: []\"")));

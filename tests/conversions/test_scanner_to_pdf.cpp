@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "ConversionsFixture.h"
+#include "ProducedDocuments.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/VNDocumentCameraViewController.h"
@@ -14,14 +15,6 @@
 namespace {
 
 const QString kConverted = QStringLiteral("Converted To PDF");
-
-QString appFolder() {
-    return QDir::cleanPath(urlPath(LocalFileManager().rootFolderURL()));
-}
-
-QStringList documentsIn(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
-}
 
 // Taps "Scanner" and waits for the camera, with its scanners found.
 VNDocumentCameraViewController* openCamera(const ToolsTab& tools) {
@@ -55,9 +48,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        const QString folder = appFolder();
-        QDir(folder).removeRecursively();
-        QFile::remove(folder);
+        ProducedDocuments::clear();
     }
 
     void scannedPagesBecomeOneDocument() {
@@ -73,10 +64,10 @@ private Q_SLOTS:
         QTRY_VERIFY(Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 2);
         QCOMPARE(SKStoreReviewController::requests().size(), reviews);
-        const QStringList documents = documentsIn(appFolder());
+        const QStringList documents = ProducedDocuments::documents();
         QCOMPARE(documents.size(), 1);
         QVERIFY(QRegularExpression(R"(^PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(documents.first()).hasMatch());
-        const auto document = PDFDocument::fromPath(QDir(appFolder()).filePath(documents.first()));
+        const auto document = PDFDocument::fromPath(QDir(ProducedDocuments::appFolder()).filePath(documents.first()));
         QCOMPARE(document->pageCount(), 4);
     }
 
@@ -88,17 +79,13 @@ private Q_SLOTS:
         camera->cancel();
         QTRY_VERIFY(!tools.grid->presentedViewController());
         QTest::qWait(100);
-        QVERIFY(documentsIn(appFolder()).isEmpty());
+        QVERIFY(ProducedDocuments::documents().isEmpty());
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
     }
 
     void aFailedWriteClosesTheCameraAndSaysSo() {
-        const QString folder = appFolder();
-        QDir(folder).removeRecursively();
-        QFile blocker(folder);  // a file where the app folder belongs
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QVERIFY(ProducedDocuments::blockAppFolder());
         ToolsTab tools;
         ConsoleCapture console;
         VNDocumentCameraViewController* camera = openCamera(tools);

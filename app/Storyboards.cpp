@@ -8,6 +8,7 @@
 #include "app/SplashVC.h"
 #include "app/TabBarVC.h"
 #include "conversions/ConvertionsVC.h"
+#include "conversions/EditTextVC.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
 #include "pagetools/DeletePDFPagesVC.h"
@@ -67,4 +68,5 @@ void registerStoryboards() {
     UIStoryboard::registerScene(kMain, QStringLiteral("PDFToPhotosVC"), [] { return new PDFToPhotosVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("SplitPDFVC"), [] { return new SplitPDFVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("FixedRangePDFVC"), [] { return new FixedRangePDFVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("EditTextVC"), [] { return new EditTextVC; });
 }

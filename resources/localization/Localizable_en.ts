@@ -219,5 +219,25 @@
         <source>The pictures could not be read.</source>
         <translation>The pictures could not be read.</translation>
     </message>
+    <message>
+        <source>Text PDF</source>
+        <translation>Text PDF</translation>
+    </message>
+    <message>
+        <source>Please enter text.</source>
+        <translation>Please enter text.</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Please try again.</source>
+        <translation>Something went wrong. Please try again.</translation>
+    </message>
+    <message>
+        <source>Successfully converted to PDF.</source>
+        <translation>Successfully converted to PDF.</translation>
+    </message>
+    <message>
+        <source>Type or paste your text here</source>
+        <translation>Type or paste your text here</translation>
+    </message>
 </context>
 </TS>

@@ -3,23 +3,12 @@
 #include "platform/media/PDFTextDrawing.h"
 #include "platform/media/UIGraphicsPDFRenderer.h"
 #include "platform/pdf/PDFDocument.h"
+#include "support/PageInk.h"
 #include "support/TestMain.h"
 
 namespace {
 
 const QRectF kLetter(0, 0, 612, 792);
-
-// Whether any pixel inside area (points, top-left origin) of the page drawn at 1 pixel per
-// point is dark.
-bool hasInk(const PDFDocument& document, int page, const QRect& area) {
-    const QImage image = document.pageAtIndex(page)->renderImage(QSize(612, 792)).convertToFormat(QImage::Format_Grayscale8);
-    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y) {
-        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x) {
-            if (qGray(image.pixel(x, y)) < 128) return true;
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -45,9 +34,9 @@ private Q_SLOTS:
         QCOMPARE(document->pageAtIndex(1)->boundsForBox(PDFDisplayBox::mediaBox), kLetter);
         QCOMPARE(document->attribute(PDFDocumentAttribute::creator), QStringLiteral("Tavrick"));
         QCOMPARE(document->attribute(PDFDocumentAttribute::author), QString::fromUtf8("Tävrick"));
-        QVERIFY(hasInk(*document, 0, QRect(100, 8, 50, 4)));
-        QVERIFY(hasInk(*document, 1, QRect(0, 9, 50, 2)));
-        QVERIFY(!hasInk(*document, 1, QRect(60, 0, 100, 20)));
+        QVERIFY(pageHasInk(*document, 0, QRect(100, 8, 50, 4)));
+        QVERIFY(pageHasInk(*document, 1, QRect(0, 9, 50, 2)));
+        QVERIFY(!pageHasInk(*document, 1, QRect(60, 0, 100, 20)));
     }
 
     void withoutPagesGivesADocumentWithoutPages() {
@@ -71,13 +60,13 @@ private Q_SLOTS:
         const auto document = PDFDocument::fromData(data);
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 1);
-        QVERIFY(hasInk(*document, 0, QRect(600, 5, 12, 16)));   // the long line reaches the right edge
-        QVERIFY(hasInk(*document, 0, QRect(5, 22, 60, 16)));    // and is not wrapped: the second line follows
-        QVERIFY(!hasInk(*document, 0, QRect(100, 22, 500, 16)));
-        QVERIFY(hasInk(*document, 0, QRect(300, 200, 100, 40)));
-        QVERIFY(!hasInk(*document, 0, QRect(300, 241, 100, 100)));
-        QVERIFY(!hasInk(*document, 0, QRect(121, 400, 200, 200)));
-        QVERIFY(hasInk(*document, 0, QRect(20, 425, 100, 40)));
+        QVERIFY(pageHasInk(*document, 0, QRect(600, 5, 12, 16)));   // the long line reaches the right edge
+        QVERIFY(pageHasInk(*document, 0, QRect(5, 22, 60, 16)));    // and is not wrapped: the second line follows
+        QVERIFY(!pageHasInk(*document, 0, QRect(100, 22, 500, 16)));
+        QVERIFY(pageHasInk(*document, 0, QRect(300, 200, 100, 40)));
+        QVERIFY(!pageHasInk(*document, 0, QRect(300, 241, 100, 100)));
+        QVERIFY(!pageHasInk(*document, 0, QRect(121, 400, 200, 200)));
+        QVERIFY(pageHasInk(*document, 0, QRect(20, 425, 100, 40)));
     }
 };
 

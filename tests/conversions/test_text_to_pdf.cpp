@@ -1,0 +1,174 @@
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "conversions/EditTextVC.h"
+#include "documents/FileNaming.h"
+#include "documents/LocalFileManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/URL.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/ui/CALayer.h"
+#include "platform/ui/SKStoreReviewController.h"
+#include "platform/ui/Toast.h"
+#include "platform/ui/UIBarButtonItem.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UINavigationItem.h"
+#include "platform/ui/UITextField.h"
+#include "support/PageInk.h"
+#include "support/TestMain.h"
+#include "ConversionsFixture.h"
+
+namespace {
+
+QString appFolder() {
+    return QDir::cleanPath(urlPath(LocalFileManager().rootFolderURL()));
+}
+
+QStringList documentsInAppFolder() {
+    return QDir(appFolder()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
+}
+
+}  // namespace
+
+class TextToPDFTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ToolsTab> tab_;
+    UINavigationController* tools_ = nullptr;
+
+    // The "Text To PDF" tile, tapped; the screen it pushes on the tools tab.
+    EditTextVC* openScreen() {
+        if (!tab_->tap(1, 4)) return nullptr;
+        const auto pushed = [&] { return qobject_cast<EditTextVC*>(tools_->topViewController()); };
+        if (!QTest::qWaitFor([&] { return pushed() != nullptr; })) return nullptr;
+        return pushed()->hidesBottomBarWhenPushed() ? pushed() : nullptr;
+    }
+
+    static void convert(EditTextVC* screen, const QString& text) {
+        screen->textView->setText(text);
+        QTest::mouseClick(screen->convertToPDFBtn, Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        View::setAnimationsEnabled(false);
+        Bundle::main().setInfoValue("CFBundleDisplayName", QStringLiteral("Tavrick Docs"));
+    }
+
+    void init() {
+        QFile::remove(appFolder());
+        QDir(appFolder()).removeRecursively();
+        tab_ = std::make_unique<ToolsTab>();
+        tools_ = tab_->grid->navigationController();
+        QVERIFY(tools_);
+    }
+
+    void cleanup() { tab_.reset(); }
+
+    void convertsTextToOneLetterPageAndReturns() {
+        EditTextVC* screen = openScreen();
+        QVERIFY(screen);
+        QCOMPARE(screen->navigationItem().title(), QStringLiteral("Text To PDF"));
+        QCOMPARE(screen->convertToPDFBtn->title(), QStringLiteral("Convert To PDF"));
+        QCOMPARE(View::layer(screen->textView).cornerRadius(), 7.0);
+        QCOMPARE(screen->navigationItem().leftBarButtonItems().size(), 1);
+        int successes = 0;
+        screen->onSuccess = [&successes] { ++successes; };
+        const int reviews = int(SKStoreReviewController::requests().size());
+
+        const QString before = fileName("Text PDF", ".pdf");
+        convert(screen, "Hello");
+        const QString after = fileName("Text PDF", ".pdf");
+        QVERIFY(Toast::visibleTexts().contains("Successfully converted to PDF."));
+        QCOMPARE(tools_->topViewController(), screen);  // the pop waits for the next turn
+        QTRY_COMPARE(tools_->topViewController(), tab_->grid);
+        QTRY_COMPARE(successes, 1);
+
+        const QStringList written = documentsInAppFolder();
+        QCOMPARE(written.size(), 1);
+        QVERIFY(written.first() == before || written.first() == after);
+        QVERIFY(QRegularExpression(R"(^Text PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(written.first()).hasMatch());
+        const auto document = PDFDocument::fromPath(QDir(appFolder()).filePath(written.first()));
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 1);
+        QCOMPARE(document->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 612, 792));
+        QCOMPARE(document->attribute(PDFDocumentAttribute::creator), QStringLiteral("Tavrick Docs"));
+        QCOMPARE(document->attribute(PDFDocumentAttribute::author), QStringLiteral("Tavrick Docs"));
+        QVERIFY(pageHasInk(*document, 0, QRect(5, 5, 55, 20)));
+        QCOMPARE(int(SKStoreReviewController::requests().size()), reviews);
+    }
+
+    void emptyTextIsRefusedButBlanksAreText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("converted");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("one blank") << QStringLiteral(" ") << true;
+        QTest::newRow("line breaks") << QStringLiteral("\n\n") << true;
+    }
+
+    void emptyTextIsRefusedButBlanksAreText() {
+        QFETCH(QString, text);
+        QFETCH(bool, converted);
+        EditTextVC* screen = openScreen();
+        QVERIFY(screen);
+        convert(screen, text);
+        QCOMPARE(Toast::visibleTexts().contains("Please enter text."), !converted);
+        QCOMPARE(documentsInAppFolder().size(), converted ? 1 : 0);
+    }
+
+    void longTextStaysOnOnePage() {
+        const QString line = QString("The quick brown fox jumps over the lazy dog. ").repeated(6);
+        EditTextVC* screen = openScreen();
+        QVERIFY(screen);
+        convert(screen, QStringList(120, line).join('\n'));
+        QTRY_COMPARE(documentsInAppFolder().size(), 1);
+        const auto document = PDFDocument::fromPath(QDir(appFolder()).filePath(documentsInAppFolder().first()));
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 1);
+    }
+
+    void neverReplacesADocumentOfTheSameName() {
+        const QDateTime now = QDateTime::currentDateTime();
+        QDir().mkpath(appFolder());
+        for (int second = 0; second < 3; ++second) {
+            QFile old(QDir(appFolder()).filePath(fileName("Text PDF", ".pdf", now.addSecs(second))));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("earlier");
+        }
+        EditTextVC* screen = openScreen();
+        QVERIFY(screen);
+        convert(screen, "Newer");
+        const QStringList names = documentsInAppFolder();
+        QCOMPARE(names.size(), 4);
+        for (const QString& name : names) {
+            QFile file(QDir(appFolder()).filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            if (!name.contains(" (2)")) QCOMPARE(file.readAll(), QByteArray("earlier"));
+        }
+    }
+
+    void failedWriteKeepsTheScreen() {
+        const QString folder = appFolder();
+        QDir(folder).removeRecursively();
+        QFile blocker(folder);  // a file where the app folder should be
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        EditTextVC* screen = openScreen();
+        QVERIFY(screen);
+        bool succeeded = false;
+        screen->onSuccess = [&succeeded] { succeeded = true; };
+        convert(screen, "Kept");
+        QVERIFY(Toast::visibleTexts().contains("Something went wrong. Please try again."));
+        QTest::qWait(50);
+        QCOMPARE(tools_->topViewController(), screen);
+        QCOMPARE(screen->textView->text(), QStringLiteral("Kept"));
+        QVERIFY(!succeeded);
+        QFile::remove(folder);
+    }
+};
+
+TAVRICK_TEST_MAIN(TextToPDFTest)
+#include "test_text_to_pdf.moc"

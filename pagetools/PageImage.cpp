@@ -66,6 +66,8 @@ QImage renderPageImage(const PDFPage& page, qreal scale) {
     QPainter painter(&image);
     painter.scale(scale, scale);
     page.drawWithBox(PDFDisplayBox::mediaBox, &painter);
+    painter.end();
+    image.setDevicePixelRatio(scale);
     return image;
 }
 

@@ -93,7 +93,7 @@ QByteArray number(qreal value) {
 }
 
 std::shared_ptr<PDFStorage> pageShowing(
-    int width, int height, QImageIOHandler::Transformations transformation,
+    int width, int height, QImageIOHandler::Transformations transformation, qreal pointsPerPixel,
     const std::function<void(QPDFObjectHandle& image)>& fillImage) {
     auto storage = PDFStorage::makeEmpty();
     QPDF& qpdf = *storage->qpdf;
@@ -108,7 +108,9 @@ std::shared_ptr<PDFStorage> pageShowing(
         dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
 
         QSizeF pageSize;
-        const QTransform m = imageMatrix(width, height, transformation, pageSize);
+        const QTransform m = imageMatrix(width, height, transformation, pageSize) *
+                             QTransform::fromScale(pointsPerPixel, pointsPerPixel);
+        pageSize *= pointsPerPixel;
         const QByteArray content = "q " + number(m.m11()) + ' ' + number(m.m12()) + ' ' +
                                    number(m.m21()) + ' ' + number(m.m22()) + ' ' + number(m.dx()) +
                                    ' ' + number(m.dy()) + " cm /Im0 Do Q\n";
@@ -132,7 +134,7 @@ std::shared_ptr<PDFStorage> pageShowing(
 
 std::shared_ptr<PDFStorage> fromJPEG(const QByteArray& data, const JPEGFrame& frame,
                                      QImageIOHandler::Transformations transformation) {
-    return pageShowing(frame.width, frame.height, transformation, [&](QPDFObjectHandle& image) {
+    return pageShowing(frame.width, frame.height, transformation, 1.0, [&](QPDFObjectHandle& image) {
         image.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
                                 QPDFObjectHandle::newNull());
         QPDFObjectHandle dict = image.getDict();
@@ -184,7 +186,9 @@ std::shared_ptr<PDFStorage> fromPixels(const QImage& image) {
         samples.append(reinterpret_cast<const char*>(flat.constScanLine(y)), rowBytes);
     // qCompress gives a zlib stream behind a four-byte length: the stream is FlateDecode data.
     const QByteArray deflated = qCompress(samples, 6).mid(4);
-    return pageShowing(flat.width(), flat.height(), {}, [&](QPDFObjectHandle& stream) {
+    // A picture drawn at a device pixel ratio above 1 keeps its size in points, as on screen.
+    const qreal pointsPerPixel = 1.0 / std::max<qreal>(1.0, image.devicePixelRatio());
+    return pageShowing(flat.width(), flat.height(), {}, pointsPerPixel, [&](QPDFObjectHandle& stream) {
         stream.replaceStreamData(deflated.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
                                  QPDFObjectHandle::newNull());
         stream.getDict().replaceKey("/ColorSpace",

@@ -24,7 +24,8 @@ enum class PDFDisplayBox { mediaBox, cropBox, bleedBox, trimBox, artBox };
 // thread of its document (see PDFDocument).
 class PDFPage {
 public:
-    // A page showing the image at one point per pixel. Encoded JPEG data is embedded as it is
+    // A page showing the image at one point per device-independent pixel: an image with a device
+    // pixel ratio of 2 makes a page half its pixel size in points. Encoded JPEG data is embedded as it is
     // (no re-encoding; its EXIF orientation is applied by the page's drawing matrix); any other
     // image is decoded (EXIF orientation applied), flattened onto white and Flate-compressed.
     // nullptr for a null image or data that is no image.

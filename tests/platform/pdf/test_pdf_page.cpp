@@ -191,6 +191,25 @@ private Q_SLOTS:
         QVERIFY(document->dataRepresentation().contains(jpeg));
     }
 
+    void imagePageSizeIsInPointsOfTheImagesPixelRatio_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<QSizeF>("pageSize");
+        QTest::newRow("ratio 1") << 1.0 << QSizeF(200, 100);
+        QTest::newRow("ratio 2") << 2.0 << QSizeF(100, 50);
+    }
+    void imagePageSizeIsInPointsOfTheImagesPixelRatio() {
+        QFETCH(qreal, ratio);
+        QFETCH(QSizeF, pageSize);
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.setDevicePixelRatio(ratio);
+        const auto page = PDFPage::fromImage(image);
+        QVERIFY(page);
+        QCOMPARE(page->boundsForBox(PDFDisplayBox::mediaBox), QRectF(QPointF(0, 0), pageSize));
+        const QImage drawn = page->thumbnailOfSize(pageSize, PDFDisplayBox::mediaBox);
+        QVERIFY(sameColour(drawn.pixel(int(pageSize.width()) - 2, int(pageSize.height()) - 2), qRgb(255, 0, 0)));
+    }
+
     void flattensOtherImagesOntoWhite_data() {
         QTest::addColumn<std::shared_ptr<PDFPage>>("page");
         QTest::addColumn<QRgb>("left");

@@ -19,6 +19,7 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -27,6 +28,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
 #include "../app/AppFixture.h"
+#include "../conversions/ConversionsFixture.h"
 
 namespace {
 
@@ -165,6 +167,25 @@ private Q_SLOTS:
 
         QVERIFY(alert->tapActionWithTitle("OK"));
         QTRY_COMPARE(navigation()->topViewController(), grid_);
+    }
+
+    void theGridTileSplitsThePickedCopy() {
+        cleanup();  // the grid test launches its own app
+        ToolsTab tools;
+        QVERIFY(tools.tap(4, 0));
+        QVERIFY(tools.picker());
+        tools.picker()->pickDocumentsAtURLs({fileURLWithPath(threePages_)});
+        UINavigationController* navigation = tools.grid->navigationController();
+        QTRY_VERIFY(qobject_cast<SplitPDFVC*>(navigation->topViewController()));
+        auto* screen = qobject_cast<SplitPDFVC*>(navigation->topViewController());
+        QCOMPARE(screen->fileurl, std::optional<QUrl>(appendingPathComponent(
+                                      FileManager::defaultManager().documentDirectoryURL(), "three.pdf")));
+        QTest::mouseClick(screen->extractAllPagesSelectionBtn, Qt::LeftButton);
+        QTest::mouseClick(screen->splitPDFBtn, Qt::LeftButton);
+        QTRY_VERIFY(presentedAlert(screen));
+        QCOMPARE(splitDocuments(), (QMap<int, QList<int>>{{1, {1}}, {2, {2}}, {3, {3}}}));
+        QVERIFY(presentedAlert(screen)->tapActionWithTitle("OK"));
+        QTRY_COMPARE(navigation->topViewController(), tools.grid);
     }
 
     void splitButtonFollowsTheToggle() {

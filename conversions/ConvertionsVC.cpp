@@ -4,6 +4,7 @@
 
 #include "conversions/ConvertionCollectionReusableView.h"
 #include "conversions/ConvertionsCell.h"
+#include "conversions/OfficeDocumentTypes.h"
 #include "conversions/EditTextVC.h"
 #include "documents/DocumentPickerDelegateHandler.h"
 #include "pagetools/DeletePDFPagesVC.h"
@@ -128,10 +129,14 @@ void ConvertionsVC::makeSections() {
               })),
          tool(QStringLiteral("Scanner"), false, bound([](ConvertionsVC* vc) { vc->startDocumentScan(); }))}});
     sectionsData.append(SectionModal{QStringLiteral("Convert To PDF"),
-                                     {tool(QStringLiteral("Word To PDF"), false, notYetAvailable),
-                                      tool(QStringLiteral("Excel To PDF"), false, notYetAvailable),
-                                      tool(QStringLiteral("PPT To PDF"), false, notYetAvailable),
-                                      tool(QStringLiteral("Txt To PDF"), false, notYetAvailable),
+                                     {tool(QStringLiteral("Word To PDF"), false,
+                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(wordDocumentTypes); })),
+                                      tool(QStringLiteral("Excel To PDF"), false,
+                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(excelDocumentTypes); })),
+                                      tool(QStringLiteral("PPT To PDF"), false,
+                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(powerPointDocumentTypes); })),
+                                      tool(QStringLiteral("Txt To PDF"), false,
+                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(textDocumentTypes); })),
                                       tool(QStringLiteral("Text To PDF"), false,
                                            bound([](ConvertionsVC* vc) { vc->queuePushTool(EditTextVC::instantiate()); }))}});
     sectionsData.append(SectionModal{

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <memory>
 #include <optional>
 
+#include "conversions/ApiResponse.h"
+#include "conversions/ConversionUpload.h"
 #include "conversions/SectionModal.h"
 #include "documents/LocalFileManager.h"
 #include "platform/media/PHPhotoLibrary.h"
 #include "platform/media/VNDocumentCameraViewController.h"
 #include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIViewController.h"
 
@@ -25,7 +29,8 @@ class UIAlertController;
 class ConvertionsVC : public UIViewController,
                       public UICollectionViewDataSource,
                       public UICollectionViewDelegateFlowLayout,
-                      public VNDocumentCameraViewControllerDelegate {
+                      public VNDocumentCameraViewControllerDelegate,
+                      public UIDocumentPickerDelegate {
     Q_OBJECT
 
 public:
@@ -37,6 +42,8 @@ public:
     std::optional<LocalFileManager> localFileManager;
     // What the online conversion last picked; nothing reads it.
     QString fileName = QStringLiteral("pdf Doc");
+    // Where office and text files are sent for conversion.
+    QString convertionApiUrl = convertionEndpointURL();
 
     void viewDidLoad() override;
 
@@ -63,6 +70,22 @@ public:
     void pickPDFThen(void (ConvertionsVC::*then)(const QUrl& copy));
     void openSplitScreen(const QUrl& fileURL);
     void showPickFailedToast();
+
+    // Online conversion of office and text files (without a network: the "No Internet" alert).
+    void presentOfficeDocumentPicker(const QStringList& documentTypes);
+    void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController* picker, const QList<QUrl>& urls) override;
+    void documentPickerWasCancelled(UIDocumentPickerViewController* picker) override;
+    // Copies the pick into the Documents directory, then uploads it behind the progress overlay.
+    void importForConversion(const QList<QUrl>& urls);
+    void handleConversionReply(const ApiResponse& reply);
+    void downloadConvertedFile(const QUrl& url);
+    // On the download's worker: stores a 2xx body in the store's folder under name (or the next
+    // free one), then reports on the main queue.
+    static void finishDownload(const QPointer<ConvertionsVC>& screen, const QString& location,
+                               const std::optional<HTTPURLResponse>& response, const std::optional<NetworkError>& error,
+                               const LocalFileManager& store, const QString& name);
+    void showConversionSuccess();
+    void showConversionFailure();
 
     // Unlock: after the pick, a protected copy gets a password prompt; anything else is "not
     // locked" and the copy stays.

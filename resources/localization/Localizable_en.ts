@@ -239,5 +239,13 @@
         <source>Type or paste your text here</source>
         <translation>Type or paste your text here</translation>
     </message>
+    <message>
+        <source>No Internet</source>
+        <translation>No Internet</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
 </context>
 </TS>

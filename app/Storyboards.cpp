@@ -8,6 +8,8 @@
 #include "app/SplashVC.h"
 #include "app/TabBarVC.h"
 #include "conversions/ConvertionsVC.h"
+#include "conversions/ContactsToPDFSegue.h"
+#include "conversions/ContactsToPDFVC.h"
 #include "conversions/EditTextVC.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
@@ -68,5 +70,6 @@ void registerStoryboards() {
     UIStoryboard::registerScene(kMain, QStringLiteral("PDFToPhotosVC"), [] { return new PDFToPhotosVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("SplitPDFVC"), [] { return new SplitPDFVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("FixedRangePDFVC"), [] { return new FixedRangePDFVC; });
-    UIStoryboard::registerScene(kMain, QStringLiteral("EditTextVC"), [] { return new EditTextVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("EditTextVC"), [] { return addContactsToPDFSegue(new EditTextVC); });
+    UIStoryboard::registerScene(kMain, QStringLiteral("ContactsToPDFVC"), [] { return new ContactsToPDFVC; });
 }

@@ -19,18 +19,7 @@
 #include "support/PageInk.h"
 #include "support/TestMain.h"
 #include "ConversionsFixture.h"
-
-namespace {
-
-QString appFolder() {
-    return QDir::cleanPath(urlPath(LocalFileManager().rootFolderURL()));
-}
-
-QStringList documentsInAppFolder() {
-    return QDir(appFolder()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
-}
-
-}  // namespace
+#include "ProducedDocuments.h"
 
 class TextToPDFTest : public QObject {
     Q_OBJECT
@@ -58,8 +47,7 @@ private Q_SLOTS:
     }
 
     void init() {
-        QFile::remove(appFolder());
-        QDir(appFolder()).removeRecursively();
+        ProducedDocuments::clear();
         tab_ = std::make_unique<ToolsTab>();
         tools_ = tab_->grid->navigationController();
         QVERIFY(tools_);
@@ -86,11 +74,11 @@ private Q_SLOTS:
         QTRY_COMPARE(tools_->topViewController(), tab_->grid);
         QTRY_COMPARE(successes, 1);
 
-        const QStringList written = documentsInAppFolder();
+        const QStringList written = ProducedDocuments::documents();
         QCOMPARE(written.size(), 1);
         QVERIFY(written.first() == before || written.first() == after);
         QVERIFY(QRegularExpression(R"(^Text PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(written.first()).hasMatch());
-        const auto document = PDFDocument::fromPath(QDir(appFolder()).filePath(written.first()));
+        const auto document = PDFDocument::fromPath(QDir(ProducedDocuments::appFolder()).filePath(written.first()));
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 1);
         QCOMPARE(document->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 612, 792));
@@ -115,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(screen);
         convert(screen, text);
         QCOMPARE(Toast::visibleTexts().contains("Please enter text."), !converted);
-        QCOMPARE(documentsInAppFolder().size(), converted ? 1 : 0);
+        QCOMPARE(ProducedDocuments::documents().size(), converted ? 1 : 0);
     }
 
     void longTextStaysOnOnePage() {
@@ -123,38 +111,34 @@ private Q_SLOTS:
         EditTextVC* screen = openScreen();
         QVERIFY(screen);
         convert(screen, QStringList(120, line).join('\n'));
-        QTRY_COMPARE(documentsInAppFolder().size(), 1);
-        const auto document = PDFDocument::fromPath(QDir(appFolder()).filePath(documentsInAppFolder().first()));
+        QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
+        const auto document = PDFDocument::fromPath(QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first()));
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 1);
     }
 
     void neverReplacesADocumentOfTheSameName() {
         const QDateTime now = QDateTime::currentDateTime();
-        QDir().mkpath(appFolder());
+        QDir().mkpath(ProducedDocuments::appFolder());
         for (int second = 0; second < 3; ++second) {
-            QFile old(QDir(appFolder()).filePath(fileName("Text PDF", ".pdf", now.addSecs(second))));
+            QFile old(QDir(ProducedDocuments::appFolder()).filePath(fileName("Text PDF", ".pdf", now.addSecs(second))));
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("earlier");
         }
         EditTextVC* screen = openScreen();
         QVERIFY(screen);
         convert(screen, "Newer");
-        const QStringList names = documentsInAppFolder();
+        const QStringList names = ProducedDocuments::documents();
         QCOMPARE(names.size(), 4);
         for (const QString& name : names) {
-            QFile file(QDir(appFolder()).filePath(name));
+            QFile file(QDir(ProducedDocuments::appFolder()).filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             if (!name.contains(" (2)")) QCOMPARE(file.readAll(), QByteArray("earlier"));
         }
     }
 
     void failedWriteKeepsTheScreen() {
-        const QString folder = appFolder();
-        QDir(folder).removeRecursively();
-        QFile blocker(folder);  // a file where the app folder should be
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
+        QVERIFY(ProducedDocuments::blockAppFolder());
 
         EditTextVC* screen = openScreen();
         QVERIFY(screen);
@@ -166,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(tools_->topViewController(), screen);
         QCOMPARE(screen->textView->text(), QStringLiteral("Kept"));
         QVERIFY(!succeeded);
-        QFile::remove(folder);
+        ProducedDocuments::clear();
     }
 };
 

@@ -15,10 +15,12 @@
 #include "documents/HomeVC.h"
 #include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/FixedRangePDFVC.h"
+#include "pagetools/LockPDFVC.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "pagetools/PDFToPhotosVC.h"
 #include "pagetools/SelectedFilesVC.h"
 #include "pagetools/SplitPDFVC.h"
+#include "pagetools/ViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITabBarItem.h"
@@ -70,6 +72,8 @@ void registerStoryboards() {
     UIStoryboard::registerScene(kMain, QStringLiteral("PDFToPhotosVC"), [] { return new PDFToPhotosVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("SplitPDFVC"), [] { return new SplitPDFVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("FixedRangePDFVC"), [] { return new FixedRangePDFVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("LockPDFVC"), [] { return new LockPDFVC; });
+    UIStoryboard::registerScene(kMain, QStringLiteral("ViewController"), [] { return new ViewController; });
     UIStoryboard::registerScene(kMain, QStringLiteral("EditTextVC"), [] { return addContactsToPDFSegue(new EditTextVC); });
     UIStoryboard::registerScene(kMain, QStringLiteral("ContactsToPDFVC"), [] { return new ContactsToPDFVC; });
 }

@@ -8,6 +8,7 @@
 #include "conversions/EditTextVC.h"
 #include "documents/DocumentPickerDelegateHandler.h"
 #include "pagetools/DeletePDFPagesVC.h"
+#include "pagetools/LockPDFVC.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "pagetools/PDFToPhotosVC.h"
 #include "pagetools/SelectedFilesVC.h"
@@ -141,7 +142,7 @@ void ConvertionsVC::makeSections() {
                                            bound([](ConvertionsVC* vc) { vc->queuePushTool(EditTextVC::instantiate()); }))}});
     sectionsData.append(SectionModal{
         QStringLiteral("Lock Unlock PDF"),
-        {tool(QStringLiteral("Lock PDF"), true, notYetAvailable),
+        {tool(QStringLiteral("Lock PDF"), true, bound([](ConvertionsVC* vc) { vc->queuePushTool(LockPDFVC::instantiate()); })),
          tool(QStringLiteral("Unlock PDF"), true,
               bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::unlockPickedPDF); }))}});
     sectionsData.append(

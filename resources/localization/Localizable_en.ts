@@ -255,5 +255,29 @@
         <source>Contacts</source>
         <translation>Contacts</translation>
     </message>
+    <message>
+        <source>Choose PDF</source>
+        <translation>Choose PDF</translation>
+    </message>
+    <message>
+        <source>Lock</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>Lock PDFl</source>
+        <translation>Lock PDF</translation>
+    </message>
+    <message>
+        <source>Enter password</source>
+        <translation>Enter password</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Add more</source>
+        <translation>Add more</translation>
+    </message>
 </context>
 </TS>

@@ -2,11 +2,11 @@
 
 #include <QPointer>
 
+#include "app/BarButtons.h"
 #include "conversions/ContactsTableViewCell.h"
 #include "conversions/ContactsToPDFCreator.h"
 #include "conversions/PopAfterSuccess.h"
 #include "documents/FileNaming.h"
-#include "pagetools/CustomBackButton.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/DataWriting.h"

@@ -3,9 +3,9 @@
 #include <QPainter>
 
 #include "app/AppDelegate.h"
+#include "app/BarButtons.h"
 #include "conversions/PopAfterSuccess.h"
 #include "documents/FileNaming.h"
-#include "pagetools/CustomBackButton.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/DataWriting.h"
 #include "platform/foundation/FileError.h"

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QToolButton>
 
+#include "app/BarButtons.h"
 #include "documents/File.h"
 #include "documents/LocalFileManager.h"
 #include "documents/PDFViewLookup.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
@@ -118,16 +118,7 @@ void DocumentPreviewViewController::viewDidLoad() {
 }
 
 void DocumentPreviewViewController::setupBackButton() {
-    auto* back = new UIButton(nullptr, UIButton::ButtonType::custom);
-    back->setObjectName(QStringLiteral("backButton"));
-    back->setAccessibleName(NSLocalizedString(QStringLiteral("Back")));
-    back->setImage(UIImage::systemImageNamed(QStringLiteral("arrow.backward")));
-    back->setFixedSize(30, 22);
-    back->setContentHorizontalAlignment(UIButton::HorizontalAlignment::fill);
-    back->setContentVerticalAlignment(UIButton::VerticalAlignment::fill);
-    back->setTintColor(UIColor::whiteColor());
-    back->addTarget([this] { leftBarBtnPressed(); });
-    navigationItem().setLeftBarButtonItem(new UIBarButtonItem(back, this));
+    setCustomBackButton(this, [this] { leftBarBtnPressed(); });
 }
 
 void DocumentPreviewViewController::leftBarBtnPressed() {

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
+#include "app/BarButtons.h"
 #include "documents/FileNaming.h"
 #include "pagetools/CardMask.h"
-#include "pagetools/CustomBackButton.h"
 #include "pagetools/PDFToZipTVCell.h"
 #include "pagetools/PageCardStyle.h"
 #include "pagetools/PageGridButtons.h"
@@ -114,16 +114,9 @@ void LockPDFVC::refreshButtons() {
     ConvertBtn->setHidden(!hasFiles);
     const QList<UIBarButtonItem*> previous = navigationItem().rightBarButtonItems();
     if (hasFiles) {
-        auto* plus = new UIButton(nullptr, UIButton::ButtonType::custom);
-        plus->setObjectName(QStringLiteral("addFileButton"));
-        plus->setAccessibleName(NSLocalizedString(QStringLiteral("Choose PDF")));
-        plus->setImage(UIImage::systemImageNamed(QStringLiteral("plus.app.fill")));
-        plus->setFixedSize(25, 25);
-        plus->setContentHorizontalAlignment(UIButton::HorizontalAlignment::fill);
-        plus->setContentVerticalAlignment(UIButton::VerticalAlignment::fill);
-        plus->setTintColor(UIColor::whiteColor());
-        plus->addTarget([this] { righBtnPressed(); });
-        navigationItem().setRightBarButtonItem(new UIBarButtonItem(plus, this));
+        navigationItem().setRightBarButtonItem(whiteSymbolBarButtonItem(
+            this, QStringLiteral("addFileButton"), NSLocalizedString(QStringLiteral("Choose PDF")),
+            QStringLiteral("plus.app.fill"), QSize(25, 25), [this] { righBtnPressed(); }));
     } else {
         navigationItem().setRightBarButtonItems({});
     }

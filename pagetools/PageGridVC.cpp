@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
+#include "app/BarButtons.h"
 #include "documents/PickedFileCopy.h"
-#include "pagetools/CustomBackButton.h"
 #include "pagetools/PageImageView.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <functional>
+
+class UIBarButtonItem;
+class UIViewController;
+
+// The white buttons of the app's coloured navigation bars.
+
+// A bar button item showing a custom button of size points whose white system symbol fills it;
+// the button carries objectName and accessibleName and runs action. The item belongs to screen.
+UIBarButtonItem* whiteSymbolBarButtonItem(UIViewController* screen, const QString& objectName,
+                                          const QString& accessibleName, const QString& symbol, QSize size,
+                                          std::function<void()> action);
+
+// Puts the white "arrow.backward" button (30 x 22 points, picture filling it) in place of the
+// system back button: it becomes the screen's only left bar button item and runs action.
+void setCustomBackButton(UIViewController* screen, std::function<void()> action);

@@ -26,3 +26,16 @@ void setCustomBackButton(UIViewController* screen, std::function<void()> action)
         screen, QStringLiteral("backButton"), NSLocalizedString(QStringLiteral("Back")),
         QStringLiteral("arrow.backward"), QSize(30, 22), std::move(action)));
 }
+
+void setMenuButton(UIViewController* screen, std::function<void()> action) {
+    auto* menuButton = new UIButton;
+    menuButton->setObjectName(QStringLiteral("menuButton"));
+    menuButton->setAccessibleName(NSLocalizedString(QStringLiteral("Menu")));
+    View::setFrame(menuButton, QRectF(0, 0, 30, 40));
+    menuButton->setImage(UIImage::imageNamed(QStringLiteral("menuicon")), UIButton::State::normal);
+    menuButton->setTintColor(UIColor::whiteColor());
+    menuButton->addTarget(std::move(action));
+    auto* menuItem = new UIBarButtonItem(menuButton, screen);
+    menuItem->setTintColor(UIColor::whiteColor());
+    screen->navigationItem().setLeftBarButtonItem(menuItem);
+}

@@ -18,3 +18,7 @@ UIBarButtonItem* whiteSymbolBarButtonItem(UIViewController* screen, const QStrin
 // Puts the white "arrow.backward" button (30 x 22 points, picture filling it) in place of the
 // system back button: it becomes the screen's only left bar button item and runs action.
 void setCustomBackButton(UIViewController* screen, std::function<void()> action);
+
+// Puts the white "menuicon" button (frame 0, 0, 30, 40) in as the screen's left bar button item,
+// the item tinted white too; the button runs action.
+void setMenuButton(UIViewController* screen, std::function<void()> action);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app/BarButtons.h"
 #include "conversions/ConvertionCollectionReusableView.h"
 #include "conversions/ConvertionsCell.h"
 #include "conversions/OfficeDocumentTypes.h"
@@ -18,8 +19,6 @@
 #include "platform/ui/CALayer.h"
 #include "platform/ui/SideMenuController.h"
 #include "platform/ui/Toast.h"
-#include "platform/ui/UIBarButtonItem.h"
-#include "platform/ui/UIButton.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
@@ -81,19 +80,10 @@ void ConvertionsVC::viewDidLoad() {
 }
 
 void ConvertionsVC::setupMenuButton() {
-    auto* menuButton = new UIButton;
-    menuButton->setObjectName(QStringLiteral("menuButton"));
-    menuButton->setAccessibleName(NSLocalizedString(QStringLiteral("Menu")));
-    View::setFrame(menuButton, QRectF(0, 0, 30, 40));
-    menuButton->setImage(UIImage::imageNamed(QStringLiteral("menuicon")), UIButton::State::normal);
-    menuButton->setTintColor(UIColor::whiteColor());
     const QPointer<ConvertionsVC> self(this);
-    menuButton->addTarget([self] {
+    setMenuButton(this, [self] {
         if (self) self->leftBarBtnPressed();
     });
-    auto* menuItem = new UIBarButtonItem(menuButton, this);
-    menuItem->setTintColor(UIColor::whiteColor());
-    navigationItem().setLeftBarButtonItem(menuItem);
 }
 
 void ConvertionsVC::leftBarBtnPressed() {

@@ -1,6 +1,7 @@
 #include "documents/HomeVC.h"
 
 #include "app/AppDelegate.h"
+#include "app/BarButtons.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/DocumentsTableViewCell.h"
 #include "pagetools/SelectedFilesVC.h"
@@ -10,12 +11,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIAlertController.h"
-#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
-#include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/ViewDecorations.h"
@@ -81,18 +80,9 @@ void HomeVC::viewDidLoad() {
         if (self) self->fetchViewModels();
     });
 
-    auto* menuButton = new UIButton;
-    menuButton->setObjectName(QStringLiteral("menuButton"));
-    menuButton->setAccessibleName(NSLocalizedString(QStringLiteral("Menu")));
-    View::setFrame(menuButton, QRectF(0, 0, 30, 40));
-    menuButton->setImage(UIImage::imageNamed(QStringLiteral("menuicon")), UIButton::State::normal);
-    menuButton->setTintColor(UIColor::whiteColor());
-    menuButton->addTarget([self] {
+    setMenuButton(this, [self] {
         if (self) self->menuIconPressed();
     });
-    auto* menuItem = new UIBarButtonItem(menuButton, this);
-    menuItem->setTintColor(UIColor::whiteColor());
-    navigationItem().setLeftBarButtonItem(menuItem);
 }
 
 void HomeVC::viewWillAppear(bool animated) {

@@ -1,8 +1,5 @@
 #include "conversions/ContactsTableViewCell.h"
 
-#include <QPainterPath>
-#include <QRegion>
-
 #include "ui_ContactsTableViewCell.h"
 
 ContactsTableViewCell::ContactsTableViewCell(const QString& reuseIdentifier)
@@ -19,22 +16,4 @@ ContactsTableViewCell::~ContactsTableViewCell() = default;
 
 void ContactsTableViewCell::checkBoxBtnPressed() {
     checkBoxButtonPress();
-}
-
-void ContactsTableViewCell::showAsCard(qreal cornerRadius, qreal verticalInset) {
-    cardRadius_ = cornerRadius;
-    cardInset_ = verticalInset;
-    card_ = true;
-    applyCardMask();
-}
-
-void ContactsTableViewCell::resizeEvent(QResizeEvent* event) {
-    UITableViewCell::resizeEvent(event);
-    if (card_) applyCardMask();
-}
-
-void ContactsTableViewCell::applyCardMask() {
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0, cardInset_, 0, -cardInset_), cardRadius_, cardRadius_);
-    setMask(QRegion(card.toFillPolygon().toPolygon()));
 }

@@ -25,21 +25,9 @@ public:
     // What a tap on the check box does; the list sets it for the row's contact.
     std::function<void()> checkBoxButtonPress = [] {};
 
-    // Shows the row as a card: its bounds less verticalInset above and below, with rounded
-    // corners; the shape follows the row's size.
-    void showAsCard(qreal cornerRadius, qreal verticalInset);
-
 public Q_SLOTS:
     void checkBoxBtnPressed();
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    void applyCardMask();
-
     std::unique_ptr<Ui::ContactsTableViewCell> ui_;
-    qreal cardRadius_ = 0;
-    qreal cardInset_ = 0;
-    bool card_ = false;
 };

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "app/BarButtons.h"
+#include "app/CardMask.h"
 #include "conversions/ContactsTableViewCell.h"
 #include "conversions/ContactsToPDFCreator.h"
 #include "conversions/PopAfterSuccess.h"
@@ -145,7 +146,7 @@ UITableViewCell* ContactsToPDFVC::cellForRowAtIndexPath(UITableView* table, cons
 }
 
 void ContactsToPDFVC::willDisplayCell(UITableView*, UITableViewCell* cell, const IndexPath&) {
-    if (auto* row = qobject_cast<ContactsTableViewCell*>(cell)) row->showAsCard(kCardCornerRadius, kCardGap);
+    if (auto* row = qobject_cast<ContactsTableViewCell*>(cell)) maskAsCard(row, kCardCornerRadius, kCardGap);
 }
 
 void ContactsToPDFVC::convertToPDFBtnPressed() {

@@ -3,8 +3,8 @@
 #include <QPointer>
 
 #include "app/BarButtons.h"
+#include "app/CardMask.h"
 #include "documents/FileNaming.h"
-#include "pagetools/CardMask.h"
 #include "pagetools/PDFToZipTVCell.h"
 #include "pagetools/PageCardStyle.h"
 #include "pagetools/PageGridButtons.h"

@@ -1,4 +1,4 @@
-#include "pagetools/CardMask.h"
+#include "app/CardMask.h"
 
 #include <QEvent>
 #include <QPainterPath>

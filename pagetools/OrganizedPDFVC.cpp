@@ -4,7 +4,6 @@
 
 #include "documents/FileNaming.h"
 #include "pagetools/ImagePagesDocument.h"
-#include "pagetools/PageGridButtons.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"
@@ -14,10 +13,6 @@
 #include "platform/ui/UINavigationController.h"
 #include "ui_OrganizedPDFVC.h"
 
-namespace {
-const QString kCellIdentifier = QStringLiteral("OrganizedPDFCVCell");
-}  // namespace
-
 OrganizedPDFVC::OrganizedPDFVC(QObject* parent)
     : PageImageGridVC(LoadVariant::append, parent), ui_(std::make_unique<Ui::OrganizedPDFVC>()) {}
 
@@ -26,13 +21,7 @@ OrganizedPDFVC::~OrganizedPDFVC() = default;
 void OrganizedPDFVC::loadView() {
     auto* view = new QWidget;
     ui_->setupUi(view);
-    collectionView = ui_->collectionView;
-    saveBtn = ui_->saveBtn;
-    addFilefloatingBtn = ui_->addFilefloatingBtn;
-    collectionView->registerCellClass<OrganizedPDFCVCell>(kCellIdentifier);
-    PageGridButtons::style(addFilefloatingBtn, saveBtn);
-    connect(addFilefloatingBtn, &QAbstractButton::clicked, this, &OrganizedPDFVC::addFileFloatingBtnPressed);
-    connect(saveBtn, &QAbstractButton::clicked, this, &OrganizedPDFVC::saveBtnPressed);
+    adoptScene(ui_->collectionView, ui_->addFilefloatingBtn, ui_->saveBtn);
     setView(view);
 }
 
@@ -41,7 +30,6 @@ void OrganizedPDFVC::viewDidLoad() {
     setOverrideUserInterfaceStyle(UIUserInterfaceStyle::light);
     setupBackButton();
     setTitle(NSLocalizedString(QStringLiteral("Organize PDF")));
-    addFilefloatingBtn->setTitle(NSLocalizedString(QStringLiteral("Choose PDF")));
     saveBtn->setTitle(NSLocalizedString(QStringLiteral("Save")));
     localFileManager.emplace();
     saveBtn->setHidden(true);

@@ -28,7 +28,7 @@ public:
 
 public Q_SLOTS:
     // Builds and writes the document on a worker; the screen stays usable meanwhile.
-    void saveBtnPressed();
+    void saveBtnPressed() override;
 
 protected:
     void loadView() override;

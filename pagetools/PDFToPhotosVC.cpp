@@ -2,7 +2,6 @@
 
 #include <QPointer>
 
-#include "pagetools/PageGridButtons.h"
 #include "pagetools/PageImagesToPhotos.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
@@ -14,10 +13,6 @@
 #include "platform/ui/UINavigationController.h"
 #include "ui_PDFToPhotosVC.h"
 
-namespace {
-const QString kCellIdentifier = QStringLiteral("OrganizedPDFCVCell");
-}  // namespace
-
 PDFToPhotosVC::PDFToPhotosVC(QObject* parent)
     : PageImageGridVC(LoadVariant::append, parent), ui_(std::make_unique<Ui::PDFToPhotosVC>()) {}
 
@@ -26,14 +21,7 @@ PDFToPhotosVC::~PDFToPhotosVC() = default;
 void PDFToPhotosVC::loadView() {
     auto* view = new QWidget;
     ui_->setupUi(view);
-    collectionView = ui_->collectionView;
-    saveBtn = ui_->saveBtn;
-    addFilefloatingBtn = ui_->addFilefloatingBtn;
-    collectionView->registerCellClass<OrganizedPDFCVCell>(kCellIdentifier);
-    PageGridButtons::style(addFilefloatingBtn, saveBtn);
-    addFilefloatingBtn->setTitle(NSLocalizedString(QStringLiteral("Choose PDF")));
-    connect(addFilefloatingBtn, &QAbstractButton::clicked, this, &PDFToPhotosVC::addFileFloatingBtnPressed);
-    connect(saveBtn, &QAbstractButton::clicked, this, &PDFToPhotosVC::saveBtnPressed);
+    adoptScene(ui_->collectionView, ui_->addFilefloatingBtn, ui_->saveBtn);
     setView(view);
 }
 

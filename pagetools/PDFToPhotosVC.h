@@ -18,7 +18,6 @@ public:
     explicit PDFToPhotosVC(QObject* parent = nullptr);
     ~PDFToPhotosVC() override;
 
-
     void viewDidLoad() override;
 
     // Hands every page picture to the photo library (drawn and written on a worker, in grid
@@ -32,7 +31,7 @@ public:
     UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* collectionView, const IndexPath& indexPath) override;
 
 public Q_SLOTS:
-    void saveBtnPressed();
+    void saveBtnPressed() override;
 
 protected:
     void loadView() override;

@@ -1,7 +1,24 @@
 #include "pagetools/PageImageGridVC.h"
 
+#include "pagetools/PageGridButtons.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIButton.h"
+
+namespace {
+const QString kCellIdentifier = QStringLiteral("OrganizedPDFCVCell");
+}  // namespace
+
+void PageImageGridVC::adoptScene(UICollectionView* grid, UIButton* pickButton, UIButton* saveButton) {
+    collectionView = grid;
+    addFilefloatingBtn = pickButton;
+    saveBtn = saveButton;
+    collectionView->registerCellClass<OrganizedPDFCVCell>(kCellIdentifier);
+    PageGridButtons::style(addFilefloatingBtn, saveBtn);
+    addFilefloatingBtn->setTitle(NSLocalizedString(QStringLiteral("Choose PDF")));
+    connect(addFilefloatingBtn, &QAbstractButton::clicked, this, &PageImageGridVC::addFileFloatingBtnPressed);
+    connect(saveBtn, &QAbstractButton::clicked, this, &PageImageGridVC::saveBtnPressed);
+}
 
 void PageImageGridVC::addFileFloatingBtnPressed() {
     presentPDFPicker();
@@ -13,7 +30,7 @@ void PageImageGridVC::updateButtons() {
 }
 
 OrganizedPDFCVCell* PageImageGridVC::dequeueCard(UICollectionView* view, const IndexPath& indexPath) {
-    auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(QStringLiteral("OrganizedPDFCVCell"), indexPath));
+    auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
     configureCard(cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
     cell->setDelegate(this);
     View::layer(cell).setBackgroundColor(UIColor::whiteColor());

@@ -22,9 +22,15 @@ public:
 
 public Q_SLOTS:
     void addFileFloatingBtnPressed();
+    virtual void saveBtnPressed() = 0;
 
 protected:
     using PageGridVC::PageGridVC;
+
+    // Takes the scene's grid and buttons as the outlets, registers the page card, styles the
+    // buttons ("Choose PDF" on the pick button) and wires them to addFileFloatingBtnPressed and
+    // saveBtnPressed.
+    void adoptScene(UICollectionView* grid, UIButton* pickButton, UIButton* saveButton);
 
     // A card for the page in row with the common parts set.
     OrganizedPDFCVCell* dequeueCard(UICollectionView* collectionView, const IndexPath& indexPath);

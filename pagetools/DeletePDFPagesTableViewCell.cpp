@@ -4,7 +4,7 @@
 #include "ui_DeletePDFPagesTableViewCell.h"
 
 DeletePDFPagesTableViewCell::DeletePDFPagesTableViewCell(const QString& reuseIdentifier)
-    : UICollectionViewCell(reuseIdentifier), ui_(std::make_unique<Ui::DeletePDFPagesTableViewCell>()) {
+    : PageCardCell(reuseIdentifier), ui_(std::make_unique<Ui::DeletePDFPagesTableViewCell>()) {
     ui_->setupUi(contentView());
     pageImageView = ui_->pageImageView;
     pageNumbLbl = ui_->pageNumbLbl;
@@ -18,10 +18,6 @@ DeletePDFPagesTableViewCell::DeletePDFPagesTableViewCell(const QString& reuseIde
 }
 
 DeletePDFPagesTableViewCell::~DeletePDFPagesTableViewCell() = default;
-
-DeletePagesDelegate* DeletePDFPagesTableViewCell::delegate() const {
-    return delegateObject ? delegate_ : nullptr;
-}
 
 void DeletePDFPagesTableViewCell::deletePageBtnPressed() {
     if (DeletePagesDelegate* screen = delegate()) screen->unmarkPage(this);

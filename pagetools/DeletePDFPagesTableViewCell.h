@@ -1,17 +1,14 @@
 #pragma once
 
-#include <QPointer>
 #include <memory>
 
-#include "platform/ui/UICollectionViewCell.h"
+#include "pagetools/PageCardCell.h"
 
 namespace Ui {
 class DeletePDFPagesTableViewCell;
 }
 class DeletePDFPagesTableViewCell;
-class PageImageView;
 class UIButton;
-class UILabel;
 
 // What a card of the delete-pages grid asks of its screen: mark or unmark the card's page.
 class DeletePagesDelegate {
@@ -23,25 +20,14 @@ public:
 
 // A page card of the delete-pages grid (a collection cell): uncheckBtn marks an unmarked page,
 // deletePageBtn unmarks a marked one; the screen shows one of the two.
-class DeletePDFPagesTableViewCell : public UICollectionViewCell {
+class DeletePDFPagesTableViewCell : public PageCardCell<DeletePagesDelegate> {
     Q_OBJECT
 
 public:
     explicit DeletePDFPagesTableViewCell(const QString& reuseIdentifier = QStringLiteral("DeletePDFPagesTableViewCell"));
     ~DeletePDFPagesTableViewCell() override;
 
-    PageImageView* pageImageView = nullptr;
-    UILabel* pageNumbLbl = nullptr;
-    UIButton* deletePageBtn = nullptr;
     UIButton* uncheckBtn = nullptr;
-    // The screen, set each time the card is configured.
-    QPointer<QObject> delegateObject;
-    DeletePagesDelegate* delegate() const;
-    template <typename Screen>
-    void setDelegate(Screen* screen) {
-        delegateObject = screen;
-        delegate_ = screen;
-    }
 
 public Q_SLOTS:
     void deletePageBtnPressed();
@@ -49,5 +35,4 @@ public Q_SLOTS:
 
 private:
     std::unique_ptr<Ui::DeletePDFPagesTableViewCell> ui_;
-    DeletePagesDelegate* delegate_ = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "ui_OrganizedPDFCVCell.h"
 
 OrganizedPDFCVCell::OrganizedPDFCVCell(const QString& reuseIdentifier)
-    : UICollectionViewCell(reuseIdentifier), ui_(std::make_unique<Ui::OrganizedPDFCVCell>()) {
+    : PageCardCell(reuseIdentifier), ui_(std::make_unique<Ui::OrganizedPDFCVCell>()) {
     ui_->setupUi(contentView());
     pageImageView = ui_->pageImageView;
     pageNumbLbl = ui_->pageNumbLbl;
@@ -15,10 +15,6 @@ OrganizedPDFCVCell::OrganizedPDFCVCell(const QString& reuseIdentifier)
 }
 
 OrganizedPDFCVCell::~OrganizedPDFCVCell() = default;
-
-DeletePageDelegate* OrganizedPDFCVCell::delegate() const {
-    return delegateObject ? delegate_ : nullptr;
-}
 
 void OrganizedPDFCVCell::deletePageBtnPressed() {
     if (DeletePageDelegate* screen = delegate()) screen->deletePage(this);

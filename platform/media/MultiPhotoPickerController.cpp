@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kCell = 94;
 constexpr int kBadge = 24;
 const QColor kSelectionColour(0, 122, 255);
 
@@ -42,7 +41,7 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {kCell, kCell}; }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {kPhotoGridCell, kPhotoGridCell}; }
 
 private:
     std::function<int(int row)> number_;
@@ -70,19 +69,9 @@ void MultiPhotoPickerController::loadView() {
 
     const QList<PHAsset> photos = PHPhotoLibrary::fetchImageAssets(true);
     grid_ = new QListView(root);
-    grid_->setObjectName(QStringLiteral("photoGrid"));
-    grid_->setAccessibleName(QStringLiteral("Photos"));
-    model_ = new PhotoGridModel(photos, QSize(kCell, kCell), grid_);
-    grid_->setModel(model_);
+    model_ = new PhotoGridModel(photos, QSize(kPhotoGridCell, kPhotoGridCell), grid_);
+    setUpPhotoGrid(grid_, model_);
     grid_->setItemDelegate(new SelectionNumberDelegate([this](int row) { return selectionNumberAtIndex(row); }, grid_));
-    grid_->setViewMode(QListView::IconMode);
-    grid_->setGridSize(QSize(kCell + 3, kCell + 3));
-    grid_->setUniformItemSizes(true);
-    grid_->setResizeMode(QListView::Adjust);
-    grid_->setMovement(QListView::Static);
-    grid_->setFrameShape(QFrame::NoFrame);
-    grid_->setSelectionMode(QAbstractItemView::NoSelection);
-    grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(grid_, 1);
 
     note_ = new QLabel(photos.isEmpty() ? QStringLiteral("No Photos\n\nPictures in your Pictures folder show up here.")

@@ -1,5 +1,6 @@
 #include "platform/media/PhotoGridModel.h"
 
+#include <QListView>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -42,4 +43,19 @@ QImage PhotoGridModel::thumbnail(int row) const {
     }
     thumbnails_.insert(row, new QImage(cell));
     return cell;
+}
+
+void setUpPhotoGrid(QListView* grid, PhotoGridModel* model) {
+    grid->setObjectName(QStringLiteral("photoGrid"));
+    grid->setAccessibleName(QStringLiteral("Photos"));
+    grid->setModel(model);
+    grid->setViewMode(QListView::IconMode);
+    grid->setIconSize(QSize(kPhotoGridCell, kPhotoGridCell));
+    grid->setGridSize(QSize(kPhotoGridCell + 3, kPhotoGridCell + 3));
+    grid->setUniformItemSizes(true);
+    grid->setResizeMode(QListView::Adjust);
+    grid->setMovement(QListView::Static);
+    grid->setFrameShape(QFrame::NoFrame);
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }

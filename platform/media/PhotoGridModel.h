@@ -6,6 +6,11 @@
 
 #include "platform/media/PHPhotoLibrary.h"
 
+class QListView;
+
+// The side of a cell of the pickers' photo grid, in points.
+constexpr int kPhotoGridCell = 94;
+
 // The photos of the picker's grid. Thumbnails are decoded when a cell first asks for them and
 // kept in a bounded cache, so a large library opens at once.
 class PhotoGridModel : public QAbstractListModel {
@@ -25,3 +30,7 @@ private:
     QSize thumbnailSize_;
     mutable QCache<int, QImage> thumbnails_;
 };
+
+// Makes grid the pickers' photo grid ("photoGrid") showing model: square cells of
+// kPhotoGridCell points in a static icon grid that selects nothing and scrolls by the pixel.
+void setUpPhotoGrid(QListView* grid, PhotoGridModel* model);

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 
-QWidget* makePickerBar(const QString& title, QPushButton* left, QPushButton* right, QWidget* parent) {
+QWidget* makePickerBar(const QString& title, QWidget* left, QWidget* right, QWidget* parent) {
     auto* bar = new QWidget(parent);
     bar->setObjectName(QStringLiteral("pickerBar"));
     bar->setFixedHeight(48);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
-// The top bar of a full-screen picker: the left button, the title centred in bold, the right
-// button. The buttons become children of the bar.
-QWidget* makePickerBar(const QString& title, QPushButton* left, QPushButton* right, QWidget* parent);
+// The top bar of a full-screen picker: the left view, the title centred in bold, the right view
+// (a button, or a blank of the left button's width that keeps the title centred). Both become
+// children of the bar.
+QWidget* makePickerBar(const QString& title, QWidget* left, QWidget* right, QWidget* parent);

@@ -9,14 +9,9 @@
 
 #include "platform/media/PhotoCropView.h"
 #include "platform/media/PhotoGridModel.h"
+#include "platform/media/PickerBar.h"
 #include "platform/ui/SheetTextButton.h"
 #include "platform/ui/UIView.h"
-
-namespace {
-
-constexpr int kCell = 94;
-
-}  // namespace
 
 void UIImagePickerControllerDelegate::imagePickerControllerDidCancel(UIImagePickerController* picker) {
     picker->dismissViewControllerAnimated(true);
@@ -29,31 +24,6 @@ bool UIImagePickerController::isSourceTypeAvailable(UIImagePickerControllerSourc
     return PHPhotoLibrary::prepareLibraryFolder();
 }
 
-QWidget* UIImagePickerController::makeBar(const QString& title, QWidget* parent) {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("pickerBar"));
-    bar->setFixedHeight(48);
-    auto* layout = new QHBoxLayout(bar);
-    layout->setContentsMargins(6, 0, 6, 0);
-    auto* cancelButton = makeSheetTextButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), bar);
-    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
-    auto* label = new QLabel(title, bar);
-    label->setObjectName(QStringLiteral("titleLabel"));
-    label->setAccessibleName(title);
-    label->setAlignment(Qt::AlignCenter);
-    QFont font = label->font();
-    font.setPointSizeF(13);
-    font.setBold(true);
-    label->setFont(font);
-    layout->addWidget(cancelButton, 0);
-    layout->addWidget(label, 1);
-    // Balances the cancel button, so the title stays centred.
-    auto* balance = new QWidget(bar);
-    balance->setFixedWidth(cancelButton->sizeHint().width());
-    layout->addWidget(balance, 0);
-    return bar;
-}
-
 void UIImagePickerController::loadView() {
     auto* root = new QWidget;
     root->setObjectName(QStringLiteral("imagePicker"));
@@ -62,7 +32,12 @@ void UIImagePickerController::loadView() {
     auto* layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(makeBar(QStringLiteral("Photos"), root));
+    auto* cancelButton = makeSheetTextButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), nullptr);
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
+    // Balances the cancel button, so the title stays centred.
+    auto* balance = new QWidget;
+    balance->setFixedWidth(cancelButton->sizeHint().width());
+    layout->addWidget(makePickerBar(QStringLiteral("Photos"), cancelButton, balance, root));
 
     stack_ = new QStackedWidget(root);
     layout->addWidget(stack_, 1);
@@ -78,19 +53,8 @@ void UIImagePickerController::loadView() {
         stack_->addWidget(empty);
     } else {
         grid_ = new QListView(stack_);
-        grid_->setObjectName(QStringLiteral("photoGrid"));
-        grid_->setAccessibleName(QStringLiteral("Photos"));
-        model_ = new PhotoGridModel(photos, QSize(kCell, kCell), grid_);
-        grid_->setModel(model_);
-        grid_->setViewMode(QListView::IconMode);
-        grid_->setIconSize(QSize(kCell, kCell));
-        grid_->setGridSize(QSize(kCell + 3, kCell + 3));
-        grid_->setUniformItemSizes(true);
-        grid_->setResizeMode(QListView::Adjust);
-        grid_->setMovement(QListView::Static);
-        grid_->setFrameShape(QFrame::NoFrame);
-        grid_->setSelectionMode(QAbstractItemView::NoSelection);
-        grid_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+        model_ = new PhotoGridModel(photos, QSize(kPhotoGridCell, kPhotoGridCell), grid_);
+        setUpPhotoGrid(grid_, model_);
         connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) { pickAssetAtIndex(index.row()); });
         stack_->addWidget(grid_);
     }

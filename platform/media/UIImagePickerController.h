@@ -83,7 +83,6 @@ protected:
 
 private:
     void finish(const UIImage& original, const std::optional<UIImage>& edited, const QRect& crop, const QUrl& url);
-    QWidget* makeBar(const QString& title, QWidget* parent);
 
     UIImagePickerControllerSourceType sourceType_ = UIImagePickerControllerSourceType::photoLibrary;
     bool allowsEditing_ = false;

@@ -143,7 +143,7 @@ void ConvertionsVC::makeSections() {
                                      {tool(QStringLiteral("Split PDF"), false,
                                            bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::openSplitScreen); })),
                                       tool(QStringLiteral("Organize PDF"), true, bound([](ConvertionsVC* vc) {
-                                          vc->pushTool(pageToolScreen<OrganizedPDFVC>(QStringLiteral("OrganizedPDFVC")));
+                                          vc->queuePushTool(pageToolScreen<OrganizedPDFVC>(QStringLiteral("OrganizedPDFVC")));
                                       })),
                                       tool(QStringLiteral("Delete Pages"), false, bound([](ConvertionsVC* vc) {
                                           vc->pushTool(pageToolScreen<DeletePDFPagesVC>(QStringLiteral("DeletePDFPagesVC")));

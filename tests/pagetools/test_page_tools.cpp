@@ -140,16 +140,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("section");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("screenClass");
-        QTest::newRow("PDF To Photos") << 3 << 0 << "PDFToPhotosVC";
-        QTest::newRow("Organize PDF") << 4 << 1 << "OrganizedPDFVC";
-        QTest::newRow("Delete Pages") << 4 << 2 << "DeletePDFPagesVC";
+        QTest::addColumn<bool>("queued");
+        QTest::newRow("PDF To Photos") << 3 << 0 << "PDFToPhotosVC" << false;
+        QTest::newRow("Organize PDF") << 4 << 1 << "OrganizedPDFVC" << true;
+        QTest::newRow("Delete Pages") << 4 << 2 << "DeletePDFPagesVC" << false;
     }
     void toolTilesPushTheirScreens() {
         QFETCH(int, section);
         QFETCH(int, item);
         QFETCH(QString, screenClass);
+        QFETCH(bool, queued);
         auto* grid = push<ConvertionsVC>("ConvertionsVC");
         grid->collectionViewConvertions->tapItemAtIndexPath(IndexPath{section, item});
+        // A queued push leaves the grid on top until a later turn of the main queue.
+        QCOMPARE(navigation_->topViewController() == grid, queued);
         QTRY_COMPARE(QString::fromLatin1(navigation_->topViewController()->metaObject()->className()), screenClass);
         QVERIFY(navigation_->topViewController()->hidesBottomBarWhenPushed());
     }

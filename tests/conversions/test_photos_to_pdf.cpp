@@ -15,6 +15,7 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "support/ConsoleCapture.h"
+#include "support/PageWidths.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -35,14 +36,6 @@ QStringList writePhotos(const QList<int>& widths) {
         paths << path;
     }
     return paths;
-}
-
-QList<int> pageWidths(const QString& path) {
-    QList<int> widths;
-    const auto document = PDFDocument::fromPath(path);
-    for (int i = 0; document && i < document->pageCount(); ++i)
-        widths << qRound(document->pageAtIndex(i)->boundsForBox(PDFDisplayBox::mediaBox).width());
-    return widths;
 }
 
 MultiPhotoPickerController* presentedPicker(const ToolsTab& tools) {

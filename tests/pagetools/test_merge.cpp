@@ -22,6 +22,7 @@
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "support/ConsoleCapture.h"
+#include "support/PageWidths.h"
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
 #include "../app/AppFixture.h"
@@ -48,17 +49,6 @@ QString writeSquarePdf(const QString& path, int side, int pages) {
         painter.drawText(10, 20, QStringLiteral("%1-%2").arg(side).arg(i + 1));
     }
     return path;
-}
-
-// The side of every page of the document, in order.
-QList<int> pageSides(const QString& path) {
-    QList<int> sides;
-    const auto document = PDFDocument::fromPath(path);
-    if (!document) return sides;
-    for (int i = 0; i < document->pageCount(); ++i) {
-        sides.append(qRound(document->pageAtIndex(i)->boundsForBox(PDFDisplayBox::mediaBox).width()));
-    }
-    return sides;
 }
 
 QStringList documentsInAppFolder() {
@@ -148,7 +138,7 @@ private Q_SLOTS:
         const QStringList results = documentsInAppFolder();
         QCOMPARE(results.size(), 1);
         QVERIFY(results.first().startsWith("PDF "));
-        QCOMPARE(pageSides(appFolder() + "/" + results.first()), (QList<int>{400, 400, 400, 300, 300}));
+        QCOMPARE(pageWidths(appFolder() + "/" + results.first()), (QList<int>{400, 400, 400, 300, 300}));
         QCOMPARE(SKStoreReviewController::requests().size(), reviews + 1);
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
 
@@ -168,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(console.lines().contains("Already exists! Do nothing"));
         QCOMPARE(screen->urlArays.at(0).fileURL, screen->urlArays.at(1).fileURL);
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
-        QCOMPARE(pageSides(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{300, 300, 300, 300}));
+        QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{300, 300, 300, 300}));
     }
 
     void fewerThanTwoFilesOnlyShowsAToast_data() {
@@ -200,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(pick(screen, {small_, broken, medium_}));
         QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 3);
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
-        QCOMPARE(pageSides(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{200, 300, 300}));
+        QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{200, 300, 300}));
         QTRY_VERIFY(!home_->presentedViewController());
     }
 
@@ -226,7 +216,7 @@ private Q_SLOTS:
         }
         const QStringList added = documentsInAppFolder().filter(" (2).pdf");
         QCOMPARE(added.size(), 1);
-        QCOMPARE(pageSides(appFolder() + "/" + added.first()), (QList<int>{200, 300, 300}));
+        QCOMPARE(pageWidths(appFolder() + "/" + added.first()), (QList<int>{200, 300, 300}));
     }
 
     void unwritableResultIsReportedAndTheScreenStays() {

@@ -26,6 +26,7 @@
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITextField.h"
 #include "support/ConsoleCapture.h"
+#include "support/PageWidths.h"
 #include "support/TestMain.h"
 #include "../app/AppFixture.h"
 #include "../conversions/ConversionsFixture.h"
@@ -55,12 +56,8 @@ QString writePagesPdf(const QString& path, int pages) {
 
 // The page numbers (from 1) a document holds, read back from the page sizes.
 QList<int> pageNumbers(const QString& path) {
-    QList<int> numbers;
-    const auto document = PDFDocument::fromPath(path);
-    if (!document) return numbers;
-    for (int i = 0; i < document->pageCount(); ++i) {
-        numbers.append(qRound(document->pageAtIndex(i)->boundsForBox(PDFDisplayBox::mediaBox).width()) - 99);
-    }
+    QList<int> numbers = pageWidths(path);
+    for (int& number : numbers) number -= 99;
     return numbers;
 }
 

@@ -139,7 +139,8 @@ void SelectedFilesVC::mergeSelectedFiles() {
     const std::shared_ptr<PDFDocument> merged = mergedDocument(files);
 
     const QUrl output = localFileManager->freeDestination(localFileManager->rootFolderURL(), pdfFileName());
-    const QByteArray data = merged->dataRepresentation();
+    // No file that opened gave a page: a document without pages is no merge.
+    const QByteArray data = merged->pageCount() > 0 ? merged->dataRepresentation() : QByteArray();
     const bool written = !data.isEmpty() && localFileManager->filesManager->createFileAtPath(urlPath(output), data);
     ProgressOverlay::hideHUDForView(view(), true);
     if (!written) {

@@ -51,6 +51,13 @@ QString writeSquarePdf(const QString& path, int side, int pages) {
     return path;
 }
 
+// A file with a PDF header and nothing readable after it.
+QString writeBrokenPdf(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) file.write("%PDF-1.7 this is no document");
+    return path;
+}
+
 QStringList documentsInAppFolder() {
     return QDir(appFolder()).entryList({"*.pdf"}, QDir::Files, QDir::Name);
 }
@@ -181,17 +188,31 @@ private Q_SLOTS:
     }
 
     void unreadableFileIsPassedOver() {
-        const QString broken = picks_.filePath("broken.pdf");
-        QFile file(broken);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("%PDF-1.7 this is no document");
-        file.close();
+        const QString broken = writeBrokenPdf(picks_.filePath("broken.pdf"));
         SelectedFilesVC* screen = openMergeScreen();
         QVERIFY(pick(screen, {small_, broken, medium_}));
         QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 3);
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
         QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{200, 300, 300}));
         QTRY_VERIFY(!home_->presentedViewController());
+    }
+
+    // With no pages to put together there is nothing to save: no page-less document, the error toast.
+    void noPagesToMergeIsAFailure() {
+        const QString broken = writeBrokenPdf(picks_.filePath("broken.pdf"));
+        const QString locked = picks_.filePath("locked.pdf");
+        QVERIFY(PDFDocument::fromPath(small_)->writeToURL(fileURLWithPath(locked), PDFWriteOptions{"pw", "pw"}));
+        SelectedFilesVC* screen = openMergeScreen();
+        QVERIFY(pick(screen, {broken, locked}));
+        QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 2);
+        const auto reviews = SKStoreReviewController::requests().size();
+        QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
+        QVERIFY(Toast::visibleTexts().contains("The merged PDF could not be saved."));
+        QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
+        QCOMPARE(SKStoreReviewController::requests().size(), reviews);
+        QTest::qWait(20);
+        QCOMPARE(home_->presentedViewController(), screen);
+        QVERIFY(documentsInAppFolder().isEmpty());
     }
 
     void mergeInTheSameSecondKeepsTheEarlierDocument() {

@@ -182,6 +182,7 @@ private Q_SLOTS:
         QTest::newRow("sub-path") << "a/b" << FileError::Code::invalidName;
         QTest::newRow("dot") << "." << FileError::Code::invalidName;
         QTest::newRow("dot dot") << ".." << FileError::Code::invalidName;
+        QTest::newRow("leading dot, hidden from every listing") << ".Summary" << FileError::Code::invalidName;
         QTest::newRow("nul") << QString("a") + QChar(0) + "b" << FileError::Code::invalidName;
     }
     void renameThatCannotHappenChangesNothing() {

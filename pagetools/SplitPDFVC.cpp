@@ -99,7 +99,7 @@ void SplitPDFVC::splitIntoSinglePages() {
         },
         [self](std::optional<PageGroupSplitResult> result) {
             if (!self || !result) return;
-            if (result->failed > 0) {
+            if (result->failed > 0 || result->written == 0) {
                 showSplitFailedAlert(self);
             } else {
                 self->showSplitSucceeded();

@@ -202,21 +202,21 @@ private Q_SLOTS:
 
     void filesWithoutPagesToSplit_data() {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("succeeds");
-        QTest::newRow("no pages") << emptyPdf_ << true;
-        QTest::newRow("no PDF") << brokenPdf_ << false;
-        QTest::newRow("no file") << QString() << false;
+        QTest::addColumn<QString>("alertTitle");
+        // Nothing was split, so no success is claimed.
+        QTest::newRow("no pages") << emptyPdf_ << "Some error occured";
+        QTest::newRow("no PDF") << brokenPdf_ << QString();
+        QTest::newRow("no file") << QString() << QString();
     }
     void filesWithoutPagesToSplit() {
         QFETCH(QString, file);
-        QFETCH(bool, succeeds);
+        QFETCH(QString, alertTitle);
         SplitPDFVC* screen = openSplitScreen(file.isEmpty() ? std::nullopt : std::optional<QString>(file));
         QTest::mouseClick(screen->extractAllPagesSelectionBtn, Qt::LeftButton);
         QTest::mouseClick(screen->splitPDFBtn, Qt::LeftButton);
         QTRY_VERIFY(!ProgressOverlay::isShownOn(screen->view()));
         QTest::qWait(50);
-        QCOMPARE(presentedAlert(screen) != nullptr, succeeds);
-        if (succeeds) QCOMPARE(presentedAlert(screen)->title(), QStringLiteral("Successfull"));
+        QCOMPARE(presentedAlert(screen) ? presentedAlert(screen)->title() : QString(), alertTitle);
         QVERIFY(documentsInAppFolder().isEmpty());
         QCOMPARE(navigation()->topViewController(), screen);
     }

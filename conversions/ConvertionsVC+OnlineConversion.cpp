@@ -11,6 +11,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/Reachability.h"
+#include "platform/pdf/PDFDocument.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/Toast.h"
@@ -122,6 +123,12 @@ void ConvertionsVC::finishDownload(const QPointer<ConvertionsVC>& screen, const 
     if (!response || !response->isSuccessful()) {
         printDownloadError(response ? QStringLiteral("The server answered with status code %1.").arg(response->statusCode)
                                     : QStringLiteral("The answer is not an HTTP response."));
+        fail();
+        return;
+    }
+    // A server may answer 200 with an error page or a cut-off body: only a PDF is a conversion.
+    if (!PDFDocument::fromPath(location)) {
+        printDownloadError(QStringLiteral("The downloaded file is no PDF."));
         fail();
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/Reachability.h"
+#include "platform/pdf/PDFFixtures.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/Toast.h"
@@ -27,7 +28,9 @@ using TestSupport::LocalHTTPServer;
 
 namespace {
 
-const QByteArray kConvertedPDF = "%PDF-1.4\n% converted\n%%EOF\n";
+const QByteArray kConvertedPDF = PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
+                                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
 const QString kSuccessToast = QStringLiteral("Converted To PDF successfully.");
 
 QString appFolder() {
@@ -188,6 +191,7 @@ private Q_SLOTS:
         QTest::newRow("status 500 with a decodable body") << 500 << QByteArray("<out>") << 200;
         QTest::newRow("download answered 404") << 200 << QByteArray("<out>") << 404;
         QTest::newRow("download answered 500") << 200 << QByteArray("<out>") << 500;
+        QTest::newRow("download answered 200 with no PDF") << 200 << QByteArray("<out>") << 200;
         QTest::newRow("address is a local file") << 200 << conversionReply("file:///etc/hostname") << 200;
         QTest::newRow("address is a relative path") << 200 << conversionReply("../../x.pdf") << 200;
         QTest::newRow("address is not a URL") << 200 << conversionReply("http://") << 200;

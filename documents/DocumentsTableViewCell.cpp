@@ -33,7 +33,7 @@ void DocumentsTableViewCell::awakeFromNib() {
     View::layer(containerImageView).setCornerRadius(kCornerRadius);
     QMarginsF inset = separatorInset();
     inset.setLeft(kSeparatorInset);
-    inset.setRight(kSeparatorInset);
+    inset.setRight(kSeparatorRightInset);
     setSeparatorInset(inset);
 }
 

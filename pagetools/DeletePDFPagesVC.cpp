@@ -60,6 +60,7 @@ void DeletePDFPagesVC::viewWillAppear(bool animated) {
 void DeletePDFPagesVC::updateButtons() {
     choosePDFBtn->setHidden(!pdfPages.isEmpty());
     saveBtn->setHidden(pdfPages.isEmpty());
+    updateEmptyHint();
 }
 
 void DeletePDFPagesVC::choosePDFBtnPressed() {

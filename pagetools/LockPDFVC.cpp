@@ -4,6 +4,7 @@
 
 #include "app/BarButtons.h"
 #include "app/CardMask.h"
+#include "app/EmptyHint.h"
 #include "documents/FileNaming.h"
 #include "pagetools/PDFToZipTVCell.h"
 #include "pagetools/PageCardStyle.h"
@@ -52,6 +53,8 @@ void LockPDFVC::loadView() {
     ConvertBtn = ui_->ConvertBtn;
     importFileFloatingBtn = ui_->importFileFloatingBtn;
     tableView->registerCellClass<PDFToZipTVCell>(kCellIdentifier);
+    tableView->setBackgroundView(
+        EmptyHint::make(NSLocalizedString(QStringLiteral("No files yet. Tap \u201cChoose PDF\u201d to add the PDFs to lock."))));
 
     addMoreBtn->setTitle(NSLocalizedString(QStringLiteral("Add more")));
     addMoreBtn->setTitleColor(PageCardStyle::removeColor());
@@ -112,6 +115,7 @@ void LockPDFVC::refreshButtons() {
     const bool hasFiles = !urlArays.isEmpty();
     importFileFloatingBtn->setHidden(hasFiles);
     ConvertBtn->setHidden(!hasFiles);
+    if (UIView* hint = tableView->backgroundView()) hint->setHidden(hasFiles);
     const QList<UIBarButtonItem*> previous = navigationItem().rightBarButtonItems();
     if (hasFiles) {
         navigationItem().setRightBarButtonItem(whiteSymbolBarButtonItem(

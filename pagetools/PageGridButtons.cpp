@@ -8,7 +8,7 @@ namespace {
 void styleButton(UIButton* button, const QColor& background, const QColor& titleColor) {
     button->setTitleColor(titleColor);
     QFont font = button->font();
-    font.setPointSizeF(14);
+    font.setPointSizeF(12);
     font.setBold(true);
     button->setTitleFont(font);
     button->setCursor(Qt::PointingHandCursor);

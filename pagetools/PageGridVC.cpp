@@ -3,8 +3,10 @@
 #include <QPointer>
 
 #include "app/BarButtons.h"
+#include "app/EmptyHint.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/PageImageView.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CALayer.h"
@@ -29,6 +31,14 @@ void PageGridVC::setUpPageGrid() {
     longPressGesture = new UILongPressGestureRecognizer(
         [this](UIGestureRecognizer* gesture) { handleLongGestureWithGesture(gesture); });
     View::addGestureRecognizer(collectionView, longPressGesture);
+    emptyHintLbl = EmptyHint::make(
+        NSLocalizedString(QStringLiteral("No PDF yet. Tap \u201cChoose PDF\u201d to see its pages here.")));
+    EmptyHint::fillViewport(emptyHintLbl, collectionView);
+    updateEmptyHint();
+}
+
+void PageGridVC::updateEmptyHint() {
+    if (emptyHintLbl) emptyHintLbl->setHidden(pageCount() > 0);
 }
 
 void PageGridVC::presentPDFPicker() {

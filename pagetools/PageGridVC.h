@@ -30,6 +30,8 @@ public:
 
     UICollectionView* collectionView = nullptr;
     UILongPressGestureRecognizer* longPressGesture = nullptr;
+    // What to do first, shown while the grid has no pages.
+    UILabel* emptyHintLbl = nullptr;
 
     // The white back button as the only left bar button item.
     void setupBackButton();
@@ -58,8 +60,11 @@ public Q_SLOTS:
 protected:
     PageGridVC(LoadVariant variant, QObject* parent);
 
-    // The grid's data source and delegate become this screen; the long press is attached.
+    // The grid's data source and delegate become this screen; the long press is attached; the
+    // empty grid gets its hint.
     void setUpPageGrid();
+    // The hint shows while there are no pages.
+    void updateEmptyHint();
     // The parts every card has, set for the page in row: picture, number and round corners.
     void configureCard(PageImageView* pageImageView, UILabel* pageNumbLbl, UIButton* deletePageBtn, int row);
 

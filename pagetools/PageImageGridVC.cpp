@@ -27,6 +27,7 @@ void PageImageGridVC::addFileFloatingBtnPressed() {
 void PageImageGridVC::updateButtons() {
     addFilefloatingBtn->setHidden(!pdfPages.isEmpty());
     saveBtn->setHidden(pdfPages.isEmpty());
+    updateEmptyHint();
 }
 
 OrganizedPDFCVCell* PageImageGridVC::dequeueCard(UICollectionView* view, const IndexPath& indexPath) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "app/EmptyHint.h"
 #include "documents/FileNaming.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/MergedDocument.h"
@@ -59,14 +60,8 @@ void SelectedFilesVC::loadView() {
     styleButton(selectPDFBtn, NSLocalizedString(QStringLiteral("Select PDF")), UIColor::rgb(255, 235, 234), accentColor());
     styleButton(mergePDFNow, NSLocalizedString(QStringLiteral("Merge")), accentColor(), UIColor::whiteColor());
 
-    auto* emptyHint = new UILabel(NSLocalizedString(QStringLiteral("No files yet. Tap \u201cSelect PDF\u201d to add some.")));
-    emptyHint->setObjectName(QStringLiteral("emptyHintLbl"));
-    emptyHint->setAccessibleName(emptyHint->text());
-    emptyHint->setAlignment(Qt::AlignCenter);
-    emptyHint->setWordWrap(true);
-    emptyHint->setContentsMargins(40, 0, 40, 80);
-    tableView->setBackgroundView(emptyHint);
-    emptyHint->setTextColor(UIColor::secondaryLabelColor());
+    tableView->setBackgroundView(
+        EmptyHint::make(NSLocalizedString(QStringLiteral("No files yet. Tap \u201cSelect PDF\u201d to add some."))));
 
     connect(ui_->backBtn, &QAbstractButton::clicked, this, &SelectedFilesVC::backBtnPressed);
     connect(selectPDFBtn, &QAbstractButton::clicked, this, &SelectedFilesVC::selectPDF);

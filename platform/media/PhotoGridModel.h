@@ -9,7 +9,7 @@
 class QListView;
 
 // The side of a cell of the pickers' photo grid, in points.
-constexpr int kPhotoGridCell = 94;
+constexpr int kPhotoGridCell = 90;
 
 // The photos of the picker's grid. Thumbnails are decoded when a cell first asks for them and
 // kept in a bounded cache, so a large library opens at once.

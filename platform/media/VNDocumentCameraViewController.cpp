@@ -1,6 +1,5 @@
 #include "platform/media/VNDocumentCameraViewController.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "platform/media/PickerBar.h"
@@ -42,17 +41,22 @@ void VNDocumentCameraViewController::loadView() {
     root->setAccessibleName(QStringLiteral("Scan Documents"));
     root->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 12);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
     auto* cancelButton = makeSheetTextButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), nullptr);
     saveButton_ = makeSheetTextButton(QStringLiteral("Save"), QStringLiteral("saveButton"), nullptr, true);
     layout->addWidget(makePickerBar(QStringLiteral("Scan Documents"), cancelButton, saveButton_, root));
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(16, 4, 16, 28);
+    body->setSpacing(12);
+    layout->addLayout(body, 1);
 
     chooser_ = new QComboBox(root);
     chooser_->setObjectName(QStringLiteral("scannerChooser"));
     chooser_->setAccessibleName(QStringLiteral("Scanner"));
     chooser_->setHidden(true);
-    layout->addWidget(chooser_);
+    body->addWidget(chooser_);
 
     strip_ = new QListWidget(root);
     strip_->setObjectName(QStringLiteral("pagesList"));
@@ -64,23 +68,31 @@ void VNDocumentCameraViewController::loadView() {
     strip_->setResizeMode(QListView::Adjust);
     strip_->setSelectionMode(QAbstractItemView::NoSelection);
     strip_->setFrameShape(QFrame::NoFrame);
-    layout->addWidget(strip_, 1);
+    body->addWidget(strip_, 1);
 
     status_ = new QLabel(root);
     status_->setObjectName(QStringLiteral("statusLabel"));
     status_->setAlignment(Qt::AlignCenter);
     status_->setWordWrap(true);
-    layout->addWidget(status_);
+    QPalette statusPalette = status_->palette();
+    statusPalette.setColor(QPalette::WindowText, QColor(60, 60, 67, 153));
+    status_->setPalette(statusPalette);
+    body->addWidget(status_);
 
     scanButton_ = new QPushButton(QStringLiteral("Scan"), root);
     scanButton_->setObjectName(QStringLiteral("scanButton"));
     scanButton_->setAccessibleName(QStringLiteral("Scan"));
-    scanButton_->setMinimumHeight(48);
+    scanButton_->setMinimumHeight(50);
     scanButton_->setCursor(Qt::PointingHandCursor);
-    auto* scanRow = new QHBoxLayout;
-    scanRow->setContentsMargins(40, 0, 40, 0);
-    scanRow->addWidget(scanButton_);
-    layout->addLayout(scanRow);
+    QFont scanFont = scanButton_->font();
+    scanFont.setPointSizeF(13);
+    scanFont.setBold(true);
+    scanButton_->setFont(scanFont);
+    scanButton_->setStyleSheet(QStringLiteral(
+        "QPushButton { color: white; background-color: rgb(0, 122, 255); border: none; border-radius: 10px; }"
+        "QPushButton:pressed { background-color: rgb(0, 98, 204); }"
+        "QPushButton:disabled { background-color: rgb(160, 200, 245); }"));
+    body->addWidget(scanButton_);
 
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(saveButton_, &QPushButton::clicked, this, [this] { save(); });

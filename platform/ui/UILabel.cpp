@@ -11,8 +11,10 @@ QColor UILabel::textColor() const {
 }
 
 void UILabel::setTextColor(const QColor& color) {
+    // Inside cells the label's foreground role is Text (their background role is Base).
     QPalette p = palette();
     p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
     setPalette(p);
 }
 

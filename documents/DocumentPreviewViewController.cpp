@@ -253,9 +253,8 @@ void DocumentPreviewViewController::deleteEntireDocument() {
 
 void DocumentPreviewViewController::removeDocumentAndLeave() {
     try {
-        FileManager::defaultManager().removeItemAtURL(file->fileURL);
         // A thumbnail left behind would later be shown for another document of the same name.
-        LocalFileManager().deleteThumbnail(file->fileURL);
+        LocalFileManager().removeDocument(file->fileURL);
     } catch (const FileError& error) {
         Console::print(error.localizedDescription());
     }

@@ -191,8 +191,7 @@ void HomeVC::deleteDocument(const IndexPath& indexPath) {
 
 void HomeVC::removeDocument(const std::shared_ptr<File>& file) {
     try {
-        localFileManager->filesManager->removeItemAtURL(file->fileURL);
-        localFileManager->deleteThumbnail(file->fileURL);
+        localFileManager->removeDocument(file->fileURL);
     } catch (const FileError&) {
         return;
     }

@@ -131,6 +131,16 @@ void LocalFileManager::deleteThumbnail(const QUrl& documentURL) const {
     }
 }
 
+void LocalFileManager::removeDocument(const QUrl& documentURL) const {
+    try {
+        filesManager->removeItemAtURL(documentURL);
+    } catch (const FileError& error) {
+        // A file that left the folder since it was listed is as good as removed.
+        if (error.code() != FileError::Code::noSuchFile) throw;
+    }
+    deleteThumbnail(documentURL);
+}
+
 QUrl LocalFileManager::thumbnailURL(const QUrl& documentURL) const {
     const QUrl thumbnails = appendingPathComponent(deletingLastPathComponent(documentURL), kThumbnailFolderName, true);
     return appendingPathComponent(thumbnails, deletingPathExtension(lastPathComponent(documentURL)) + QStringLiteral(".jpg"));

@@ -37,6 +37,10 @@ public:
     // be removed throws FileError.
     virtual void deleteThumbnail(const QUrl& documentURL) const;
 
+    // Removes the document file through filesManager, then its thumbnail. A file already gone
+    // counts as removed; any other failure throws FileError (the thumbnail is then kept).
+    virtual void removeDocument(const QUrl& documentURL) const;
+
     // <document's folder>/.TavrickThumbs/<name without last extension>.jpg; touches no disk.
     virtual QUrl thumbnailURL(const QUrl& documentURL) const;
 
@@ -44,7 +48,8 @@ public:
     virtual void generateThumbnail(const QUrl& documentURL) const;
 
     // Moves the document to <its folder>/<newName>.pdf and removes its old thumbnail. Throws
-    // FileError: a name that could leave the folder (containing "/" or NUL, or "." or "..") or a
+    // FileError: a name that could leave the folder or hide the document (containing "/" or NUL,
+    // or starting with ".") or a
     // taken target changes nothing; a thumbnail that exists but cannot be removed
     // throws after the move.
     virtual void renameFile(const QUrl& documentURL, const QString& newName) const;

@@ -169,15 +169,19 @@ private Q_SLOTS:
     void deletingTheWholeDocument_data() {
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("choice");
-        QTest::addRow("its only page") << 1 << "Delete document";
-        QTest::addRow("entire document") << 3 << "Entire document";
+        QTest::addColumn<bool>("fileGoneBefore");
+        QTest::addRow("its only page") << 1 << "Delete document" << false;
+        QTest::addRow("entire document") << 3 << "Entire document" << false;
+        QTest::addRow("file gone since the listing") << 3 << "Entire document" << true;
     }
     void deletingTheWholeDocument() {
         QFETCH(int, pages);
         QFETCH(QString, choice);
+        QFETCH(bool, fileGoneBefore);
         const QUrl url = PreviewFixtures::document("Gone", pages);
         ShownPreview shown(url);
         QVERIFY(hasThumbnail(url));
+        if (fileGoneBefore) QVERIFY(QFile::remove(urlPath(url)));
         shown.tap("deleteButton");
         QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle(choice));
         QTRY_VERIFY(!shown.preview);

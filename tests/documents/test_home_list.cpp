@@ -143,6 +143,17 @@ private Q_SLOTS:
         QVERIFY(View::isHidden(home_->covertedImageView));
     }
 
+    void deletingADocumentThatLeftTheFolderRemovesItsRow() {
+        addDocument("Keep");
+        QThread::msleep(30);
+        const QString gone = addDocument("Gone");
+        comeBack();
+        QVERIFY(QFile::remove(gone));
+        swipeLeft(table(), 0, table()->viewport()->width() * 0.8);  // a full swipe
+        QCOMPARE(rowNames(home_), QStringList{"Keep"});
+        QVERIFY(!QFileInfo::exists(urlPath(LocalFileManager().thumbnailURL(fileURLWithPath(gone)))));
+    }
+
     void deletingTheLastRowFromTheMenuShowsTheEmptyState() {
         const QString only = addDocument("Only");
         comeBack();

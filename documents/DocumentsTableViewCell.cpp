@@ -33,7 +33,7 @@ void DocumentsTableViewCell::awakeFromNib() {
     View::layer(containerImageView).setCornerRadius(kCornerRadius);
     QMarginsF inset = separatorInset();
     inset.setLeft(kSeparatorInset);
-    inset.setRight(kSeparatorRightInset);
+    inset.setRight(kSeparatorInset);
     setSeparatorInset(inset);
 }
 

@@ -21,7 +21,6 @@ class DocumentsTableViewCell : public UITableViewCell {
 public:
     static constexpr qreal kCornerRadius = 6.0;
     static constexpr qreal kSeparatorInset = 76.0;
-    static constexpr qreal kSeparatorRightInset = 16.0;
 
     explicit DocumentsTableViewCell(const QString& reuseIdentifier = QStringLiteral("DocumentsTableViewCell"));
     ~DocumentsTableViewCell() override;

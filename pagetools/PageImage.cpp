@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
+#include <cmath>
 
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
@@ -12,6 +13,8 @@
 namespace {
 // Thumbnails kept per loaded document, in bytes.
 constexpr qsizetype kThumbnailCacheBytes = 48 * 1024 * 1024;
+// Pixels of one full-size page image at most; a poster-sized page would otherwise take gigabytes.
+constexpr qreal kMaximumPageImagePixels = 64e6;
 
 QSizeF displayedSize(const PDFPage& page) {
     const QSizeF box = page.boundsForBox(PDFDisplayBox::mediaBox).size();
@@ -59,6 +62,8 @@ QList<PageImage> loadPageImages(const QString& path) {
 
 QImage renderPageImage(const PDFPage& page, qreal scale) {
     const QSizeF size = displayedSize(page);
+    const qreal pixelCount = size.width() * size.height() * scale * scale;
+    if (pixelCount > kMaximumPageImagePixels) scale *= std::sqrt(kMaximumPageImagePixels / pixelCount);
     const QSize pixels = (size * scale).toSize();
     if (pixels.isEmpty()) return {};
     QImage image(pixels, QImage::Format_RGB32);

@@ -38,7 +38,8 @@ private:
 QList<PageImage> loadPageImages(const QString& path);
 
 // The page image of a tool's output: the media box (rotation applied) drawn over white at
-// scale pixels per point.
+// scale pixels per point, or fewer for a page so large that the picture would pass 64 million
+// pixels. The picture's device pixel ratio is the scale used, so it keeps the page's size.
 QImage renderPageImage(const PDFPage& page, qreal scale);
 // Pixels per point of the page images the tools write: the screen's scale, at least 2.
 qreal pageImageScale();

@@ -186,8 +186,8 @@ std::shared_ptr<PDFStorage> fromPixels(const QImage& image) {
         samples.append(reinterpret_cast<const char*>(flat.constScanLine(y)), rowBytes);
     // qCompress gives a zlib stream behind a four-byte length: the stream is FlateDecode data.
     const QByteArray deflated = qCompress(samples, 6).mid(4);
-    // A picture drawn at a device pixel ratio above 1 keeps its size in points, as on screen.
-    const qreal pointsPerPixel = 1.0 / std::max<qreal>(1.0, image.devicePixelRatio());
+    // A picture keeps its size in points at its device pixel ratio, as on screen.
+    const qreal pointsPerPixel = image.devicePixelRatio() > 0 ? 1.0 / image.devicePixelRatio() : 1.0;
     return pageShowing(flat.width(), flat.height(), {}, pointsPerPixel, [&](QPDFObjectHandle& stream) {
         stream.replaceStreamData(deflated.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
                                  QPDFObjectHandle::newNull());

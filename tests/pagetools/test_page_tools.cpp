@@ -8,11 +8,13 @@
 #include "conversions/ConvertionsVC.h"
 #include "documents/LocalFileManager.h"
 #include "pagetools/DeletePDFPagesVC.h"
+#include "pagetools/ImagePagesDocument.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "pagetools/PDFToPhotosVC.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/PHPhotoLibrary.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFFixtures.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
@@ -324,6 +326,29 @@ private Q_SLOTS:
         }()));
         QCOMPARE(titles, (QStringList{"Saved!", "Save error"}));
         QVERIFY(PHPhotoLibrary::fetchImageAssets().isEmpty());
+    }
+
+    // A poster-sized page is drawn at a bounded size (at full scale it takes gigabytes) and keeps
+    // its size in points in the written document.
+    void aPosterSizedPageIsDrawnSmallerAndKeepsItsSize() {
+        const QString path = picks_.filePath("Poster.pdf");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 10800] >>"}));
+        file.close();
+        const QList<PageImage> pages = loadPageImages(path);
+        QCOMPARE(pages.size(), 1);
+        const QImage picture = PageImageRenderer().render(pages.first(), pageImageScale());
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.sizeInBytes() < 512 * 1024 * 1024);
+
+        const ImagePagesWrite written = writeImagePagesDocument(pages, LocalFileManager(), "Poster copy.pdf");
+        QVERIFY(written.errorDescription.isEmpty());
+        const auto document = PDFDocument::fromURL(written.destination);
+        QVERIFY(document && document->pageCount() == 1);
+        const QSizeF size = document->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size();
+        QVERIFY(qAbs(size.width() - 14400) < 2 && qAbs(size.height() - 10800) < 2);
     }
 
     void largeDocumentDrawsOnlyTheCardsInSight() {

@@ -62,10 +62,11 @@ QList<PageImage> loadPageImages(const QString& path) {
 
 QImage renderPageImage(const PDFPage& page, qreal scale) {
     const QSizeF size = displayedSize(page);
+    if (size.isEmpty()) return {};
     const qreal pixelCount = size.width() * size.height() * scale * scale;
     if (pixelCount > kMaximumPageImagePixels) scale *= std::sqrt(kMaximumPageImagePixels / pixelCount);
-    const QSize pixels = (size * scale).toSize();
-    if (pixels.isEmpty()) return {};
+    // A page smaller than a pixel still gets one, so no page of a tool's output goes missing.
+    const QSize pixels = (size * scale).toSize().expandedTo(QSize(1, 1));
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -328,14 +328,21 @@ private Q_SLOTS:
         QVERIFY(PHPhotoLibrary::fetchImageAssets().isEmpty());
     }
 
-    // A poster-sized page is drawn at a bounded size (at full scale it takes gigabytes) and keeps
-    // its size in points in the written document.
-    void aPosterSizedPageIsDrawnSmallerAndKeepsItsSize() {
-        const QString path = picks_.filePath("Poster.pdf");
+    // A poster-sized page is drawn at a bounded size (at full scale it takes gigabytes), a page
+    // smaller than a pixel is still drawn, and both keep their size in the written document.
+    void pagesOfExtremeSizesAreDrawnAndKeepTheirSize_data() {
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("poster") << QSizeF(14400, 10800);
+        QTest::newRow("smaller than a pixel") << QSizeF(0.2, 0.2);
+    }
+    void pagesOfExtremeSizesAreDrawnAndKeepTheirSize() {
+        QFETCH(QSizeF, size);
+        const QString path = picks_.filePath("Extreme.pdf");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray mediaBox = QStringLiteral("[0 0 %1 %2]").arg(size.width()).arg(size.height()).toLatin1();
         file.write(PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 10800] >>"}));
+                                        "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " >>"}));
         file.close();
         const QList<PageImage> pages = loadPageImages(path);
         QCOMPARE(pages.size(), 1);
@@ -343,12 +350,13 @@ private Q_SLOTS:
         QVERIFY(!picture.isNull());
         QVERIFY(picture.sizeInBytes() < 512 * 1024 * 1024);
 
-        const ImagePagesWrite written = writeImagePagesDocument(pages, LocalFileManager(), "Poster copy.pdf");
+        const ImagePagesWrite written = writeImagePagesDocument(pages, LocalFileManager(), "Extreme copy.pdf");
         QVERIFY(written.errorDescription.isEmpty());
         const auto document = PDFDocument::fromURL(written.destination);
         QVERIFY(document && document->pageCount() == 1);
-        const QSizeF size = document->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size();
-        QVERIFY(qAbs(size.width() - 14400) < 2 && qAbs(size.height() - 10800) < 2);
+        const QSizeF shown = document->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size();
+        QVERIFY2(qAbs(shown.width() - size.width()) < 2 && qAbs(shown.height() - size.height()) < 2,
+                 qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
     }
 
     void largeDocumentDrawsOnlyTheCardsInSight() {

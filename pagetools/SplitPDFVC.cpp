@@ -98,8 +98,8 @@ void SplitPDFVC::splitIntoSinglePages() {
             return chunked(indices, 1);
         },
         [self](std::optional<PageGroupSplitResult> result) {
-            if (!self || !result) return;
-            if (result->failed > 0 || result->written == 0) {
+            if (!self) return;
+            if (!result || result->failed > 0 || result->written == 0) {
                 showSplitFailedAlert(self);
             } else {
                 self->showSplitSucceeded();

@@ -93,7 +93,7 @@ class SplitTest : public QObject {
     std::unique_ptr<LaunchedApp> app_;
     ConvertionsVC* grid_ = nullptr;
     QTemporaryDir files_;
-    QString tenPages_, threePages_, emptyPdf_, brokenPdf_;
+    QString tenPages_, threePages_, emptyPdf_, brokenPdf_, lockedPdf_;
 
     UINavigationController* navigation() const { return grid_->navigationController(); }
 
@@ -128,6 +128,8 @@ private Q_SLOTS:
         QFile broken(brokenPdf_);
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("%PDF-1.7 this is no document");
+        lockedPdf_ = files_.filePath("locked.pdf");
+        QVERIFY(PDFDocument::fromPath(threePages_)->writeToURL(fileURLWithPath(lockedPdf_), PDFWriteOptions{"pw", "pw"}));
     }
 
     void init() {
@@ -205,7 +207,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("alertTitle");
         // Nothing was split, so no success is claimed.
         QTest::newRow("no pages") << emptyPdf_ << "Some error occured";
-        QTest::newRow("no PDF") << brokenPdf_ << QString();
+        QTest::newRow("no PDF") << brokenPdf_ << "Some error occured";
+        QTest::newRow("needs a password") << lockedPdf_ << "Some error occured";
         QTest::newRow("no file") << QString() << QString();
     }
     void filesWithoutPagesToSplit() {

@@ -1,6 +1,7 @@
 #include "platform/pdfview/UIPrintInteractionController.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -69,13 +70,24 @@ bool UIPrintInteractionController::presentFromRect(const QRectF& rect, UIView* v
             copies->setEnabled(false);
         }
     }
-    connect(dialog, &QDialog::accepted, this, [this, printer] {
+    connect(dialog, &QDialog::accepted, this, [this, printer, parent = QPointer<QWidget>(parent)] {
         const bool printed = printItems(printer.get());
-        finish(printed, printed ? QString() : QStringLiteral("The document could not be printed."));
+        const QString error = printed ? QString() : QStringLiteral("The document could not be printed.");
+        // As the system's panel does, the panel itself says when nothing could be printed.
+        if (!printed) showPrintFailure(parent, error);
+        finish(printed, error);
     });
     connect(dialog, &QDialog::rejected, this, [this] { finish(false, {}); });
     dialog->open();
     return true;
+}
+
+void UIPrintInteractionController::showPrintFailure(QWidget* parent, const QString& error) {
+    auto* message = new QMessageBox(QMessageBox::Warning, QStringLiteral("Print"), error, QMessageBox::Ok, parent);
+    message->setObjectName(QStringLiteral("printFailureMessage"));
+    message->setAccessibleName(error);
+    message->setAttribute(Qt::WA_DeleteOnClose);
+    message->open();
 }
 
 void UIPrintInteractionController::dismissAnimated(bool animated) {

@@ -74,6 +74,7 @@ private:
     explicit UIPrintInteractionController(QObject* parent = nullptr) : QObject(parent) {}
     void applyPrintInfo(QPrinter* printer) const;
     void finish(bool completed, const QString& error);
+    static void showPrintFailure(QWidget* parent, const QString& error);
 
     UIPrintInteractionControllerDelegate* delegate_ = nullptr;
     std::optional<UIPrintInfo> printInfo_;

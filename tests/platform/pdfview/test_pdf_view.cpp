@@ -1,4 +1,5 @@
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
@@ -271,6 +272,38 @@ private Q_SLOTS:
         QVERIFY(result);
         QCOMPARE(result->pageCount(), 3);
         QVERIFY(!PDFFixtures::isBlank(result->pageAtIndex(1)->renderImage(QSize(85, 110))));
+    }
+
+    // The panel opens for any item; when nothing of it can be printed it says so.
+    void anItemThatCannotBePrintedIsToldSo_data() {
+        QTest::addColumn<bool>("locked");
+        QTest::addRow("needs a password") << true;
+        QTest::addRow("gone since the panel opened") << false;
+    }
+    void anItemThatCannotBePrintedIsToldSo() {
+        QFETCH(bool, locked);
+        QTemporaryDir dir;
+        const QString source = dir.filePath("doc.pdf");
+        QVERIFY(PDFDocument::fromData(PDFFixtures::textPDF({"One"}))
+                    ->writeToURL(QUrl::fromLocalFile(source), PDFWriteOptions{"pw", "pw"}));
+        QWidget window;
+        window.show();
+        auto* controller = UIPrintInteractionController::sharedPrintController();
+        controller->setPrintingItems({QUrl::fromLocalFile(source)});
+        QString error = "none";
+        QVERIFY(controller->presentFromRect(QRectF(), &window, true,
+                                            [&](UIPrintInteractionController*, bool, const QString& text) { error = text; }));
+        if (!locked) QVERIFY(QFile::remove(source));
+        QPrintDialog* panel = controller->printDialog();
+        auto* fileField = panel->findChild<QLineEdit*>("filename");
+        QVERIFY(fileField);
+        fileField->setText(dir.filePath("printed.pdf"));
+        panel->accept();
+        QCOMPARE(error, QStringLiteral("The document could not be printed."));
+        auto* message = window.findChild<QMessageBox*>("printFailureMessage");
+        QVERIFY(message && message->isVisible());
+        QCOMPARE(message->text(), error);
+        message->accept();
     }
 
     void cancellingReportsNoJob() {

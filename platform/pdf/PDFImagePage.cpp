@@ -1,10 +1,12 @@
 #include "platform/pdf/PDFImagePage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QPointF>
 #include <QTransform>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -148,6 +150,14 @@ std::shared_ptr<PDFStorage> fromJPEG(const QByteArray& data, const JPEGFrame& fr
 }
 
 }  // namespace
+
+// Photos of today's cameras (48 megapixels and more) decode past Qt's default limit of 128 MB;
+// the limit is raised once, before any image is read, so such photos become pages.
+static void allowPhotoSizedImages() {
+    constexpr int photoAllocationLimitMB = 512;
+    QImageReader::setAllocationLimit(std::max(QImageReader::allocationLimit(), photoAllocationLimitMB));
+}
+Q_COREAPP_STARTUP_FUNCTION(allowPhotoSizedImages)
 
 namespace PDFImagePage {
 

@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -76,6 +77,20 @@ private Q_SLOTS:
         QCOMPARE(second.size(), QSize(20, 10));
         QVERIFY(PDFFixtures::sameColour(second.pixel(10, 5), qRgb(255, 255, 255), 8));
         QCOMPARE(renderedPage(url, 2).size(), QSize(50, 50));
+    }
+
+    // A photo of a 48-megapixel camera decodes past Qt's default limit of 128 MB.
+    void aPhotoOfManyMegapixelsBecomesAPage() {
+        QImage photo(8064, 6048, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
+        ImagePagesPDFWriter writer;
+        writer.appendImageData(png);
+        QCOMPARE(writer.write(LocalFileManager()), ImagePagesPDFWriter::Outcome::written);
+        QCOMPARE(PDFDocument::fromURL(writer.writtenURL())->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size(),
+                 QSizeF(8064, 6048));
     }
 
     void aTakenNameIsNotReplaced() {

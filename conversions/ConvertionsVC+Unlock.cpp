@@ -2,6 +2,7 @@
 #include <QPointer>
 
 #include "conversions/ConvertionsVC.h"
+#include "documents/FileNaming.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/PDFHelpers.h"
 #include "platform/foundation/Bundle.h"
@@ -18,6 +19,16 @@
 namespace {
 // The documents tab, where the unlocked copy is listed.
 constexpr int kDocumentsTabIndex = 2;
+
+// The picked file's name without leading dots, which would hide the unlocked document from every
+// list; a name with nothing left before its extension becomes a dated one.
+QString visibleFileName(const QString& name) {
+    if (!name.startsWith(QLatin1Char('.'))) return name;
+    qsizetype dots = 0;
+    while (dots < name.size() && name.at(dots) == QLatin1Char('.')) ++dots;
+    const QString rest = name.mid(dots);
+    return pathExtension(rest).isEmpty() ? pdfFileName() : rest;
+}
 }  // namespace
 
 void ConvertionsVC::unlockPickedPDF(const QUrl& url) {
@@ -99,7 +110,7 @@ bool ConvertionsVC::unlockAndSave(const QUrl& url, const QString& password, cons
         return false;
     }
     // Both passwords empty: the same document, written without any encryption.
-    const QUrl destination = store.freeDestination(store.rootFolderURL(), lastPathComponent(url));
+    const QUrl destination = store.freeDestination(store.rootFolderURL(), visibleFileName(lastPathComponent(url)));
     const bool written = document->writeToURL(destination, PDFWriteOptions{});
     if (!written) {
         Console::print(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.").arg(lastPathComponent(destination)));

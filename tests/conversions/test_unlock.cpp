@@ -192,6 +192,24 @@ private Q_SLOTS:
         QVERIFY(unlocked && !unlocked->isEncrypted());
     }
 
+    // A hidden name would keep the unlocked document out of every list.
+    void aHiddenNameBecomesAVisibleOne_data() {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("namePrefix");
+        QTest::newRow("leading dot") << ".Statement.pdf" << "Statement.pdf";
+        QTest::newRow("only an extension") << ".pdf" << "PDF ";
+    }
+    void aHiddenNameBecomesAVisibleOne() {
+        QFETCH(QString, picked);
+        QFETCH(QString, namePrefix);
+        QFile::remove(documentsCopy(picked));
+        QVERIFY(QFile::copy(locked_, documentsCopy(picked)));
+        QVERIFY(ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy(picked)), kRight, LocalFileManager()));
+        const QStringList written = QDir(appFolder()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(written.size(), 1);
+        QVERIFY2(written.first().startsWith(namePrefix), qPrintable(written.first()));
+    }
+
     void failuresToReadOrWriteAreReportedAndDropTheCopy() {
         ConsoleCapture console;
         QVERIFY(!ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy("Missing.pdf")), kRight, LocalFileManager()));

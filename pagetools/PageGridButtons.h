@@ -2,7 +2,8 @@
 
 class UIButton;
 
-// The two bottom buttons of the page tools: picking (light) and saving (filled accent).
+// The two bottom buttons of the page tools and the merge screen: picking (light) and acting
+// (filled accent).
 namespace PageGridButtons {
 void style(UIButton* pickButton, UIButton* saveButton);
 }

@@ -6,6 +6,7 @@
 #include "documents/FileNaming.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/MergedDocument.h"
+#include "pagetools/PageGridButtons.h"
 #include "pagetools/SelectedFilesTableViewCell.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
@@ -25,18 +26,6 @@ constexpr qreal kRowHeight = 60.0;
 constexpr qreal kButtonCornerRadius = 8.0;
 const QString kTooFewFiles = QStringLiteral("Please Select more then 1 PDFs to merge");
 
-QColor accentColor() { return UIColor::rgb(255, 45, 39); }
-
-void styleButton(UIButton* button, const QString& title, const QColor& background, const QColor& titleColor) {
-    button->setTitle(title);
-    button->setTitleColor(titleColor);
-    QFont font = button->font();
-    font.setPointSizeF(12);
-    font.setBold(true);
-    button->setTitleFont(font);
-    button->setCursor(Qt::PointingHandCursor);
-    View::layer(button).setBackgroundColor(background);
-}
 }  // namespace
 
 SelectedFilesVC::SelectedFilesVC(QObject* parent) : UIViewController(parent), ui_(std::make_unique<Ui::SelectedFilesVC>()) {}
@@ -57,8 +46,9 @@ void SelectedFilesVC::loadView() {
     ui_->backBtn->setContentVerticalAlignment(UIButton::VerticalAlignment::fill);
     ui_->hintLbl->setTextColor(UIColor::secondaryLabelColor());
     ui_->hintLbl->setContentsMargins(20, 14, 20, 10);
-    styleButton(selectPDFBtn, NSLocalizedString(QStringLiteral("Select PDF")), UIColor::rgb(255, 235, 234), accentColor());
-    styleButton(mergePDFNow, NSLocalizedString(QStringLiteral("Merge")), accentColor(), UIColor::whiteColor());
+    selectPDFBtn->setTitle(NSLocalizedString(QStringLiteral("Select PDF")));
+    mergePDFNow->setTitle(NSLocalizedString(QStringLiteral("Merge")));
+    PageGridButtons::style(selectPDFBtn, mergePDFNow);
 
     tableView->setBackgroundView(
         EmptyHint::make(NSLocalizedString(QStringLiteral("No files yet. Tap \u201cSelect PDF\u201d to add some."))));

@@ -85,7 +85,9 @@ public:
                                const std::optional<HTTPURLResponse>& response, const std::optional<NetworkError>& error,
                                const LocalFileManager& store, const QString& name);
     void showConversionSuccess();
-    void showConversionFailure();
+    // Hides the overlay and shows "Something went wrong"; a reason (a file error's sentence)
+    // goes before "Please try again".
+    void showConversionFailure(const QString& reason = {});
 
     // Unlock: after the pick, a protected copy gets a password prompt; anything else is "not
     // locked" and the copy stays.

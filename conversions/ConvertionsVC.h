@@ -112,7 +112,8 @@ public:
     // success toast, the review request and the documents tab, or the failure toast.
     void photosToPDF(const QList<PHAsset>& assets);
 
-    // Scanner to PDF: opens the document camera once a scanner is found (none: nothing happens).
+    // Scanner to PDF: looks for scanners behind the progress overlay, then opens the document
+    // camera with them, or shows the alert "No scanner found." when there is none.
     void startDocumentScan();
     // The camera's "Save": one page per scanned page, written off the main thread; the camera
     // closes, then showScanSuccess() or the failure toast. Failure and cancel of the camera

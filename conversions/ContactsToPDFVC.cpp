@@ -172,7 +172,7 @@ void ContactsToPDFVC::convertContactsToPDF() {
         writeDataToURL(data, localFileManager->freeDestination(localFileManager->rootFolderURL(), name));
     } catch (const FileError& error) {
         Console::print(error.localizedDescription());
-        showFailureToast();
+        showFailureToast(error.localizedDescription());
         return;
     }
     QPointer<ContactsToPDFVC> self(this);
@@ -182,9 +182,11 @@ void ContactsToPDFVC::convertContactsToPDF() {
     popAfterSuccess(this);
 }
 
-void ContactsToPDFVC::showFailureToast() {
+void ContactsToPDFVC::showFailureToast(const QString& reason) {
+    QString text = QStringLiteral("Something went wrong, please try gain.");
+    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
     QPointer<ContactsToPDFVC> self(this);
-    DispatchQueue::main().async([self] {
-        if (self) Toast::show(self->view(), QStringLiteral("Something went wrong, please try gain."));
+    DispatchQueue::main().async([self, text] {
+        if (self) Toast::show(self->view(), text);
     });
 }

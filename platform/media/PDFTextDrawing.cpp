@@ -8,6 +8,13 @@ namespace {
 
 constexpr qreal kUnlimitedWidth = 1e6;
 
+// Where glyphs the main font lacks come from, script by script, before the system's own
+// fallback is asked (the set-up installs these): Greek, Cyrillic and Latin beyond the main
+// font, Arabic, Hebrew, Devanagari, then Chinese, Japanese and Korean.
+const QStringList kScriptFallbacks{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic"),
+                                   QStringLiteral("Noto Sans Hebrew"), QStringLiteral("Noto Sans Devanagari"),
+                                   QStringLiteral("WenQuanYi Micro Hei")};
+
 // Lays text out in lines of width (unlimited when 0) and draws, from top, the lines whose
 // bottom stays above bottomLimit.
 void drawLines(QPainter& painter, const QString& text, const QPointF& topLeft, qreal width, qreal bottomLimit,
@@ -38,6 +45,7 @@ void drawLines(QPainter& painter, const QString& text, const QPointF& topLeft, q
 
 QFont systemFontOfSize(qreal pointSize, QFont::Weight weight) {
     QFont font = QGuiApplication::font();
+    font.setFamilies(QStringList{font.family()} + kScriptFallbacks);
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
     return font;

@@ -8,11 +8,10 @@ namespace {
 
 constexpr qreal kUnlimitedWidth = 1e6;
 
-// Where glyphs the main font lacks come from, script by script, before the system's own
-// fallback is asked (the set-up installs these): Greek, Cyrillic and Latin beyond the main
-// font, Arabic, Hebrew, Devanagari, then Chinese, Japanese and Korean.
-const QStringList kScriptFallbacks{QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Arabic"),
-                                   QStringLiteral("Noto Sans Hebrew"), QStringLiteral("Noto Sans Devanagari"),
+// Where glyphs the main font lacks come from, before the system's own fallback is asked (the
+// set-up installs these): DejaVu Sans for Latin, Greek, Cyrillic, Arabic and Hebrew, Lohit
+// Devanagari, then WenQuanYi Micro Hei for Chinese, Japanese and Korean.
+const QStringList kScriptFallbacks{QStringLiteral("DejaVu Sans"), QStringLiteral("Lohit Devanagari"),
                                    QStringLiteral("WenQuanYi Micro Hei")};
 
 // Lays text out in lines of width (unlimited when 0) and draws, from top, the lines whose

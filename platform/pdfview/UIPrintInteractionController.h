@@ -70,9 +70,6 @@ public:
     // The open panel, or null.
     QPrintDialog* printDialog() const { return dialog_; }
 
-    // True from the moment the user prints until the completion handler has run.
-    bool isPrinting() const { return printing_; }
-
 private:
     explicit UIPrintInteractionController(QObject* parent = nullptr) : QObject(parent) {}
     void applyPrintInfo(QPrinter* printer) const;
@@ -86,5 +83,6 @@ private:
     QList<QUrl> items_;
     QPointer<QPrintDialog> dialog_;
     CompletionHandler completion_;
+    // From the moment the user prints until the completion handler has run.
     bool printing_ = false;
 };

@@ -15,12 +15,14 @@
 // A CUPS scheduler of the test's own: cupsd in the foreground with its configuration, spool and
 // logs in a temporary folder, listening only on a Unix socket there, with one PDF printer
 // "filed" whose device is a file in that folder (the PDF as the printer would get it, after the
-// scheduler's own pdftopdf filter). While it runs, CUPS_SERVER points this process at it.
+// scheduler's own pdftopdf filter), and its twin "refusing" that takes no jobs. While it runs, CUPS_SERVER points this process at it.
 //
 // start() says why when the scheduler cannot run here; the caller skips with that text.
 class PrivateCupsScheduler {
 public:
     static constexpr const char* kPrinter = "filed";
+    // The same printer, set to refuse new jobs.
+    static constexpr const char* kRefusingPrinter = "refusing";
 
     ~PrivateCupsScheduler() { stop(); }
 
@@ -48,10 +50,12 @@ public:
                  "\nDataDir /usr/share/cups\nServerBin /usr/lib/cups\n";
         if (geteuid() == 0) files += "User lp\nGroup lp\n";
         write("conf/cups-files.conf", files);
-        write("conf/printers.conf", QByteArray("<DefaultPrinter ") + kPrinter + ">\nDeviceURI file://" +
-                                        jobFilePath().toUtf8() +
-                                        "\nState Idle\nAccepting Yes\nShared No\n</DefaultPrinter>\n");
-        write(QString("conf/ppd/%1.ppd").arg(kPrinter), pdfPrinterPPD());
+        const QByteArray device = "DeviceURI file://" + jobFilePath().toUtf8() + "\nState Idle\nShared No\n";
+        write("conf/printers.conf", QByteArray("<DefaultPrinter ") + kPrinter + ">\n" + device +
+                                        "Accepting Yes\n</DefaultPrinter>\n<Printer " + kRefusingPrinter + ">\n" +
+                                        device + "Accepting No\n</Printer>\n");
+        for (const char* printer : {kPrinter, kRefusingPrinter})
+            write(QString("conf/ppd/%1.ppd").arg(printer), pdfPrinterPPD());
         // The scheduler opens the device file; it does not create it.
         write("job.out", {});
         QFile::setPermissions(jobFilePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |

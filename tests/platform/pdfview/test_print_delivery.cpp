@@ -197,17 +197,27 @@ private Q_SLOTS:
         QCOMPARE(PDFFixtures::pageTexts(scheduler.jobBytes()), (QStringList{"Beta", "Gamma"}));
     }
 
-    // A destination the scheduler does not know refuses the job, and CUPS says why.
-    void anUnknownDestinationIsRefusedWithTheReason() {
+    // A destination that is unknown or takes no jobs refuses the job, and CUPS says why.
+    void aRefusedJobCarriesTheReason_data() {
+        QTest::addColumn<QString>("printer");
+        QTest::addColumn<bool>("known");
+        QTest::addRow("unknown") << "nowhere" << false;
+        QTest::addRow("not accepting jobs") << PrivateCupsScheduler::kRefusingPrinter << true;
+    }
+    void aRefusedJobCarriesTheReason() {
+        QFETCH(QString, printer);
+        QFETCH(bool, known);
         QTemporaryDir dir;
         const QString path = dir.filePath("doc.pdf");
         QVERIFY(PDFDocument::fromData(PDFFixtures::textPDF({"Alpha"}))->writeToURL(QUrl::fromLocalFile(path)));
         PrintRequest request;
-        request.printerName = "nowhere";
-        QVERIFY(!CupsPrintJob::acceptsPDF(request.printerName));
+        request.items = {QUrl::fromLocalFile(path)};
+        request.printerName = printer;
+        QCOMPARE(CupsPrintJob::acceptsPDF(printer), known);
         const auto outcome = CupsPrintJob::send(path, request);
         QVERIFY(!outcome.sent);
         QVERIFY(!outcome.reason.isEmpty());
+        if (known) QCOMPARE(PrintDelivery::deliver(request, std::make_shared<QPrinter>()).reason, outcome.reason);
     }
 };
 

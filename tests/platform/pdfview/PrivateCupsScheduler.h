@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cups/cups.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -63,6 +66,8 @@ public:
                                                  QFileDevice::WriteOther);
 
         process_.setProcessChannelMode(QProcess::MergedChannels);
+        // Should the test itself be killed, the scheduler goes with it.
+        process_.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process_.start(cupsd, {"-f", "-c", path("conf/cupsd.conf"), "-s", path("conf/cups-files.conf")});
         if (!process_.waitForStarted(5000)) return "cupsd did not start: " + process_.errorString();
         // Threads that have not asked CUPS anything yet read the environment; this one may

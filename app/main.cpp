@@ -43,18 +43,26 @@ public:
     }
 
 protected:
+    // The first widget of the window that paints starts the first frame; the frame is drawn
+    // once that round of painting is over.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !framed_) {
-            framed_ = true;
-            printMark("first-frame", sinceStart_);
-            quitWhenDone();
+        if (event->type() == QEvent::Paint && !painting_) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && widget->window() == delegate_.window()) {
+                painting_ = true;
+                QTimer::singleShot(0, this, [this] {
+                    framed_ = true;
+                    printMark("first-frame", sinceStart_);
+                    quitWhenDone();
+                });
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     void watch() {
-        delegate_.window()->installEventFilter(this);
+        qApp->installEventFilter(this);
         if (auto* home = delegate_.window()->rootViewController()->findChild<HomeVC*>()) {
             connect(home, &HomeVC::listingFinished, this, [this] {
                 listed_ = true;
@@ -71,6 +79,7 @@ private:
 
     AppDelegate& delegate_;
     const QElapsedTimer& sinceStart_;
+    bool painting_ = false;
     bool framed_ = false;
     bool listed_ = false;
 };

@@ -29,6 +29,8 @@ const QString kCellIdentifier = QStringLiteral("DocumentsTableViewCell");
 const QString kReloadViewModels = QStringLiteral("ReloadViewModels");
 const QString kAskOnSwipeDelete = QStringLiteral("askOnSwipeDelete");
 constexpr qreal kMergeButtonCornerRadius = 25.0;
+// Documents read at once while a list fills in.
+constexpr qsizetype kReadingWorkers = 3;
 
 // The text without the blanks and tabs at either end (line breaks are kept).
 QString trimmedOfBlanks(const QString& text) {
@@ -127,19 +129,25 @@ void HomeVC::showEntries(const QList<std::shared_ptr<File>>& entries, const std:
 void HomeVC::readEntries(const QList<std::shared_ptr<File>>& entries, const std::shared_ptr<ListingRun>& run) {
     QPointer<HomeVC> self(this);
     const LocalFileManager store = *localFileManager;
-    // In row order, so the rows in sight at the top fill in first.
-    DispatchQueue::global().async([self, run, store, entries] {
-        for (const auto& entry : entries) {
-            if (run->superseded) return;
-            std::shared_ptr<File> read = store.readEntry(*entry);
-            DispatchQueue::main().async([self, run, entry, read] {
-                if (self && !run->superseded) self->fillRow(entry, read);
+    // A few workers share the rows in turn (worker k reads rows k, k + n, ...), so the rows in
+    // sight at the top fill in first; the last worker to end reports the listing finished.
+    const int workers = static_cast<int>(std::clamp<qsizetype>(entries.size(), 1, kReadingWorkers));
+    auto running = std::make_shared<std::atomic<int>>(workers);
+    for (int worker = 0; worker < workers; ++worker) {
+        DispatchQueue::global().async([self, run, store, entries, running, worker, workers] {
+            for (qsizetype row = worker; row < entries.size() && !run->superseded; row += workers) {
+                const std::shared_ptr<File> entry = entries.at(row);
+                std::shared_ptr<File> read = store.readEntry(*entry);
+                DispatchQueue::main().async([self, run, entry, read] {
+                    if (self && !run->superseded) self->fillRow(entry, read);
+                });
+            }
+            if (--*running > 0) return;
+            DispatchQueue::main().async([self, run] {
+                if (self && !run->superseded) Q_EMIT self->listingFinished();
             });
-        }
-        DispatchQueue::main().async([self, run] {
-            if (self && !run->superseded) Q_EMIT self->listingFinished();
         });
-    });
+    }
 }
 
 void HomeVC::fillRow(const std::shared_ptr<File>& entry, const std::shared_ptr<File>& read) {

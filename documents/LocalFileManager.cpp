@@ -206,6 +206,8 @@ PDFFileSummary LocalFileManager::writeThumbnail(const QUrl& documentURL, const Q
                                                 const std::optional<FileAttributes>& attributes) const {
     const QString thumbnailPath = urlPath(thumbnail);
     const PDFFileSummary reading = probePDFFile(urlPath(documentURL), thumbnailSize());
+    // A document deleted while it was read leaves nothing behind.
+    if (!filesManager->fileExistsAtPath(urlPath(documentURL))) return reading;
     const QByteArray jpeg = reading.thumbnail.isNull() ? QByteArray() : jpegData(reading.thumbnail);
     if (jpeg.isEmpty()) {
         if (attributes) ThumbnailFailureRecord::write(*filesManager, thumbnailPath, *attributes, reading);

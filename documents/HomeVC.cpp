@@ -110,9 +110,11 @@ void HomeVC::fetchViewModels() {
     QPointer<HomeVC> self(this);
     const LocalFileManager store = *localFileManager;
     const SortyFileType order = sortType;
-    DispatchQueue::global().async([self, run, store, order] {
+    // The folder is made here and now, when the screen asks, never later behind anyone's back.
+    const QUrl folder = localFileManager->rootFolderURL();
+    DispatchQueue::global().async([self, run, store, order, folder] {
         if (run->superseded) return;
-        const QList<std::shared_ptr<File>> entries = store.listEntries(store.rootFolderURL(), order);
+        const QList<std::shared_ptr<File>> entries = store.listEntries(folder, order);
         DispatchQueue::main().async([self, run, entries] {
             if (self && !run->superseded) self->showEntries(entries, run);
         });

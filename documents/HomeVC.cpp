@@ -110,7 +110,7 @@ void HomeVC::fetchViewModels() {
     QPointer<HomeVC> self(this);
     const LocalFileManager store = *localFileManager;
     const SortyFileType order = sortType;
-    // The folder is made here and now, when the screen asks, never later behind anyone's back.
+    // Made (when missing) on the main thread as the refresh starts; workers only read it.
     const QUrl folder = localFileManager->rootFolderURL();
     DispatchQueue::global().async([self, run, store, order, folder] {
         if (run->superseded) return;

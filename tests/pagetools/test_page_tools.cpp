@@ -8,7 +8,7 @@
 #include "conversions/ConvertionsVC.h"
 #include "documents/LocalFileManager.h"
 #include "pagetools/DeletePDFPagesVC.h"
-#include "pagetools/ImagePagesDocument.h"
+#include "pagetools/PagesDocument.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "pagetools/PDFToPhotosVC.h"
 #include "platform/foundation/URL.h"
@@ -329,7 +329,7 @@ private Q_SLOTS:
     }
 
     // A poster-sized page is drawn at a bounded size (at full scale it takes gigabytes), a page
-    // smaller than a pixel is still drawn, and both keep their size in the written document.
+    // smaller than a pixel is still drawn, and both keep their size in a written document.
     void pagesOfExtremeSizesAreDrawnAndKeepTheirSize_data() {
         QTest::addColumn<QSizeF>("size");
         QTest::newRow("poster") << QSizeF(14400, 10800);
@@ -350,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(!picture.isNull());
         QVERIFY(picture.sizeInBytes() < 512 * 1024 * 1024);
 
-        const ImagePagesWrite written = writeImagePagesDocument(pages, LocalFileManager(), "Extreme copy.pdf");
+        const PagesDocumentWrite written = writePagesDocument(pages, LocalFileManager(), "Extreme copy.pdf");
         QVERIFY(written.errorDescription.isEmpty());
         const auto document = PDFDocument::fromURL(written.destination);
         QVERIFY(document && document->pageCount() == 1);

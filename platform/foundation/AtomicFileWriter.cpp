@@ -67,7 +67,10 @@ void AtomicFileWriter::write(const char* data, qsizetype size) {
 }
 
 void AtomicFileWriter::flush() {
-    if (::fflush(stream_) != 0) fail(errno);
+    // A writer that flushed the stream itself may have met the error already and left only the
+    // stream's error flag behind (qpdf ignores a failed flush): that flag fails the file too.
+    errno = 0;
+    if (::fflush(stream_) != 0 || ::ferror(stream_)) fail(errno != 0 ? errno : EIO);
 }
 
 void AtomicFileWriter::commit(FileDurability durability) {

@@ -3,12 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
 
 #include "PDFFixtures.h"
 #include "platform/foundation/FileError.h"
 #include "platform/pdf/PDFDocument.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestMain.h"
 
 using namespace PDFFixtures;
@@ -19,22 +18,6 @@ QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// While alive, files this process writes stop growing at `bytes`, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
-
-private:
-    rlimit previous_{};
-};
 
 }  // namespace
 
@@ -69,9 +52,15 @@ private Q_SLOTS:
 
     // A disk that fills up during the write: the reason is told, the earlier file stays as it
     // was and no partial file is left, under any name.
+    void aWriteCutShortLeavesTheOldFile_data() {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("fits the stream's buffer") << 2;
+        QTest::newRow("many pages") << 40;
+    }
     void aWriteCutShortLeavesTheOldFile() {
+        QFETCH(int, pages);
         QStringList texts;
-        for (int i = 0; i < 40; ++i) texts << QStringLiteral("Page %1").arg(i);
+        for (int i = 0; i < pages; ++i) texts << QStringLiteral("Page %1").arg(i);
         auto document = PDFDocument::fromData(textPDF(texts));
         document->removePageAtIndex(0);
         const QByteArray old = textPDF({"Old"});
@@ -82,7 +71,7 @@ private Q_SLOTS:
 
         QString reason;
         {
-            const FileSizeLimit limit(2048);
+            const TestSupport::FileSizeLimit limit(1024);
             try {
                 document->saveToURL(QUrl::fromLocalFile(path("doc.pdf")));
             } catch (const FileError& error) {

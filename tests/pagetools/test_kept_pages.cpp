@@ -18,12 +18,12 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 #include "support/TestMain.h"
+#include "PageGridDrag.h"
 
 namespace {
 
@@ -138,14 +138,6 @@ class KeptPagesTest : public QObject {
         return QUrl::fromLocalFile(path);
     }
 
-    static void drag(PageGridVC* screen, int from, int to) {
-        auto* layout = screen->collectionView->collectionViewLayout();
-        UIGestureRecognizer* press = screen->longPressGesture;
-        press->simulate(UIGestureRecognizer::State::began, layout->frameForItemAtIndexPath(IndexPath::forRow(from)).center());
-        press->simulate(UIGestureRecognizer::State::changed, layout->frameForItemAtIndexPath(IndexPath::forRow(to)).center());
-        press->simulate(UIGestureRecognizer::State::ended, layout->frameForItemAtIndexPath(IndexPath::forRow(to)).center());
-    }
-
 private Q_SLOTS:
     void initTestCase() {
         registerStoryboards();
@@ -192,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(screen->pdfPages.size(), 5);
         screen->pdfPages.removeAt(1);  // Bravo, as its card's button does
         screen->collectionView->reloadData();
-        drag(screen, 0, 3);  // Alpha to the end
+        dragPageCard(screen, 0, 3);  // Alpha to the end
         QTRY_COMPARE(screen->pdfPages.last().pageIndex(), 0);
         tap(screen->saveBtn);
         QTRY_COMPARE(navigation_->viewControllers().size(), 1);

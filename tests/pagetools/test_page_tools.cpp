@@ -27,6 +27,7 @@
 #include "platform/ui/UIWindow.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
+#include "PageGridDrag.h"
 
 namespace {
 
@@ -109,14 +110,7 @@ class PageToolsTest : public QObject {
     }
 
     // A long-press drag of the card at from onto the place of the card at to.
-    static void drag(PageGridVC* screen, int from, int to) {
-        UICollectionView* grid = screen->collectionView;
-        auto* layout = grid->collectionViewLayout();
-        UIGestureRecognizer* press = screen->longPressGesture;
-        press->simulate(UIGestureRecognizer::State::began, layout->frameForItemAtIndexPath(IndexPath::forRow(from)).center());
-        press->simulate(UIGestureRecognizer::State::changed, layout->frameForItemAtIndexPath(IndexPath::forRow(to)).center());
-        press->simulate(UIGestureRecognizer::State::ended, layout->frameForItemAtIndexPath(IndexPath::forRow(to)).center());
-    }
+    static void drag(PageGridVC* screen, int from, int to) { dragPageCard(screen, from, to); }
 
     QString pickable(const QString& name, int pages) { return writeWidthCodedPdf(picks_.filePath(name), pages); }
 

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 
@@ -38,6 +39,10 @@ AtomicFileWriter::AtomicFileWriter(const QString& destinationPath) : destination
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) throw fileSaveError(destinationPath_, reasonOf(errno));
+    // A file that is replaced keeps its permissions.
+    struct stat existing {};
+    if (::stat(QFile::encodeName(destinationPath_).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
     stream_ = ::fdopen(fd, "wb");
     if (!stream_) {
         const int error = errno;

@@ -18,7 +18,8 @@ enum class FileDurability {
 // hidden temporary file in the destination's folder (".tavrick-write-XXXXXX", never listed),
 // which commit() renames over the destination. A kill or crash before the rename leaves at most
 // that temporary file; an uncommitted writer removes it when destroyed. A new file gets the
-// usual permissions (0666 less the umask). Used by one thread; not copyable.
+// usual permissions (0666 less the umask), a replaced one keeps its own. Used by one thread;
+// not copyable.
 class AtomicFileWriter {
 public:
     // Creates the temporary file. Throws FileError (writeFailed) naming the destination.

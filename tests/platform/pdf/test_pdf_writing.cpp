@@ -36,7 +36,8 @@ private Q_SLOTS:
         for (const QString& name : entries()) QFile::remove(path(name));
     }
 
-    // Changed and unchanged documents both reach the file whole, replacing what was there.
+    // Changed and unchanged documents both reach the file whole, replacing what was there and
+    // keeping its permissions.
     void writesChangedAndUnchangedDocuments() {
         const QByteArray source = textPDF({"One", "Two"});
         auto unchanged = PDFDocument::fromData(source);
@@ -44,9 +45,12 @@ private Q_SLOTS:
         QVERIFY(unchanged->writeToURL(QUrl::fromLocalFile(path("doc.pdf"))));
         QCOMPARE(contentsOf(path("doc.pdf")), source);
 
+        const QFile::Permissions own = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(path("doc.pdf"), own));
         unchanged->insertPage(*unchanged->pageAtIndex(0), 2);
         unchanged->saveToURL(QUrl::fromLocalFile(path("doc.pdf")), FileDurability::endOfBatch);
         QCOMPARE(pageTexts(contentsOf(path("doc.pdf"))), (QStringList{"One", "Two", "One"}));
+        QCOMPARE(QFile::permissions(path("doc.pdf")) & ~(QFile::ReadUser | QFile::WriteUser), own);
         QCOMPARE(entries(), QStringList{"doc.pdf"});
     }
 

@@ -219,11 +219,12 @@ private Q_SLOTS:
             screen = deleter;
         }
         screen->loadPages({longPickable()});
+        QPointer<PageGridVC> guard(screen);
+        QPointer<UIButton> button(save);
         tap(save);
         QVERIFY(ProgressOverlay::isShownOn(screen->view()));
-        tap(save);
-        QPointer<PageGridVC> guard(screen);
-        QMetaObject::invokeMethod(screen, "saveBtnPressed");  // even a tap that reaches the button
+        if (button) tap(button);
+        if (guard) QMetaObject::invokeMethod(guard, "saveBtnPressed");  // even a tap that reaches the button
         QTRY_COMPARE(navigation_->viewControllers().size(), 1);
         QTRY_VERIFY(!guard);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));

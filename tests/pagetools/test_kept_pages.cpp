@@ -6,6 +6,8 @@
 #include <QThreadPool>
 #include <QTemporaryDir>
 #include <qpdf/QPDF.hh>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "app/Storyboards.h"
 #include "documents/LocalFileManager.h"
@@ -98,6 +100,31 @@ QList<PageFacts> factsOf(const QByteArray& bytes) {
     }
     return facts;
 }
+
+// Counts the documents that appear in a folder by their final rename (a write that replaces a
+// file of the same name counts too), from the moment it is made.
+class ArrivingDocuments {
+public:
+    explicit ArrivingDocuments(const QString& folder) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, QFile::encodeName(folder).constData(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    }
+    ~ArrivingDocuments() { ::close(fd_); }
+    int count() {
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t length; (length = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + length;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0 && QByteArray(event->name).endsWith(".pdf")) ++count_;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return count_;
+    }
+
+private:
+    int fd_;
+    int count_ = 0;
+};
 
 // A tap where a person taps: a click posted to the window at the widget's centre.
 void tap(QWidget* widget) {
@@ -219,6 +246,7 @@ private Q_SLOTS:
             screen = deleter;
         }
         screen->loadPages({longPickable()});
+        ArrivingDocuments arriving(appFolder());
         QPointer<PageGridVC> guard(screen);
         QPointer<UIButton> button(save);
         tap(save);
@@ -229,7 +257,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!guard);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(10000));
         QTest::qWait(50);
-        QCOMPARE(writtenDocuments().size(), 1);
+        QCOMPARE(arriving.count(), 1);
     }
 
     // A page that cannot be written leaves nothing behind and keeps the screen: the app folder

@@ -10,7 +10,6 @@
 #include "documents/FileNaming.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/DataWriting.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileError.h"
 #include "platform/pdf/PDFDocument.h"
@@ -163,13 +162,8 @@ void ContactsToPDFVC::convertContactsToPDF() {
         showFailureToast();
         return;
     }
-    const QByteArray data = document->dataRepresentation();
-    if (data.isEmpty()) {
-        showFailureToast();
-        return;
-    }
     try {
-        writeDataToURL(data, localFileManager->freeDestination(localFileManager->rootFolderURL(), name));
+        document->saveToURL(localFileManager->freeDestination(localFileManager->rootFolderURL(), name));
     } catch (const FileError& error) {
         Console::print(error.localizedDescription());
         showFailureToast(error.localizedDescription());

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "documents/FreeNames.h"
 #include "documents/PageCountMemo.h"
 #include "documents/ThumbnailFailureRecord.h"
 #include "documents/URLFileAttributes.h"
@@ -187,14 +188,9 @@ void LocalFileManager::renameFile(const QUrl& documentURL, const QString& newNam
 }
 
 QUrl LocalFileManager::freeDestination(const QUrl& folder, const QString& fileName) const {
-    QUrl candidate = appendingPathComponent(folder, fileName);
-    const QString stem = deletingPathExtension(fileName);
-    const QString extension = pathExtension(fileName);
-    const QString dotExtension = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    for (int number = 2; existsAsAnything(*filesManager, urlPath(candidate)); ++number) {
-        candidate = appendingPathComponent(folder, QStringLiteral("%1 (%2)%3").arg(stem, QString::number(number), dotExtension));
-    }
-    return candidate;
+    return appendingPathComponent(folder, firstFreeName(fileName, [&](const QString& name) {
+                                      return existsAsAnything(*filesManager, urlPath(appendingPathComponent(folder, name)));
+                                  }));
 }
 
 QSize LocalFileManager::thumbnailSize() {

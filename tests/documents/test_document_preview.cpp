@@ -31,6 +31,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIWindow.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestMain.h"
 
 using PreviewFixtures::hasThumbnail;
@@ -234,7 +235,8 @@ private Q_SLOTS:
     }
 
     void aFailedWriteIsToldAndTheFileShown() {
-        ShownPreview shown(PreviewFixtures::document(PreviewFixtures::unwritableName(), 3));
+        ShownPreview shown(PreviewFixtures::document("Unwritable", 3));
+        const TestSupport::FileSizeLimit fullDisk;
         shown.tap("deleteButton");
         QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
         QTRY_VERIFY(shown.presented<UIAlertController>() &&

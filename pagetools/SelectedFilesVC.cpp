@@ -123,9 +123,16 @@ void SelectedFilesVC::mergeSelectedFiles() {
     for (const SelectedFile& file : std::as_const(urlArays)) files.append(file.fileURL);
     const std::shared_ptr<PDFDocument> merged = mergedDocument(files);
 
+    // No file gave a page (none opened, all locked or empty): a document without pages is no
+    // merge, and the trouble lies with the files, not with saving.
+    if (merged->pageCount() == 0) {
+        ProgressOverlay::hideHUDForView(view(), true);
+        Console::print(QStringLiteral("None of the %1 files to merge could be read.").arg(files.size()));
+        Toast::show(view(), NSLocalizedString(QStringLiteral("The selected PDFs could not be read.")), Toast::defaultDuration);
+        return;
+    }
     const QUrl output = localFileManager->freeDestination(localFileManager->rootFolderURL(), pdfFileName());
-    // No file that opened gave a page: a document without pages is no merge.
-    const QByteArray data = merged->pageCount() > 0 ? merged->dataRepresentation() : QByteArray();
+    const QByteArray data = merged->dataRepresentation();
     const bool written = !data.isEmpty() && localFileManager->filesManager->createFileAtPath(urlPath(output), data);
     ProgressOverlay::hideHUDForView(view(), true);
     if (!written) {

@@ -24,6 +24,9 @@ public:
         state.selected = selected;
         state.checkable = true;
         state.checked = selected;
+        // An item with neither title nor picture only keeps a slot free (under a raised button).
+        const UITabBarItem* item = button()->item();
+        if (!item || (item->title().isEmpty() && item->image().isNull())) state.invisible = true;
         return state;
     }
     QStringList actionNames() const override {

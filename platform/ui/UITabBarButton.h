@@ -7,8 +7,8 @@ class UITabBar;
 class UITabBarItem;
 
 // The button of one tab bar item: picture above title, in the bar's tint when selected. Screen
-// readers find it as a page tab named by its title, selected (and checked) while its tab shows.
-// Main thread only.
+// readers find it as a page tab named by its title, selected (and checked) while its tab shows;
+// they skip an item with neither title nor picture, which only keeps a slot free. Main thread only.
 class UITabBarButton : public QAbstractButton {
     Q_OBJECT
 

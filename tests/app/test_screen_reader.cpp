@@ -36,13 +36,22 @@ QList<QAccessibleInterface*> treeOf(QWidget* window) {
 }
 
 // The visible labels of the window: what each shows, and those heard as something else.
+// Controls in sight without a name to speak are listed by object name as well.
 struct Labels {
     QStringList shown;
     QStringList misheard;
+    QStringList unnamedControls;
 };
 Labels labelsIn(QWidget* window) {
     Labels labels;
+    const QList<QAccessible::Role> controls{QAccessible::PushButton, QAccessible::PageTab, QAccessible::MenuItem,
+                                            QAccessible::CheckBox, QAccessible::EditableText};
     for (QAccessibleInterface* iface : treeOf(window)) {
+        auto* widget = qobject_cast<QWidget*>(iface->object());
+        const bool inSight = widget && widget->isVisible() && !iface->state().invisible;
+        if (controls.contains(iface->role()) && inSight && iface->text(QAccessible::Name).isEmpty()) {
+            labels.unnamedControls.append(widget->objectName() + " (" + widget->metaObject()->className() + ")");
+        }
         auto* label = qobject_cast<QLabel*>(iface->object());
         if (!label || !label->isVisible() || label->text().isEmpty()) continue;
         labels.shown.append(label->text());
@@ -93,7 +102,8 @@ private Q_SLOTS:
     }
     void cleanup() { app_.reset(); }
 
-    // Whatever a screen shows in a label, a screen reader says, word for word.
+    // Whatever a screen shows in a label, a screen reader says, word for word; every control in
+    // sight has a name to say.
     void labelsAreHeardAsShown_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QStringList>("expected");
@@ -112,6 +122,7 @@ private Q_SLOTS:
         QTest::qWait(50);  // queued reloads and transitions settle
         const Labels labels = labelsIn(app_->window());
         QVERIFY2(labels.misheard.isEmpty(), qPrintable(labels.misheard.join("; ")));
+        QVERIFY2(labels.unnamedControls.isEmpty(), qPrintable(labels.unnamedControls.join("; ")));
         for (const QString& text : expected) QVERIFY2(labels.shown.contains(text), qPrintable(text));
     }
 

@@ -38,10 +38,13 @@ private Q_SLOTS:
         UITabBar bar;
         UITabBarItem tools;
         tools.setTitle(QStringLiteral("Tools"));
+        UITabBarItem slot;  // nothing to show: keeps a place free under a raised button
         UITabBarItem documents;
         documents.setTitle(QStringLiteral("Documents"));
-        bar.setItems({&tools, &documents});
+        bar.setItems({&tools, &documents, &slot});
         bar.setSelectedIndex(1);
+        bar.resize(300, UITabBar::kDefaultHeight);
+        bar.show();
         const auto stateOf = [&](int index) {
             return QAccessible::queryAccessibleInterface(bar.itemButton(index))->state();
         };
@@ -50,6 +53,7 @@ private Q_SLOTS:
         QCOMPARE(first->text(QAccessible::Name), QStringLiteral("Tools"));
         QVERIFY(stateOf(0).selectable && !stateOf(0).selected && !stateOf(0).checked);
         QVERIFY(stateOf(1).selected && stateOf(1).checked);
+        QVERIFY(!stateOf(0).invisible && stateOf(2).invisible);
 
         // Pressed through the screen reader, a tab button taps as a finger does.
         QSignalSpy taps(&bar, &UITabBar::itemTapped);

@@ -181,7 +181,8 @@ private Q_SLOTS:
         if (how == "reader") {
             TableGestures::rightClick(table, 0);
         } else {
-            table->setFocus();
+            QVERIFY(table->focusPolicy() & Qt::TabFocus);
+            table->setFocus(Qt::TabFocusReason);
             QTest::keyClick(table, Qt::Key_Menu);
         }
         QAccessibleInterface* menu = firstWithRole(app_->window(), QAccessible::PopupMenu);

@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QTest>
 
 #include "app/AppTabBar.h"
@@ -83,13 +84,24 @@ private Q_SLOTS:
         QCOMPARE(shown.tabs->selectedIndex(), 2);
     }
 
-    // Every tile of the grid's first screen shows its title clear of the raised button: a tap on
-    // the title reaches the tile.
-    void titlesOfTheToolsGridsFirstScreenAreClearOfTheRaisedButton() {
+    // Every tile in sight shows its title clear of the raised button, on the grid's first screen
+    // and scrolled to its end: a tap on the title reaches the tile.
+    void titlesOfTheToolsGridAreClearOfTheRaisedButton_data() {
+        QTest::addColumn<bool>("scrolledToTheEnd");
+        QTest::newRow("first screen") << false;
+        QTest::newRow("scrolled to the end") << true;
+    }
+    void titlesOfTheToolsGridAreClearOfTheRaisedButton() {
+        QFETCH(bool, scrolledToTheEnd);
         TappedApp shown;
         ConvertionsVC* grid = shown.showTools();
         QVERIFY(grid && tile(grid, 2, 1));
-        shown.grab("tools");
+        if (scrolledToTheEnd) {
+            QScrollBar* bar = grid->collectionViewConvertions->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QTRY_VERIFY(tile(grid, 4, 2) && tile(grid, 4, 2)->isVisible());
+        }
+        shown.grab(scrolledToTheEnd ? "tools-end" : "tools");
         const QRect gridOnScreen(windowPointOf(grid->collectionViewConvertions, {0, 0}),
                                  grid->collectionViewConvertions->size());
         int titles = 0;
@@ -101,7 +113,7 @@ private Q_SLOTS:
             QWidget* hit = shown.window()->childAt(title.center());
             QVERIFY2(hit == cell->toolNameLbl || cell->isAncestorOf(hit), qPrintable(cell->toolNameLbl->text()));
         }
-        QVERIFY(titles >= 9);
+        QVERIFY(titles >= (scrolledToTheEnd ? 6 : 9));
     }
 
     void aClickOnTheUnlockTileOpensThePicker_data() {

@@ -74,7 +74,7 @@ RowActionsMenu* RowActionsMenu::open(QWidget* owner, const QPoint& windowPoint, 
 
 void RowActionsMenu::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    close();
+    menu_->hide();
 }
 
 void RowActionsMenu::keyPressEvent(QKeyEvent* event) {

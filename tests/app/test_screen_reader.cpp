@@ -208,12 +208,23 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(appFolder() + "/Tom & Jerry.pdf"));
     }
 
-    void escapeClosesTheMenuAndChangesNothing() {
+    void closingTheMenuChangesNothing_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("a tap beside the menu") << false;
+    }
+    void closingTheMenuChangesNothing() {
+        QFETCH(bool, byEscape);
         UITableView* table = home_->tableView;
         table->setFocus();
         QTest::keyClick(table, Qt::Key_Menu);
         QVERIFY(firstWithRole(app_->window(), QAccessible::PopupMenu));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (byEscape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            WindowTaps::tapWindowAt(app_->window(), QPoint(20, 500));
+        }
+        QCOMPARE(QApplication::focusWidget(), table);
         QTRY_VERIFY(!app_->window()->findChild<QWidget*>("rowActionsMenuBackdrop"));
         QVERIFY(!home_->presentedViewController());
         // Taps reach the screen again.

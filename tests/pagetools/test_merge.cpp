@@ -197,7 +197,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!home_->presentedViewController());
     }
 
-    // With no pages to put together there is nothing to save: no page-less document, the error toast.
+    // With no pages to put together there is nothing to save: no page-less document, and the toast
+    // names the files as the trouble, not the saving.
     void noPagesToMergeIsAFailure() {
         const QString broken = writeBrokenPdf(picks_.filePath("broken.pdf"));
         const QString locked = picks_.filePath("locked.pdf");
@@ -206,8 +207,11 @@ private Q_SLOTS:
         QVERIFY(pick(screen, {broken, locked}));
         QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 2);
         const auto reviews = SKStoreReviewController::requests().size();
+        ConsoleCapture console;
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
-        QVERIFY(Toast::visibleTexts().contains("The merged PDF could not be saved."));
+        QVERIFY(Toast::visibleTexts().contains("The selected PDFs could not be read."));
+        QVERIFY(!Toast::visibleTexts().contains("The merged PDF could not be saved."));
+        QCOMPARE(console.lines(), QStringList{"None of the 2 files to merge could be read."});
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
         QCOMPARE(SKStoreReviewController::requests().size(), reviews);
         QTest::qWait(20);

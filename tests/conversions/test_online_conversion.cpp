@@ -7,6 +7,7 @@
 #include "conversions/OfficeDocumentTypes.h"
 #include "documents/FileNaming.h"
 #include "documents/LocalFileManager.h"
+#include "documents/PickedFileCopy.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/Reachability.h"
@@ -170,7 +171,7 @@ private Q_SLOTS:
     void anEarlierCopyOfThePickIsReplaced() {
         serveConversion(convertedReply(), HTTPReply{200, "application/pdf", kConvertedPDF, false});
         const QString earlier = urlPath(FileManager::defaultManager().documentDirectoryURL()) + "/notes.txt";
-        QVERIFY(FileManager::defaultManager().createFileAtPath(earlier, "old notes"));
+        QCOMPARE(copyPickedFileToDocuments(pickFile("notes.txt", "old notes")), fileURLWithPath(earlier));
         ConsoleCapture console;
         openPicker(textDocumentTypes)->pickDocumentsAtURLs({pickFile("notes.txt", "new notes")});
         QTRY_COMPARE(server_->requests().size(), 2);

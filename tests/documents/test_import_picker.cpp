@@ -33,7 +33,7 @@ private Q_SLOTS:
     void pickedPdfIsCopiedIntoDocumentsAndHandedOverLater() {
         QTemporaryDir picks;
         const QString picked = picks.filePath("Report.pdf");
-        Fixtures::writeBytes(picked, "report");
+        Fixtures::writeBytes(picked, "%PDF-report");
         Screen screen;
         DocumentPickerDelegateHandler handler(&screen.controller, DocumentPickerDelegateHandler::DocumentType::PDF);
         QList<QUrl> copies;

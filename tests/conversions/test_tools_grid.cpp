@@ -123,7 +123,7 @@ private Q_SLOTS:
         QVERIFY(picker);
         QCOMPARE(picker->documentTypes(), QStringList{UTType::pdf});
         if (outcome == "fail") {
-            tools.grid->pDFDocumentPicker()->documentPickerDidPickDocumentsAtURLs(picker, {fileURLWithPath("/nonexistent/gone.pdf")});
+            picker->pickDocumentsAtURLs({fileURLWithPath("/nonexistent/gone.pdf")});  // gone since it was chosen
             QTRY_COMPARE(Toast::visibleTexts(), QStringList{kPickFailed});
         } else {
             picker->cancel();

@@ -7,6 +7,7 @@
 #include "documents/PickedFileCopy.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
+#include "support/UnreadableFile.h"
 
 class PickedFileCopyTest : public QObject {
     Q_OBJECT
@@ -96,28 +97,11 @@ private Q_SLOTS:
     }
 
     // The pick cannot be read by the time it is copied: the rule fails and keeps what was there.
-    void unreadablePicksFail_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("vanished") << "vanished";
-        QTest::newRow("dangling link") << "link";
-        QTest::newRow("fifo") << "fifo";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("no permission") << "mode 000";
-    }
+    void unreadablePicksFail_data() { UnreadableFile::addRows(); }
     void unreadablePicksFail() {
         QFETCH(QString, kind);
-        if (kind == "mode 000" && ::geteuid() == 0) QSKIP("root reads any file");
         const QString picked = picks_->filePath("Report.pdf");
-        if (kind == "link") QVERIFY(QFile::link(picks_->filePath("gone.pdf"), picked));
-        if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
-        if (kind == "folder") {
-            QVERIFY(QDir().mkpath(picked));
-            Fixtures::writeBytes(picked + "/inner.pdf", "inner");
-        }
-        if (kind == "mode 000") {
-            Fixtures::writePdf(picked, 1);
-            QVERIFY(QFile::setPermissions(picked, {}));
-        }
+        if (!UnreadableFile::make(kind, picked)) QSKIP("this user reads any file");
         ConsoleCapture console;
         QVERIFY_THROWS_EXCEPTION(FileError, copyPickedFileToDocuments(fileURLWithPath(picked)));
         QCOMPARE(console.lines().size(), 1);

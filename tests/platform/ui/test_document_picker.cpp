@@ -11,6 +11,7 @@
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIView.h"
 #include "support/TestMain.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -153,24 +154,12 @@ private Q_SLOTS:
 
     // A choice that cannot be read reaches the delegate as itself, so the delegate meets the
     // failure and reports it; it is never a cancel.
-    void unreadableChoiceIsHandedOnAsItself_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("vanished") << "vanished";
-        QTest::newRow("dangling link") << "link";
-        QTest::newRow("fifo") << "fifo";
-        QTest::newRow("no permission") << "mode 000";
-    }
+    void unreadableChoiceIsHandedOnAsItself_data() { UnreadableFile::addRows(); }
     void unreadableChoiceIsHandedOnAsItself() {
         QFETCH(QString, kind);
-        if (kind == "mode 000" && ::geteuid() == 0) QSKIP("root reads any file");
         QTemporaryDir picks;
         const QString path = picks.filePath("Report.pdf");
-        if (kind == "link") QVERIFY(QFile::link(picks.filePath("gone.pdf"), path));
-        if (kind == "fifo") QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        if (kind == "mode 000") {
-            write(path, "%PDF-1.7");
-            QVERIFY(QFile::setPermissions(path, {}));
-        }
+        if (!UnreadableFile::make(kind, path)) QSKIP("this user reads any file");
         Screen screen;
         RecordingDelegate delegate;
         auto* picker = new UIDocumentPickerViewController({UTType::pdf}, UIDocumentPickerMode::importCopy);

@@ -79,8 +79,14 @@ void copyPickedFile(const QUrl& pickedURL, const QUrl& destination, const FileMa
         throw FileError(FileError::Code::readFailed, QStringLiteral("The item \u201C%1\u201D couldn\u2019t be copied: it is a folder.")
                                                           .arg(lastPathComponent(pickedURL)));
     }
-    fileManager.copyItemAtURL(pickedURL, destination);
-    setFileOrigin(urlPath(destination), originOf(pickedURL));
+    const QUrl origin = originOf(pickedURL);
+    // A picker's own copy would be removed after the pick: it is taken rather than copied again.
+    if (UIDocumentPickerViewController::originalURL(pickedURL) != pickedURL) {
+        fileManager.moveItemAtURL(pickedURL, destination);
+    } else {
+        fileManager.copyItemAtURL(pickedURL, destination);
+    }
+    setFileOrigin(urlPath(destination), origin);
 }
 
 QUrl copyPickedFileToDocuments(const QUrl& pickedURL, const FileManager& fileManager) {

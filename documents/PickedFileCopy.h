@@ -19,7 +19,8 @@ struct PickedFilePlace {
 PickedFilePlace placeForPickedFile(const QUrl& folder, const QUrl& pickedURL,
                                    const FileManager& fileManager = FileManager::defaultManager());
 
-// Copies the picked file to destination (which must be free) and records its origin there.
+// Copies the picked file to destination (which must be free) and records its origin there; a
+// document picker's own copy is moved instead (the picker would remove it after the pick).
 // Throws FileError when the pick is no readable file (a folder, a FIFO, gone) or the copy fails.
 void copyPickedFile(const QUrl& pickedURL, const QUrl& destination,
                     const FileManager& fileManager = FileManager::defaultManager());

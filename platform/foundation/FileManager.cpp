@@ -73,6 +73,26 @@ void openRegularFile(QFile& source, const QString& src) {
     }
 }
 
+// Copies the bytes between two open files inside the kernel (sharing blocks where the file
+// system can). False, with nothing copied, when the kernel cannot copy between these two; throws
+// when it fails midway.
+bool copyInKernel(QFile& source, QFile& target, const QString& dst) {
+    bool started = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(source.handle(), nullptr, target.handle(), nullptr, 1 << 30, 0);
+        if (copied > 0) {
+            started = true;
+            continue;
+        }
+        // Some files (kernel pseudo files) claim to be empty to this call only.
+        if (copied == 0) return started || source.size() == 0;
+        if (!started && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)) {
+            return false;
+        }
+        throw FileError::fromErrno(errno, QStringLiteral("copied"), dst);
+    }
+}
+
 // Copies the bytes into a hidden temporary file beside dst, then renames it into place without
 // replacing anything, so dst appears complete or not at all.
 void copyFile(const QString& src, const QString& dst) {
@@ -80,11 +100,13 @@ void copyFile(const QString& src, const QString& dst) {
     openRegularFile(source, src);
     QTemporaryFile target(QFileInfo(dst).path() + QStringLiteral("/.copying-XXXXXX"));
     if (!target.open()) throw copyError(dst, target.errorString());
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (target.write(chunk) != chunk.size()) throw copyError(dst, target.errorString());
+    if (!copyInKernel(source, target, dst)) {
+        QByteArray chunk;
+        while (!(chunk = source.read(1 << 20)).isEmpty()) {
+            if (target.write(chunk) != chunk.size()) throw copyError(dst, target.errorString());
+        }
+        if (source.error() != QFileDevice::NoError) throw copyError(src, source.errorString());
     }
-    if (source.error() != QFileDevice::NoError) throw copyError(src, source.errorString());
     if (!target.flush()) throw copyError(dst, target.errorString());
     target.setPermissions(QFileInfo(src).permissions());
     if (renameNoReplace(nativePath(target.fileName()), nativePath(dst)) != 0) {

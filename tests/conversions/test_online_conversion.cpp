@@ -214,6 +214,16 @@ private Q_SLOTS:
         QCOMPARE(tabs()->selectedIndex(), 0);
     }
 
+    void anUnreadablePickShowsTheAlertAndUploadsNothing() {
+        QTemporaryDir picks;
+        const QString gone = picks.filePath("letter.docx");  // chosen, then removed before the copy
+        openPicker(wordDocumentTypes)->pickDocumentsAtURLs({fileURLWithPath(gone)});
+        QTRY_VERIFY(presentedAlert());
+        QCOMPARE(presentedAlert()->title(), QString("Something went wrong"));
+        QVERIFY(server_->requests().isEmpty());
+        QVERIFY(!ProgressOverlay::isShownOn(grid_->view()));
+    }
+
     void anUnreachableServerShowsTheAlert() {
         grid_->convertionApiUrl = "http://127.0.0.1:1/index.php/convert";
         openPicker(powerPointDocumentTypes)->pickDocumentsAtURLs({pickFile("deck.pptx", "slides")});

@@ -86,6 +86,10 @@ private Q_SLOTS:
         QCOMPARE(UIDocumentPickerViewController::nameFiltersForTypes({UTType::wordOpenXML, UTType::plainText}),
                  (QStringList{"*.docx", "*.txt", "*.text"}));
         QVERIFY(UIDocumentPickerViewController::nameFiltersForTypes({"no.such.type"}).isEmpty());
+        QCOMPARE(UIDocumentPickerViewController::nameFilterForTypes({UTType::wordDocument, UTType::wordOpenXML}),
+                 QStringLiteral("Word documents (*.doc *.docx)"));
+        QCOMPARE(UIDocumentPickerViewController::nameFilterForTypes({UTType::wordOpenXML, UTType::plainText}),
+                 QStringLiteral("Documents (*.docx *.txt *.text)"));
     }
 
     void importHandsOverCopiesAndDismisses() {

@@ -84,7 +84,7 @@ public:
         : QFileDialog(parent), acceptsChoice_(std::move(acceptsChoice)) {}
 
     void accept() override {
-        if (fileMode() != QFileDialog::Directory && !acceptsChoice_(selectedFiles())) return;
+        if (!acceptsChoice_(selectedFiles())) return;
         QFileDialog::accept();
     }
 

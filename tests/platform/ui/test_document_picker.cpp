@@ -234,31 +234,42 @@ private Q_SLOTS:
     // as wide as the sheet, and nothing of it lies outside the window.
     void fitsThePhoneWindow_data() {
         QTest::addColumn<int>("style");
-        QTest::newRow("sheet") << int(UIModalPresentationStyle::automatic);
-        QTest::newRow("form sheet") << int(UIModalPresentationStyle::formSheet);
+        QTest::addColumn<QStringList>("types");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("sheet") << int(UIModalPresentationStyle::automatic) << QStringList{UTType::pdf}
+                               << "PDF documents (*.pdf)";
+        QTest::newRow("form sheet") << int(UIModalPresentationStyle::formSheet) << QStringList{UTType::pdf}
+                                    << "PDF documents (*.pdf)";
+        QTest::newRow("presentations") << int(UIModalPresentationStyle::automatic)
+                                       << QStringList{UTType::powerpointPresentation, UTType::presentationOpenXML}
+                                       << "PowerPoint presentations (*.ppt *.pptx)";
     }
     void fitsThePhoneWindow() {
         QFETCH(int, style);
+        QFETCH(QStringList, types);
+        QFETCH(QString, filter);
         Screen screen;
         RecordingDelegate delegate;
-        auto* picker = new UIDocumentPickerViewController({UTType::pdf}, UIDocumentPickerMode::importCopy);
+        auto* picker = new UIDocumentPickerViewController(types, UIDocumentPickerMode::importCopy);
         picker->setDelegate(&delegate);
         picker->setModalPresentationStyle(UIModalPresentationStyle(style));
         picker->setDirectoryURL(fileURLWithPath(dir_.path(), true));
         screen.controller.presentViewController(picker, false);
         QTemporaryDir picks;
         write(picks.filePath("a shopping list with a rather long name.txt"), "milk");
-        picker->pickDocumentsAtURLs({fileURLWithPath(picks.filePath("a shopping list with a rather long name.txt"))});
-        QVERIFY(!picker->refusalMessage().isEmpty());
+        if (types == QStringList{UTType::pdf}) {
+            picker->pickDocumentsAtURLs({fileURLWithPath(picks.filePath("a shopping list with a rather long name.txt"))});
+            QVERIFY(!picker->refusalMessage().isEmpty());
+        }
         QWidget* window = screen.controller.view()->window();
         QTest::qWait(50);
         if (!qEnvironmentVariableIsEmpty("TAVRICK_GRAB_DIR")) {
             window->grab().save(qEnvironmentVariable("TAVRICK_GRAB_DIR") + "/document-picker-" + QTest::currentDataTag() + ".png");
         }
-        auto* types = picker->fileDialog()->findChild<QComboBox*>("fileTypeCombo");
-        QVERIFY(types);
-        QCOMPARE(types->currentText(), QStringLiteral("PDF documents (*.pdf)"));
-        QVERIFY(types->width() >= types->sizeHint().width());
+        auto* typeFilter = picker->fileDialog()->findChild<QComboBox*>("fileTypeCombo");
+        QVERIFY(typeFilter);
+        QCOMPARE(typeFilter->currentText(), filter);
+        QVERIFY(typeFilter->width() >= typeFilter->sizeHint().width());
         auto* list = picker->fileDialog()->findChild<QTreeView*>("treeView");
         QVERIFY(list && list->isVisible());
         QVERIFY(list->width() >= window->width() * 3 / 4);

@@ -22,6 +22,7 @@ PickedFilePlace placeForPickedFile(const QUrl& folder, const QUrl& pickedURL,
 // Copies the picked file to destination (which must be free) and records its origin there; a
 // document picker's own copy is moved instead (the picker would remove it after the pick).
 // Throws FileError when the pick is no readable file (a folder, a FIFO, gone) or the copy fails.
+// Main thread.
 void copyPickedFile(const QUrl& pickedURL, const QUrl& destination,
                     const FileManager& fileManager = FileManager::defaultManager());
 

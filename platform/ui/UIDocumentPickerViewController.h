@@ -37,9 +37,9 @@ public:
 
 // importCopy: the delegate gets copies of the chosen files in a private inbox folder made for
 // this pick, so what the app does with them never touches the originals; the copies are removed
-// when the delegate call returns, so a delegate that keeps a file copies it during the call. A
-// chosen file that cannot be copied (unreadable, gone, not a file) is handed on as itself, so
-// the delegate's own copy of it fails and reports why; a pick is never turned into a cancel.
+// when the delegate call returns, so a delegate that keeps a file copies or moves it during the
+// call. A chosen file that cannot be copied (unreadable, gone, not a file) is handed on as
+// itself, so the delegate's own copy of it fails and reports why; a pick is never a cancel.
 // open: the chosen files themselves.
 enum class UIDocumentPickerMode { importCopy, open };
 

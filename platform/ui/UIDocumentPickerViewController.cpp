@@ -1,7 +1,6 @@
 #include "platform/ui/UIDocumentPickerViewController.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -22,7 +21,7 @@ constexpr int kSheetBottomOverhang = 12;
 
 struct TypeEntry {
     QString type;
-    const char* kind;  // the filter's name, translated in the picker's context
+    const char* kind;  // the filter's name, translated with the picker's tr()
     QStringList patterns;
 };
 
@@ -49,10 +48,6 @@ const QList<TypeEntry>& typeEntries() {
         {UTType::item, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "All files"), {QStringLiteral("*")}},
     };
     return entries;
-}
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("UIDocumentPickerViewController", text);
 }
 
 QList<QUrl> localFileURLs(const QStringList& paths) {

@@ -96,7 +96,7 @@ private Q_SLOTS:
         plain_ = picks_.filePath("Plain.pdf");
         writeProtectedPdf(plain_, {});
         notPdf_ = picks_.filePath("Notes.pdf");
-        Fixtures::writeBytes(notPdf_, "just some text, no PDF");
+        Fixtures::writeBytes(notPdf_, "%PDF-1.7 and then just some text");
     }
 
     void init() {

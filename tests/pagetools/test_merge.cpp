@@ -168,6 +168,34 @@ private Q_SLOTS:
         QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{300, 300, 300, 300}));
     }
 
+    // Two different files that share a name, from two folders, in one pick or one after the
+    // other: each keeps a copy of its own and gives its own pages.
+    void sameNamedFilesGiveBothFilesPages_data() {
+        QTest::addColumn<bool>("onePick");
+        QTest::newRow("one pick") << true;
+        QTest::newRow("two picks") << false;
+    }
+    void sameNamedFilesGiveBothFilesPages() {
+        QFETCH(bool, onePick);
+        QTemporaryDir folders;
+        QVERIFY(QDir().mkpath(folders.filePath("a")) && QDir().mkpath(folders.filePath("b")));
+        const QString first = writeSquarePdf(folders.filePath("a/Scan.pdf"), 200, 1);
+        const QString second = writeSquarePdf(folders.filePath("b/Scan.pdf"), 400, 2);
+        SelectedFilesVC* screen = openMergeScreen();
+        if (onePick) {
+            QVERIFY(pick(screen, {first, second}));
+        } else {
+            QVERIFY(pick(screen, {first}));
+            QTRY_VERIFY(!screen->presentedViewController());
+            QVERIFY(pick(screen, {second}));
+        }
+        QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 2);
+        QCOMPARE(listedNames(screen), (QStringList{"Scan.pdf", "Scan.pdf"}));
+        QVERIFY(screen->urlArays.at(0).fileURL != screen->urlArays.at(1).fileURL);
+        QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
+        QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{200, 400, 400}));
+    }
+
     void fewerThanTwoFilesOnlyShowsAToast_data() {
         QTest::addColumn<QStringList>("picked");
         QTest::newRow("none") << QStringList();

@@ -1,0 +1,40 @@
+#include "platform/pdf/PDFOpenGuard.h"
+
+#include "platform/pdf/PDFOpenBudget.h"
+#include "platform/pdf/PDFOpenVerdicts.h"
+#include "platform/pdf/PDFProbeProcess.h"
+
+namespace {
+
+bool mayOpen(const PDFFileSummary& summary) {
+    return summary.status == PDFFileSummary::Status::readable ||
+           summary.status == PDFFileSummary::Status::needsPassword;
+}
+
+// The verdict on `bytes` under `key`, from memory or from the helper reading them.
+bool checked(const QByteArray& key, const QByteArray& bytes) {
+    if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
+    const PDFFileSummary summary = runPDFProbeOnData(bytes);
+    PDFOpenVerdicts::remember(key, summary);
+    return mayOpen(summary);
+}
+
+}  // namespace
+
+bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteArray& bytes) {
+    if (PDFOpenBudget::inProcessOpensTrusted()) return true;
+    const QByteArray key = PDFOpenVerdicts::keyOfFile(path, status);
+    if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
+    const PDFFileSummary summary = runPDFProbe(path, {});
+    struct stat now{};
+    const QByteArray encodedPath = path.toLocal8Bit();
+    if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key)
+        return checked(key, bytes);
+    PDFOpenVerdicts::remember(key, summary);
+    return mayOpen(summary);
+}
+
+bool pdfDataMayOpen(const QByteArray& bytes) {
+    if (PDFOpenBudget::inProcessOpensTrusted()) return true;
+    return checked(PDFOpenVerdicts::keyOfData(bytes), bytes);
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class QPDF;
+
+// The deepest page tree a file may have. Real files stay below ten levels; readers that walk the
+// tree by recursion (qpdf, pdfium) run out of stack or time on trees of some thousand levels.
+constexpr int maximumPageTreeDepth = 256;
+
+// True when the page tree of a parsed file can be walked safely: every /Pages node lies at most
+// maximumPageTreeDepth levels below the root and is reached exactly once (no cycle, no node
+// shared by two parents). Walks without recursion; the cost is one visit per /Kids entry. False
+// also when the tree is missing or qpdf throws while reading it. Internal to the PDF layer; on
+// the thread that owns the QPDF.
+bool hasWalkablePageTree(QPDF& qpdf);

@@ -14,10 +14,10 @@ bool hasWalkablePageTree(QPDF& qpdf) {
         while (!pending.empty()) {
             auto [node, depth] = std::move(pending.back());
             pending.pop_back();
-            // A kid without /Kids is a page (qpdf and pdfium read it as one); only nodes recurse.
-            if (!node.isDictionary() || !node.hasKey("/Kids")) continue;
             if (depth > maximumPageTreeDepth) return false;
             if (node.isIndirect() && !reachedNodes.insert(node.getObjGen()).second) return false;
+            // A kid without /Kids is a page (qpdf and pdfium read it as one); only nodes recurse.
+            if (!node.isDictionary() || !node.hasKey("/Kids")) continue;
             QPDFObjectHandle kids = node.getKey("/Kids");
             if (!kids.isArray()) continue;
             const int count = kids.getArrayNItems();

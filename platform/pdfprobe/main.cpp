@@ -28,11 +28,20 @@ void answer(const PDFFileSummary& summary) {
     fflush(stdout);
 }
 
+// Out of memory is the budget running out, not a broken file: say so before the allocation fails
+// somewhere that cannot recover.
+void answerOutOfMemory() {
+    static const char line[] = "tavrick-pdf-probe overBudget 0 0\n";
+    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line, sizeof line - 1);
+    _exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     limit(RLIMIT_DATA, rlim_t(pdfProbeMemoryLimit));
     limit(RLIMIT_CORE, 0);
+    std::set_new_handler(answerOutOfMemory);
     QCoreApplication application(argc, argv);
     PDFOpenBudget::trustInProcessOpens();
 
@@ -57,20 +66,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    try {
-        std::shared_ptr<PDFDocument> document;
-        if (path == "-") {
-            QFile input;
-            input.open(stdin, QIODevice::ReadOnly);
-            document = PDFDocument::fromData(input.readAll());
-        } else {
-            document = PDFDocument::fromPath(path);
-        }
-        answer(PDFProbeProtocol::summarize(document, thumbnailSize));
-    } catch (const std::bad_alloc&) {
-        PDFFileSummary summary;
-        summary.status = PDFFileSummary::Status::overBudget;
-        answer(summary);
+    std::shared_ptr<PDFDocument> document;
+    if (path == "-") {
+        QFile input;
+        input.open(stdin, QIODevice::ReadOnly);
+        document = PDFDocument::fromData(input.readAll());
+    } else {
+        document = PDFDocument::fromPath(path);
     }
+    answer(PDFProbeProtocol::summarize(document, thumbnailSize));
     return 0;
 }

@@ -13,7 +13,7 @@
 constexpr std::chrono::milliseconds defaultPDFOpenTimeLimit{5000};
 // Heap and other private writable memory the helper may take (bytes); the file itself is mapped
 // and not counted.
-constexpr std::int64_t pdfProbeMemoryLimit = std::int64_t(1536) << 20;
+constexpr std::int64_t pdfProbeMemoryLimit = std::int64_t(1) << 30;
 
 namespace PDFOpenBudget {
 

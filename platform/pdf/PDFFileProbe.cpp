@@ -17,7 +17,9 @@ PDFFileSummary probePDFFile(const QString& givenPath, const QSize& thumbnailSize
         if (known->status != PDFFileSummary::Status::readable || thumbnailSize.isEmpty())
             return *known;
     }
-    const PDFFileSummary summary = runPDFProbe(path, thumbnailSize);
+    const auto answered = runPDFProbe(path, thumbnailSize);
+    if (!answered) return {};  // unreadable for now; the next call tries again
+    const PDFFileSummary& summary = *answered;
     struct stat after{};
     if (::stat(encodedPath.constData(), &after) == 0 &&
         PDFOpenVerdicts::keyOfFile(path, after) == key)

@@ -14,9 +14,10 @@ bool mayOpen(const PDFFileSummary& summary) {
 // The verdict on `bytes` under `key`, from memory or from the helper reading them.
 bool checked(const QByteArray& key, const QByteArray& bytes) {
     if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
-    const PDFFileSummary summary = runPDFProbeOnData(bytes);
-    PDFOpenVerdicts::remember(key, summary);
-    return mayOpen(summary);
+    const auto summary = runPDFProbeOnData(bytes);
+    if (!summary) return false;
+    PDFOpenVerdicts::remember(key, *summary);
+    return mayOpen(*summary);
 }
 
 }  // namespace
@@ -25,13 +26,14 @@ bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteA
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
     const QByteArray key = PDFOpenVerdicts::keyOfFile(path, status);
     if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
-    const PDFFileSummary summary = runPDFProbe(path, {});
+    const auto summary = runPDFProbe(path, {});
+    if (!summary) return false;
     struct stat now{};
     const QByteArray encodedPath = path.toLocal8Bit();
     if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key)
         return checked(key, bytes);
-    PDFOpenVerdicts::remember(key, summary);
-    return mayOpen(summary);
+    PDFOpenVerdicts::remember(key, *summary);
+    return mayOpen(*summary);
 }
 
 bool pdfDataMayOpen(const QByteArray& bytes) {

@@ -30,7 +30,7 @@ PDFFileSummary statusOnly(PDFFileSummary::Status status) {
     return summary;
 }
 
-PDFFileSummary run(QStringList arguments, const QByteArray* input, const QSize& thumbnailSize) {
+std::optional<PDFFileSummary> run(QStringList arguments, const QByteArray* input, const QSize& thumbnailSize) {
     const auto limit = PDFOpenBudget::timeLimit();
     QDeadlineTimer deadline(limit.count());
     // The helper's processor time: the wall-clock limit, rounded up to whole seconds.
@@ -51,9 +51,9 @@ PDFFileSummary run(QStringList arguments, const QByteArray* input, const QSize& 
     helper.start(program, arguments, QIODevice::ReadWrite);
     if (!helper.waitForStarted(int(qMax<qint64>(1, deadline.remainingTime())))) {
         reportMissingHelperOnce(program);
-        return statusOnly(PDFFileSummary::Status::unreadable);
+        return std::nullopt;
     }
-    const auto overBudget = [&] {
+    const auto overBudget = [&]() -> std::optional<PDFFileSummary> {
         helper.kill();
         helper.waitForFinished(-1);
         return statusOnly(PDFFileSummary::Status::overBudget);
@@ -92,6 +92,8 @@ PDFFileSummary run(QStringList arguments, const QByteArray* input, const QSize& 
 }  // namespace
 
 QString pdfProbeExecutable() {
+    const QString chosen = qEnvironmentVariable("TAVRICK_PDF_PROBE");
+    if (!chosen.isEmpty()) return chosen;
     if (QCoreApplication::instance()) {
         const QString beside = QCoreApplication::applicationDirPath() + '/' + executableName;
         if (QFileInfo(beside).isExecutable()) return beside;
@@ -99,10 +101,10 @@ QString pdfProbeExecutable() {
     return QStringLiteral(TAVRICK_PDF_PROBE_BUILD_PATH);
 }
 
-PDFFileSummary runPDFProbe(const QString& path, const QSize& thumbnailSize) {
+std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize) {
     return run({QStringLiteral("--"), path}, nullptr, thumbnailSize);
 }
 
-PDFFileSummary runPDFProbeOnData(const QByteArray& bytes) {
+std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes) {
     return run({QStringLiteral("-")}, &bytes, {});
 }

@@ -122,6 +122,8 @@ QByteArray PDFStorage::currentBytes() const {
 PDFRenderer* PDFStorage::renderer() {
     if (renderer_ && renderer_->thread() == QThread::currentThread()) return renderer_.get();
     renderer_.reset();
+    // pdfium walks page trees by recursion too: it only gets bytes whose tree qpdf checked.
+    if (!qpdf) return nullptr;
     // The original bytes draw fastest, but only when qpdf read them as they are: after a repair
     // the two readers may disagree on the pages.
     // The renderer goes before the bytes, so it may read mapped bytes without a copy.

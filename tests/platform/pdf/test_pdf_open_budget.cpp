@@ -144,6 +144,20 @@ private Q_SLOTS:
             QCOMPARE(seen[i], files[qsizetype(i % files.size())].second);
     }
 
+    // Without the helper nothing is opened unchecked, and no verdict is kept: once the helper is
+    // back, the same file opens.
+    void withoutTheHelperNothingOpens() {
+        const QString path = fixture("unchecked.pdf", PDFFixtures::textPDF({"unchecked"}));
+        qputenv("TAVRICK_PDF_PROBE", folder_.filePath("no-such-helper").toLocal8Bit());
+        const PDFFileSummary summary = probePDFFile(path);
+        const bool opened = bool(PDFDocument::fromPath(path));
+        qunsetenv("TAVRICK_PDF_PROBE");
+        QCOMPARE(summary.status, Status::unreadable);
+        QVERIFY(!opened);
+        QCOMPARE(probePDFFile(path).status, Status::readable);
+        QVERIFY(PDFDocument::fromPath(path));
+    }
+
     // A verdict belongs to one version of a file: a file replaced under the same name is read
     // afresh.
     void aReplacedFileIsCheckedAgain() {

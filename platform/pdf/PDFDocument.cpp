@@ -184,6 +184,8 @@ bool PDFDocument::isLocked() const {
 
 bool PDFDocument::unlockWithPassword(const QString& password) {
     if (storage_->qpdf) return true;
+    // The unlocked structure is only now readable: it gets the open budget too.
+    if (!pdfDataMayUnlock(storage_->bytes, password)) return false;
     for (const std::string& candidate : passwordCandidates(password)) {
         if (storage_->load(candidate) == PDFStorage::OpenResult::opened) {
             storage_->password = password;

@@ -79,7 +79,8 @@ public:
     bool isEncrypted() const;
     bool isLocked() const;
     // True when the document is (now) unlocked. The password is tried as UTF-8 and, for older
-    // encryption, in the legacy encodings.
+    // encryption, in the legacy encodings. The unlocked document is checked under the open
+    // budget first (the helper gets the password over a pipe); over budget is false too.
     bool unlockWithPassword(const QString& password);
 
     // Empty when absent or locked. Setting an empty value removes the entry.

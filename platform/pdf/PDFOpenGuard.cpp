@@ -40,3 +40,14 @@ bool pdfDataMayOpen(const QByteArray& bytes) {
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
     return checked(PDFOpenVerdicts::keyOfData(bytes), bytes);
 }
+
+bool pdfDataMayUnlock(const QByteArray& bytes, const QString& password) {
+    if (PDFOpenBudget::inProcessOpensTrusted()) return true;
+    const QByteArray key = PDFOpenVerdicts::keyOfUnlock(bytes, password);
+    if (const auto known = PDFOpenVerdicts::find(key))
+        return known->status == PDFFileSummary::Status::readable;
+    const auto summary = runPDFProbeOnData(bytes, password);
+    if (!summary) return false;
+    PDFOpenVerdicts::remember(key, *summary);
+    return summary->status == PDFFileSummary::Status::readable;
+}

@@ -14,3 +14,6 @@
 // reads the path; when the path names other contents by the time it is done, it checks `bytes`.
 bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteArray& bytes);
 bool pdfDataMayOpen(const QByteArray& bytes);
+// True when the helper unlocked the bytes with the password within the budget; false also for a
+// wrong password.
+bool pdfDataMayUnlock(const QByteArray& bytes, const QString& password);

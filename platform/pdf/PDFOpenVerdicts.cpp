@@ -39,6 +39,13 @@ QByteArray keyOfData(const QByteArray& bytes) {
                                                    dataHashSeed())));
 }
 
+QByteArray keyOfUnlock(const QByteArray& bytes, const QString& password) {
+    const QByteArray typed = password.toUtf8();
+    return keyOfData(bytes) + ":unlock:" +
+           QByteArray::number(qulonglong(qHashBits(typed.constData(), size_t(typed.size()),
+                                                   dataHashSeed())));
+}
+
 std::optional<PDFFileSummary> find(const QByteArray& key) {
     std::lock_guard lock(verdictsMutex);
     const auto found = verdicts().constFind(key);

@@ -14,6 +14,8 @@ namespace PDFOpenVerdicts {
 
 QByteArray keyOfFile(const QString& path, const struct stat& status);
 QByteArray keyOfData(const QByteArray& bytes);
+// The key of bytes opened with a password; the password itself is not kept, only a keyed hash.
+QByteArray keyOfUnlock(const QByteArray& bytes, const QString& password);
 
 std::optional<PDFFileSummary> find(const QByteArray& key);
 void remember(const QByteArray& key, const PDFFileSummary& summary);

@@ -105,6 +105,10 @@ std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thum
     return run({QStringLiteral("--"), path}, nullptr, thumbnailSize);
 }
 
-std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes) {
-    return run({QStringLiteral("-")}, &bytes, {});
+std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes,
+                                                const std::optional<QString>& password) {
+    if (!password) return run({QStringLiteral("-")}, &bytes, {});
+    const QByteArray typed = password->toUtf8();
+    const QByteArray input = QByteArray::number(typed.size()) + '\n' + typed + bytes;
+    return run({QStringLiteral("--password-on-stdin"), QStringLiteral("-")}, &input, {});
 }

@@ -14,7 +14,10 @@
 // or no process to be had): that says nothing about the file. Blocks the calling thread; any
 // thread, several at once. Internal to the PDF layer.
 std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize);
-std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes);
+// With a password the helper also unlocks the bytes: readable means the password opened them.
+// The password goes over the helper's standard input, never on its command line.
+std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes,
+                                                const std::optional<QString>& password = {});
 
 // Where the helper is looked for: the environment variable TAVRICK_PDF_PROBE when set, next to
 // the running executable, else where the build put it.

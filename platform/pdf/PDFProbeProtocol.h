@@ -11,8 +11,11 @@ class PDFDocument;
 // What passes between the app and its helper process `tavrick-pdf-probe`. Internal to the PDF
 // layer.
 //
-// The helper is run as `tavrick-pdf-probe [--thumbnail W H] [--cpu-seconds N] (PATH | -)`; with
-// "-" it reads the file's bytes from its standard input. It answers on its standard output with
+// The helper is run as
+// `tavrick-pdf-probe [--thumbnail W H] [--cpu-seconds N] [--password-on-stdin] (PATH | -)`.
+// With --password-on-stdin its standard input starts with the password's length in bytes, a line
+// feed and the password (UTF-8), and it unlocks the document with it; with "-" it reads the
+// file's bytes from its standard input (after the password). It answers on its standard output with
 // one line "tavrick-pdf-probe STATUS PAGES PNGBYTES" followed by that many bytes of a PNG
 // thumbnail.
 namespace PDFProbeProtocol {

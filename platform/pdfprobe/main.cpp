@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
 
     QSize thumbnailSize;
     QString path;
+    bool passwordOnInput = false;
     const QStringList arguments = application.arguments().mid(1);
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
             i += 2;
         } else if (argument == "--cpu-seconds" && i + 1 < arguments.size()) {
             limit(RLIMIT_CPU, rlim_t(qMax(1, arguments[++i].toInt())));
+        } else if (argument == "--password-on-stdin") {
+            passwordOnInput = true;
         } else if (argument == "--" && i + 1 < arguments.size()) {
             path = arguments[++i];
         } else {
@@ -62,18 +66,21 @@ int main(int argc, char** argv) {
         }
     }
     if (path.isEmpty()) {
-        fprintf(stderr, "usage: tavrick-pdf-probe [--thumbnail W H] [--cpu-seconds N] (PATH | -)\n");
+        fprintf(stderr, "usage: tavrick-pdf-probe [--thumbnail W H] [--cpu-seconds N] "
+                        "[--password-on-stdin] (PATH | -)\n");
         return 2;
     }
 
-    std::shared_ptr<PDFDocument> document;
-    if (path == "-") {
-        QFile input;
-        input.open(stdin, QIODevice::ReadOnly);
-        document = PDFDocument::fromData(input.readAll());
-    } else {
-        document = PDFDocument::fromPath(path);
+    QFile input;
+    input.open(stdin, QIODevice::ReadOnly);
+    std::optional<QString> password;
+    if (passwordOnInput) {
+        const qsizetype length = input.readLine(32).trimmed().toLongLong();
+        password = QString::fromUtf8(input.read(qMax<qsizetype>(0, length)));
     }
+    std::shared_ptr<PDFDocument> document =
+        path == "-" ? PDFDocument::fromData(input.readAll()) : PDFDocument::fromPath(path);
+    if (document && password) document->unlockWithPassword(*password);
     answer(PDFProbeProtocol::summarize(document, thumbnailSize));
     return 0;
 }

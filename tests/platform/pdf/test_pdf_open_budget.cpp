@@ -21,6 +21,14 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// The PDF encrypted with AES-256, user password "user".
+QByteArray encrypted(const QByteArray& pdf) {
+    return PDFFixtures::edited(pdf, [](QPDF&) {}, [](QPDFWriter& writer) {
+        writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true,
+                                         qpdf_r3p_full, true);
+    });
+}
+
 }  // namespace
 
 class PDFOpenBudgetTest : public QObject {
@@ -96,17 +104,29 @@ private Q_SLOTS:
         QCOMPARE(document->pageCount(), 2);
     }
 
+    // The structure behind a password is only readable once unlocked: the unlock is checked
+    // under the budget too, and a wrong password stays a wrong password.
+    void unlockingRunsUnderTheBudget() {
+        PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1000));
+        const auto slow = PDFDocument::fromPath(fixture("slow-locked.pdf", encrypted(HostilePDFs::slowToDraw())));
+        QVERIFY(slow && slow->isLocked());
+        QVERIFY(!slow->unlockWithPassword("user"));
+        QVERIFY(slow->isLocked());
+
+        const auto normal = PDFDocument::fromData(encrypted(PDFFixtures::textPDF({"one", "two"})));
+        QVERIFY(normal && normal->isLocked());
+        QVERIFY(!normal->unlockWithPassword("wrong"));
+        QVERIFY(normal->unlockWithPassword("user"));
+        QCOMPARE(normal->pageCount(), 2);
+    }
+
     void probeSaysWhatAListShows_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<Status>("status");
         QTest::addColumn<int>("pageCount");
         const QByteArray text = PDFFixtures::textPDF({"a", "b", "c"});
-        const QByteArray encrypted = PDFFixtures::edited(text, [](QPDF&) {}, [](QPDFWriter& writer) {
-            writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true,
-                                             qpdf_r3p_full, true);
-        });
         QTest::newRow("three pages") << fixture("text.pdf", text) << Status::readable << 3;
-        QTest::newRow("needs a password") << fixture("locked.pdf", encrypted) << Status::needsPassword << 0;
+        QTest::newRow("needs a password") << fixture("locked.pdf", encrypted(text)) << Status::needsPassword << 0;
         QTest::newRow("no PDF") << fixture("note.pdf", "just a note") << Status::unreadable << 0;
         QTest::newRow("missing") << folder_.filePath("missing.pdf") << Status::unreadable << 0;
         QTest::newRow("folder") << folder_.path() << Status::unreadable << 0;

@@ -43,13 +43,14 @@ std::optional<PDFFileSummary> run(QStringList arguments, const QByteArray* input
         arguments.prepend(QStringLiteral("--thumbnail"));
     }
 
+    const auto remaining = [&] { return int(qMax<qint64>(1, deadline.remainingTime())); };
     QProcess helper;
     helper.setProcessChannelMode(QProcess::SeparateChannels);
     helper.setStandardErrorFile(QProcess::nullDevice());
     if (!input) helper.setStandardInputFile(QProcess::nullDevice());
     const QString program = pdfProbeExecutable();
     helper.start(program, arguments, QIODevice::ReadWrite);
-    if (!helper.waitForStarted(int(qMax<qint64>(1, deadline.remainingTime())))) {
+    if (!helper.waitForStarted(remaining())) {
         reportMissingHelperOnce(program);
         return std::nullopt;
     }
@@ -62,24 +63,29 @@ std::optional<PDFFileSummary> run(QStringList arguments, const QByteArray* input
         helper.write(*input);
         while (helper.bytesToWrite() > 0) {
             if (deadline.hasExpired()) return overBudget();
-            if (!helper.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))) &&
+            if (!helper.waitForBytesWritten(remaining()) &&
                 helper.state() != QProcess::Running)
                 break;
         }
         helper.closeWriteChannel();
     }
     QByteArray answer;
-    while (helper.state() != QProcess::NotRunning) {
+    for (;;) {
         if (deadline.hasExpired()) return overBudget();
-        helper.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+        const bool readMore = helper.waitForReadyRead(remaining());
         answer += helper.readAllStandardOutput();
         if (answer.size() > maximumAnswerBytes) {
             helper.kill();
             helper.waitForFinished(-1);
             return statusOnly(PDFFileSummary::Status::unreadable);
         }
+        if (readMore) continue;
+        if (helper.state() == QProcess::NotRunning) break;
+        // Its output is closed (or the wait ran out): what is left is waiting for its end.
+        if (!helper.waitForFinished(remaining())) return overBudget();
+        answer += helper.readAllStandardOutput();
+        break;
     }
-    answer += helper.readAllStandardOutput();
     if (helper.exitStatus() == QProcess::CrashExit) {
         // Out of processor time (SIGXCPU) is the budget; any other crash is the file's fault.
         const bool outOfTime = helper.exitCode() == SIGXCPU || helper.exitCode() == SIGKILL;

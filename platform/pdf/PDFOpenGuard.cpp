@@ -33,6 +33,8 @@ bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteA
     if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key)
         return checked(key, bytes);
     PDFOpenVerdicts::remember(key, *summary);
+    // The tools often open a file's bytes again from memory: they need no second check.
+    PDFOpenVerdicts::remember(PDFOpenVerdicts::keyOfData(bytes), *summary);
     return mayOpen(*summary);
 }
 

@@ -178,6 +178,18 @@ private Q_SLOTS:
         QVERIFY(PDFDocument::fromPath(path));
     }
 
+    // Once a file is checked, its bytes opened from memory (as the tools do) need no helper.
+    void aCheckedFileOpensFromItsBytesWithoutAnotherCheck() {
+        const QByteArray bytes = PDFFixtures::textPDF({"checked once"});
+        QVERIFY(PDFDocument::fromPath(fixture("checked.pdf", bytes)));
+        qputenv("TAVRICK_PDF_PROBE", folder_.filePath("no-such-helper").toLocal8Bit());
+        const bool opened = bool(PDFDocument::fromData(bytes));
+        const bool otherBytesOpened = bool(PDFDocument::fromData(PDFFixtures::textPDF({"unchecked"})));
+        qunsetenv("TAVRICK_PDF_PROBE");
+        QVERIFY(opened);
+        QVERIFY(!otherBytesOpened);
+    }
+
     // A verdict belongs to one version of a file: a file replaced under the same name is read
     // afresh.
     void aReplacedFileIsCheckedAgain() {

@@ -20,7 +20,7 @@ struct PDFFileSummary {
 };
 
 // Reads a PDF file's page count and, when thumbnailSize is not empty, a thumbnail of its first
-// page (crop box, one pixel per point, aspect ratio kept). The reading runs under the open budget
+// page (trim box, the part a document list shows; one pixel per point, aspect ratio kept). The reading runs under the open budget
 // that every file gets, so a hostile file ends as unreadable or overBudget instead of blocking
 // the caller. Blocks the calling thread; safe on any thread, several at once.
 // The reading runs in a helper process (about 20 ms for a normal file); what it found about a

@@ -27,7 +27,7 @@ PDFFileSummary summarize(const std::shared_ptr<PDFDocument>& document, const QSi
     if (const auto page = document->pageAtIndex(0)) {
         // A tiny drawing loads the file into the renderer when no thumbnail is asked for.
         const QSize drawn = thumbnailSize.isEmpty() ? QSize(1, 1) : thumbnailSize;
-        const QImage thumbnail = page->thumbnailOfSize(QSizeF(drawn), PDFDisplayBox::cropBox);
+        const QImage thumbnail = page->thumbnailOfSize(QSizeF(drawn), PDFDisplayBox::trimBox);
         if (!thumbnailSize.isEmpty()) summary.thumbnail = thumbnail;
     }
     return summary;

@@ -1,13 +1,13 @@
 #include "platform/pdf/PDFStorage.h"
 
-#include "platform/pdf/PDFPageTree.h"
-
 #include <QThread>
 #include <algorithm>
 #include <qpdf/Pipeline.hh>
-#include <stdexcept>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <stdexcept>
+
+#include "platform/pdf/PDFPageTree.h"
 
 const std::vector<QPDFObjectHandle> PDFStorage::noPages;
 

@@ -123,7 +123,8 @@ private Q_SLOTS:
         const Labels labels = labelsIn(app_->window());
         QVERIFY2(labels.misheard.isEmpty(), qPrintable(labels.misheard.join("; ")));
         QVERIFY2(labels.unnamedControls.isEmpty(), qPrintable(labels.unnamedControls.join("; ")));
-        for (const QString& text : expected) QVERIFY2(labels.shown.contains(text), qPrintable(text));
+        // Rows fill in their page counts as their documents are read.
+        for (const QString& text : expected) QTRY_VERIFY2(labelsIn(app_->window()).shown.contains(text), qPrintable(text));
     }
 
     // No scene fixes a label's spoken name; its outlet's identifier stays its object name.

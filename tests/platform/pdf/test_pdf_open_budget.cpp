@@ -147,6 +147,14 @@ private Q_SLOTS:
         QVERIFY(probePDFFile(path).thumbnail.isNull());  // none unless asked for
     }
 
+    // A list shows the trim box: a mark outside it is not in the thumbnail, one inside it is.
+    void probeThumbnailShowsTheTrimBox() {
+        const QString outside = fixture("outside.pdf", HostilePDFs::pageWithBoxes("/MediaBox [0 0 200 200] /TrimBox [100 100 200 200]"));
+        const QString inside = fixture("inside.pdf", HostilePDFs::pageWithBoxes("/MediaBox [0 0 200 200] /TrimBox [0 0 50 50]"));
+        QVERIFY(PDFFixtures::isBlank(probePDFFile(outside, QSize(120, 240)).thumbnail));
+        QVERIFY(!PDFFixtures::isBlank(probePDFFile(inside, QSize(120, 240)).thumbnail));
+    }
+
     void probesRunFromSeveralThreadsAtOnce() {
         const QList<std::pair<QString, Status>> files{
             {fixture("a.pdf", PDFFixtures::textPDF({"a"})), Status::readable},

@@ -25,6 +25,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIWindow.h"
+#include "support/ImageFixtures.h"
 #include "support/TestMain.h"
 
 using PreviewFixtures::hasThumbnail;
@@ -190,6 +191,8 @@ private Q_SLOTS:
         QCOMPARE(shown.navigation->viewControllers().size(), 1);
     }
 
+    // A photo as taken goes in as the very JPEG file (its EXIF orientation kept as the drawing
+    // matrix: stored 80 x 120 and turned, it stands 120 x 80); a cut one is a new picture.
     void aPickedPhotoBecomesTheLastPage_data() {
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QSizeF>("pageSize");
@@ -202,8 +205,9 @@ private Q_SLOTS:
         if (editing) UserDefaults::standard().setValue("isPhotoEditigOn", true);
         QDir(PHPhotoLibrary::libraryPath()).removeRecursively();
         QDir().mkpath(PHPhotoLibrary::libraryPath());
-        Fixtures::writeBytes(PHPhotoLibrary::libraryPath() + "/photo.png",
-                             PDFFixtures::encoded(PDFFixtures::quadrants(120, 80), "PNG"));
+        const QByteArray jpeg =
+            PDFFixtures::withExifOrientation(PDFFixtures::encoded(PDFFixtures::quadrants(80, 120), "JPEG"), 6);
+        Fixtures::writeBytes(PHPhotoLibrary::libraryPath() + "/photo.jpg", jpeg);
         ShownPreview shown(PreviewFixtures::document("Photos", 3));
         shown.tap("addPageButton");
         auto* picker = shown.presented<UIImagePickerController>();
@@ -216,6 +220,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown.preview->presentedViewController());
         const auto saved = PDFDocument::fromURL(shown.url);
         QCOMPARE(saved->pageAtIndex(3)->boundsForBox(PDFDisplayBox::mediaBox).size(), pageSize);
+        QCOMPARE(ImageFixtures::pageImageStreams(urlPath(shown.url)).at(3) == jpeg, !editing);
         QCOMPARE(shown.shownIndex(), 3);
         QVERIFY(hasThumbnail(shown.url));
     }

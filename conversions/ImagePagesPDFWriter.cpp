@@ -1,6 +1,7 @@
 #include "conversions/ImagePagesPDFWriter.h"
 
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 #include "documents/FileNaming.h"
 #include "documents/LocalFileManager.h"
@@ -11,10 +12,12 @@ ImagePagesPDFWriter::ImagePagesPDFWriter() : document_(std::make_unique<PDFDocum
 
 ImagePagesPDFWriter::~ImagePagesPDFWriter() = default;
 
-void ImagePagesPDFWriter::appendImageData(const QByteArray& encodedImage) {
+bool ImagePagesPDFWriter::appendImageFile(const QString& path) {
+    const std::shared_ptr<PDFPage> page = PDFPage::fromImageFile(path);
+    if (!page) return false;
     ++images_;
-    if (const std::shared_ptr<PDFPage> page = PDFPage::fromImageData(encodedImage))
-        document_->insertPage(*page, document_->pageCount());
+    document_->insertPage(*page, document_->pageCount());
+    return true;
 }
 
 void ImagePagesPDFWriter::appendImage(const QImage& image) {
@@ -29,16 +32,19 @@ int ImagePagesPDFWriter::pageCount() const {
 ImagePagesPDFWriter::Outcome ImagePagesPDFWriter::write(const LocalFileManager& store) {
     written_.clear();
     error_.clear();
+    reason_.clear();
     if (images_ == 0) return Outcome::noImages;
     if (document_->pageCount() != images_) return Outcome::pageNotMade;
-    const QByteArray data = document_->dataRepresentation();
-    if (data.isEmpty()) return Outcome::pageNotMade;
 
     const QUrl destination = store.freeDestination(store.rootFolderURL(), pdfFileName());
-    QSaveFile file(urlPath(destination));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error_ = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: %2")
-                     .arg(lastPathComponent(destination), file.errorString());
+    // The write reports only that it failed; the system's reason is what the failing call
+    // left in errno.
+    errno = 0;
+    if (!document_->writeToURL(destination)) {
+        const int err = errno;
+        if (err != 0) reason_ = QString::fromLocal8Bit(std::strerror(err));
+        error_ = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved").arg(lastPathComponent(destination)) +
+                 (reason_.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason_ + QLatin1Char('.'));
         return Outcome::writeFailed;
     }
     written_ = destination;

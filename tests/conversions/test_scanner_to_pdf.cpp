@@ -93,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(scanPages(camera, 1));
         camera->save();
         QTRY_VERIFY(!tools.grid->presentedViewController());
-        QTRY_VERIFY(Toast::visibleTexts().contains(QStringLiteral("The PDF could not be saved.")));
+        QTRY_VERIFY(Toast::visibleTexts().contains(QStringLiteral("The PDF could not be saved. Not a directory.")));
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
         QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),

@@ -2,6 +2,7 @@
 
 #include "PDFFixtures.h"
 #include "platform/pdf/PDFDocument.h"
+#include "support/ImageFixtures.h"
 #include "support/TestMain.h"
 
 using namespace PDFFixtures;
@@ -241,6 +242,8 @@ private Q_SLOTS:
         QVERIFY(!PDFPage::fromImageData({}));
         QVERIFY(!PDFPage::fromImageData("not an image"));
         QVERIFY(!PDFPage::fromImageData(jpeg.left(20)));
+        // A header that claims 65535 x 65535 pixels over a few bytes of data.
+        QVERIFY(!PDFPage::fromImageData(ImageFixtures::hugeDeclaredJPEG()));
         QVERIFY(!PDFPage::fromImage(QImage()));
     }
 

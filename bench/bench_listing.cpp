@@ -1,40 +1,33 @@
-// Listing the documents folder: 300 ten-page PDFs with their thumbnails already made (warm) and
-// without (cold, every listing renders all of them), and making one thumbnail.
+// Listing the documents folder of 1,000 ten-page PDFs: warm (thumbnails made, the documents read
+// once by this process: the app's every later refresh), first (thumbnails made, documents not
+// read yet in this process: the first refresh after a launch), cold (no thumbnails: every
+// document is read and its thumbnail made), and making one thumbnail. Side by side: `qpdf
+// --show-npages`, the reference tool's smallest reading of a page count, over the same files.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
 
+#include "BenchSupport.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/URL.h"
 
 namespace {
 
-constexpr int kDocuments = 300;
+constexpr int kDocuments = 1000;
 constexpr int kPagesPerDocument = 10;
-
-void writeSamplePdf(const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < kPagesPerDocument; ++page) {
-        if (page > 0) writer.newPage();
-        painter.drawRect(36, 36, 520, 760);
-        for (int line = 0; line < 40; ++line) {
-            painter.drawText(54, 72 + line * 18, QStringLiteral("Page %1, line %2: the quick brown fox").arg(page + 1).arg(line));
-        }
-    }
-}
 
 // A folder of kDocuments copies of one sample document.
 class DocumentsFolder {
 public:
     DocumentsFolder() {
         const QString sample = dir_.filePath("sample.pdf.source");
-        writeSamplePdf(sample);
+        BenchSupport::writeSamplePdf(sample, kPagesPerDocument, 40);
         QDir().mkpath(dir_.filePath("docs"));
         for (int i = 0; i < kDocuments; ++i) {
             QFile::copy(sample, dir_.filePath(QStringLiteral("docs/Document %1.pdf").arg(i, 3, 10, QLatin1Char('0'))));
@@ -43,6 +36,19 @@ public:
     }
     const QUrl& url() const { return folder_; }
     void removeThumbnails() const { QDir(urlPath(folder_) + "/.TavrickThumbs").removeRecursively(); }
+    // Gives every document a new modification time, so nothing read before counts as current.
+    void touchDocuments() const {
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QString& name : QDir(urlPath(folder_)).entryList({"*.pdf"}, QDir::Files)) {
+            QFile file(urlPath(folder_) + '/' + name);
+            if (file.open(QIODevice::ReadWrite)) file.setFileTime(now, QFileDevice::FileModificationTime);
+        }
+    }
+    QStringList documents() const {
+        QStringList paths;
+        for (const QString& name : QDir(urlPath(folder_)).entryList({"*.pdf"}, QDir::Files)) paths << urlPath(folder_) + '/' + name;
+        return paths;
+    }
 
 private:
     QTemporaryDir dir_;
@@ -54,16 +60,60 @@ DocumentsFolder& folder() {
     return instance;
 }
 
+// Milliseconds a document, kept for the ratio printed at the end.
+double warmMsPerDocument = 0;
+double qpdfMsPerDocument = 0;
+
 void BM_ListWarm(benchmark::State& state) {
     LocalFileManager store;
     store.listFiles(folder().url(), SortyFileType::date);  // makes the thumbnails
+    QElapsedTimer clock;
+    clock.start();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
+    }
+    warmMsPerDocument = clock.nsecsElapsed() / 1e6 / double(kDocuments * state.iterations());
+    state.counters["per_document"] =
+        benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ListWarm)->Unit(benchmark::kMillisecond);
+
+void BM_ListFirstInProcess(benchmark::State& state) {
+    LocalFileManager store;
+    store.listFiles(folder().url(), SortyFileType::date);  // makes the thumbnails
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder().touchDocuments();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
     }
     state.counters["per_document"] =
         benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ListWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_QpdfShowNpages(benchmark::State& state) {
+    const QStringList documents = folder().documents();
+    double peak = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        for (const QString& document : documents) {
+            const BenchSupport::ChildRun run =
+                BenchSupport::runChild(QStringLiteral("/usr/bin/qpdf"), {QStringLiteral("--show-npages"), document});
+            if (!run.ok) {
+                state.SkipWithError("qpdf failed");
+                return;
+            }
+            peak = std::max(peak, run.peakMB);
+        }
+    }
+    qpdfMsPerDocument = clock.nsecsElapsed() / 1e6 / double(kDocuments * state.iterations());
+    state.counters["per_document"] =
+        benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_QpdfShowNpages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_ListCold(benchmark::State& state) {
     LocalFileManager store;
@@ -76,7 +126,7 @@ void BM_ListCold(benchmark::State& state) {
     state.counters["per_document"] =
         benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ListCold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListCold)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_GenerateOneThumbnail(benchmark::State& state) {
     LocalFileManager store;
@@ -95,5 +145,12 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    std::printf("peak memory of this process (all listings): %.0f MB\n", self.ru_maxrss / 1024.0);
+    if (warmMsPerDocument > 0 && qpdfMsPerDocument > 0) {
+        std::printf("warm listing %.4f ms a document, qpdf --show-npages %.3f ms a document: ratio %.4f\n",
+                    warmMsPerDocument, qpdfMsPerDocument, warmMsPerDocument / qpdfMsPerDocument);
+    }
     return 0;
 }

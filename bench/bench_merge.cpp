@@ -1,5 +1,5 @@
 // Merging two 500-page PDFs the way the merge screen does (page objects copied into a new
-// document, serialised, written), side by side with
+// document, streamed into the file), side by side with
 // `qpdf --empty --pages a.pdf b.pdf -- out.pdf` on the same files.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 
 #include "pagetools/MergedDocument.h"
-#include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
 
@@ -60,9 +59,8 @@ void BM_MergeScreenPath(benchmark::State& state) {
     qint64 bytes = 0;
     for (auto _ : state) {
         const auto merged = mergedDocument(files);
-        const QByteArray data = merged->dataRepresentation();
-        if (!FileManager::defaultManager().createFileAtPath(sources().output(), data)) state.SkipWithError("write failed");
-        bytes = data.size();
+        if (!merged->writeToURL(fileURLWithPath(sources().output()))) state.SkipWithError("write failed");
+        bytes = QFile(sources().output()).size();
     }
     state.counters["output_bytes"] = double(bytes);
 }

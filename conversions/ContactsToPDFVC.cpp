@@ -10,7 +10,6 @@
 #include "documents/FileNaming.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/DataWriting.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileError.h"
 #include "platform/pdf/PDFDocument.h"
@@ -163,16 +162,11 @@ void ContactsToPDFVC::convertContactsToPDF() {
         showFailureToast();
         return;
     }
-    const QByteArray data = document->dataRepresentation();
-    if (data.isEmpty()) {
-        showFailureToast();
-        return;
-    }
     try {
-        writeDataToURL(data, localFileManager->freeDestination(localFileManager->rootFolderURL(), name));
+        document->saveToURL(localFileManager->freeDestination(localFileManager->rootFolderURL(), name));
     } catch (const FileError& error) {
         Console::print(error.localizedDescription());
-        showFailureToast();
+        showFailureToast(error.localizedDescription());
         return;
     }
     QPointer<ContactsToPDFVC> self(this);
@@ -182,9 +176,11 @@ void ContactsToPDFVC::convertContactsToPDF() {
     popAfterSuccess(this);
 }
 
-void ContactsToPDFVC::showFailureToast() {
+void ContactsToPDFVC::showFailureToast(const QString& reason) {
+    QString text = QStringLiteral("Something went wrong, please try gain.");
+    if (!reason.isEmpty()) text += QLatin1Char('\n') + reason;
     QPointer<ContactsToPDFVC> self(this);
-    DispatchQueue::main().async([self] {
-        if (self) Toast::show(self->view(), QStringLiteral("Something went wrong, please try gain."));
+    DispatchQueue::main().async([self, text] {
+        if (self) Toast::show(self->view(), text);
     });
 }

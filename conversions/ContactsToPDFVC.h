@@ -59,7 +59,8 @@ protected:
     void loadView() override;
 
 private:
-    void showFailureToast();
+    // "Something went wrong, please try gain.", with the reason (a file error's sentence) under it.
+    void showFailureToast(const QString& reason = {});
 
     std::unique_ptr<Ui::ContactsToPDFVC> ui_;
 };

@@ -110,9 +110,9 @@ void ConvertionsVC::finishDownload(const QPointer<ConvertionsVC>& screen, const 
                                    const std::optional<HTTPURLResponse>& response,
                                    const std::optional<NetworkError>& error, const LocalFileManager& store,
                                    const QString& name) {
-    const auto fail = [screen] {
-        DispatchQueue::main().async([screen] {
-            if (screen) screen->showConversionFailure();
+    const auto fail = [screen](const QString& reason = {}) {
+        DispatchQueue::main().async([screen, reason] {
+            if (screen) screen->showConversionFailure(reason);
         });
     };
     if (location.isEmpty() || error) {
@@ -138,7 +138,7 @@ void ConvertionsVC::finishDownload(const QPointer<ConvertionsVC>& screen, const 
     } catch (const FileError& copyError) {
         Console::print(QStringLiteral("Error creating a file ") + destination.toString() + QStringLiteral(" : ") +
                        copyError.localizedDescription());
-        fail();
+        fail(copyError.localizedDescription());
         return;
     }
     Console::print(QStringLiteral("Successfully downloaded. Status code: ") + QString::number(response->statusCode));
@@ -155,7 +155,9 @@ void ConvertionsVC::showConversionSuccess() {
     if (UITabBarController* tabs = tabBarController()) tabs->setSelectedIndex(2);
 }
 
-void ConvertionsVC::showConversionFailure() {
+void ConvertionsVC::showConversionFailure(const QString& reason) {
     ProgressOverlay::hideHUDForView(view(), true);
-    showAlert(this, QStringLiteral("Something went wrong"), QStringLiteral("Please try again"), QStringLiteral("Ok"));
+    const QString retry = QStringLiteral("Please try again");
+    showAlert(this, QStringLiteral("Something went wrong"), reason.isEmpty() ? retry : reason + QLatin1Char(' ') + retry,
+              QStringLiteral("Ok"));
 }

@@ -4,6 +4,7 @@
 
 #include "conversions/ConvertionsVC.h"
 #include "conversions/ImagePagesPDFJob.h"
+#include "documents/ShowAlert.h"
 #include "platform/foundation/Console.h"
 #include "platform/media/SaneScanner.h"
 #include "platform/ui/ProgressOverlay.h"
@@ -15,11 +16,18 @@ constexpr int kDocumentsTab = 2;
 }
 
 void ConvertionsVC::startDocumentScan() {
-    // Looking for scanners may take a while (USB, network); the camera opens once one is found,
-    // and without a scanner the tap does nothing.
+    // Looking for scanners takes seconds (USB, network): the overlay says the tap was taken.
+    ProgressOverlay::showHUDAddedTo(view(), true);
     QPointer<ConvertionsVC> self(this);
-    SaneScanner::fetchDevices([self](const QList<ScannerDevice>& devices, const QString&) {
-        if (!self || devices.isEmpty() || self->presentedViewController()) return;
+    SaneScanner::fetchDevices([self](const QList<ScannerDevice>& devices, const QString& error) {
+        if (!self) return;
+        ProgressOverlay::hideHUDForView(self->view(), true);
+        if (devices.isEmpty()) {
+            // The reason is SANE's when it could not even start.
+            showAlert(self, QStringLiteral("No scanner found."), error, QStringLiteral("Ok"));
+            return;
+        }
+        if (self->presentedViewController()) return;
         auto* camera = new VNDocumentCameraViewController;
         camera->setDevices(devices);
         camera->setDelegate(self);

@@ -85,7 +85,9 @@ public:
                                const std::optional<HTTPURLResponse>& response, const std::optional<NetworkError>& error,
                                const LocalFileManager& store, const QString& name);
     void showConversionSuccess();
-    void showConversionFailure();
+    // Hides the overlay and shows "Something went wrong"; a reason (a file error's sentence)
+    // goes before "Please try again".
+    void showConversionFailure(const QString& reason = {});
 
     // Unlock: after the pick, a protected copy gets a password prompt; anything else is "not
     // locked" and the copy stays.
@@ -110,7 +112,8 @@ public:
     // success toast, the review request and the documents tab, or the failure toast.
     void photosToPDF(const QList<PHAsset>& assets);
 
-    // Scanner to PDF: opens the document camera once a scanner is found (none: nothing happens).
+    // Scanner to PDF: looks for scanners behind the progress overlay, then opens the document
+    // camera with them, or shows the alert "No scanner found." when there is none.
     void startDocumentScan();
     // The camera's "Save": one page per scanned page, written off the main thread; the camera
     // closes, then showScanSuccess() or the failure toast. Failure and cancel of the camera

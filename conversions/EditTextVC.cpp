@@ -84,8 +84,9 @@ void EditTextVC::convertTextToPDF(const QString& text) {
                                                                fileName(QStringLiteral("Text PDF"), QStringLiteral(".pdf")));
     try {
         writeDataToURL(renderTextPDF(text), destination);
-    } catch (const FileError&) {
-        Toast::show(view(), NSLocalizedString(kFailed));
+    } catch (const FileError& error) {
+        // The system's reason (no space left, permission denied) under the message.
+        Toast::show(view(), NSLocalizedString(kFailed) + QLatin1Char('\n') + error.localizedDescription());
         return;
     }
     Toast::show(view(), NSLocalizedString(QStringLiteral("Successfully converted to PDF.")));

@@ -107,7 +107,9 @@ void DocumentPreviewViewController::viewDidLoad() {
     pdfView->setDisplayMode(PDFDisplayMode::singlePage);
     pdfView->setAutoScales(true);
     pdfView->setDisplayDirection(PDFDisplayDirection::horizontal);
-    pdfView->setDocument(file ? file->pdfDocument : nullptr);
+    // The document is opened now, for as long as the screen shows it; a file that does not open
+    // shows no pages.
+    pdfView->setDocument(file ? PDFDocument::fromURL(file->fileURL) : nullptr);
     pdfView->usePageViewController(true);
     hideScrollIndicators(*pdfView);
 

@@ -14,7 +14,20 @@ QString prefixedStem(const QString& prefix, const QDateTime& now) {
 }  // namespace
 
 QString fileNameTimestamp(const QDateTime& now) {
-    return DateFormatter(QStringLiteral("dd:MM:yyyy HH:mm:ss")).stringFromDate(now);
+    // A batch names many files within one second: the time stamp of the last second named on
+    // this thread is kept, so the formatter is built at most once per second and thread.
+    struct Named {
+        qint64 second = 0;
+        int offsetFromUtc = 0;
+        QString stamp;
+    };
+    thread_local Named last;
+    const qint64 second = now.toSecsSinceEpoch();
+    const int offset = now.offsetFromUtc();
+    if (last.stamp.isEmpty() || last.second != second || last.offsetFromUtc != offset) {
+        last = Named{second, offset, DateFormatter(QStringLiteral("dd:MM:yyyy HH:mm:ss")).stringFromDate(now)};
+    }
+    return last.stamp;
 }
 
 QString fileName(const QString& prefix, const QString& fileExtension, const QDateTime& now) {

@@ -1,11 +1,15 @@
 #include "documents/HomeVC.h"
 
+#include <algorithm>
+#include <atomic>
+
 #include "app/AppDelegate.h"
 #include "app/BarButtons.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/DocumentsTableViewCell.h"
 #include "pagetools/SelectedFilesVC.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
@@ -25,6 +29,8 @@ const QString kCellIdentifier = QStringLiteral("DocumentsTableViewCell");
 const QString kReloadViewModels = QStringLiteral("ReloadViewModels");
 const QString kAskOnSwipeDelete = QStringLiteral("askOnSwipeDelete");
 constexpr qreal kMergeButtonCornerRadius = 25.0;
+// Documents read at once while a list fills in.
+constexpr qsizetype kReadingWorkers = 3;
 
 // The text without the blanks and tabs at either end (line breaks are kept).
 QString trimmedOfBlanks(const QString& text) {
@@ -41,9 +47,16 @@ UIImage actionPicture(const QString& symbol) {
 }
 }  // namespace
 
+// One refresh. Its workers stop at the next document once a newer refresh (or the screen's end)
+// supersedes it; what they still deliver is dropped.
+struct HomeVC::ListingRun {
+    std::atomic<bool> superseded{false};
+};
+
 HomeVC::HomeVC(QObject* parent) : BaseVC(parent), ui_(std::make_unique<Ui::HomeVC>()) {}
 
 HomeVC::~HomeVC() {
+    if (listingRun_) listingRun_->superseded = true;
     NotificationCenter::defaultCenter().removeObserver(this);
 }
 
@@ -91,10 +104,59 @@ void HomeVC::viewWillAppear(bool animated) {
 }
 
 void HomeVC::fetchViewModels() {
+    if (listingRun_) listingRun_->superseded = true;
+    const auto run = std::make_shared<ListingRun>();
+    listingRun_ = run;
+    QPointer<HomeVC> self(this);
+    const LocalFileManager store = *localFileManager;
+    const SortyFileType order = sortType;
+    // Made (when missing) on the main thread as the refresh starts; workers only read it.
     const QUrl folder = localFileManager->rootFolderURL();
-    viewModels = localFileManager->listFiles(folder, sortType);
+    DispatchQueue::global().async([self, run, store, order, folder] {
+        if (run->superseded) return;
+        const QList<std::shared_ptr<File>> entries = store.listEntries(folder, order);
+        DispatchQueue::main().async([self, run, entries] {
+            if (self && !run->superseded) self->showEntries(entries, run);
+        });
+    });
+}
+
+void HomeVC::showEntries(const QList<std::shared_ptr<File>>& entries, const std::shared_ptr<ListingRun>& run) {
+    viewModels = entries;
     tableView->reloadData();
     setEmptyStateShown(viewModels.isEmpty());
+    readEntries(entries, run);
+}
+
+void HomeVC::readEntries(const QList<std::shared_ptr<File>>& entries, const std::shared_ptr<ListingRun>& run) {
+    QPointer<HomeVC> self(this);
+    const LocalFileManager store = *localFileManager;
+    // A few workers share the rows in turn (worker k reads rows k, k + n, ...), so the rows in
+    // sight at the top fill in first; the last worker to end reports the listing finished.
+    const int workers = static_cast<int>(std::clamp<qsizetype>(entries.size(), 1, kReadingWorkers));
+    auto running = std::make_shared<std::atomic<int>>(workers);
+    for (int worker = 0; worker < workers; ++worker) {
+        DispatchQueue::global().async([self, run, store, entries, running, worker, workers] {
+            for (qsizetype row = worker; row < entries.size() && !run->superseded; row += workers) {
+                const std::shared_ptr<File> entry = entries.at(row);
+                std::shared_ptr<File> read = store.readEntry(*entry);
+                DispatchQueue::main().async([self, run, entry, read] {
+                    if (self && !run->superseded) self->fillRow(entry, read);
+                });
+            }
+            if (--*running > 0) return;
+            DispatchQueue::main().async([self, run] {
+                if (self && !run->superseded) Q_EMIT self->listingFinished();
+            });
+        });
+    }
+}
+
+void HomeVC::fillRow(const std::shared_ptr<File>& entry, const std::shared_ptr<File>& read) {
+    const qsizetype row = viewModels.indexOf(entry);
+    if (row < 0) return;  // deleted meanwhile
+    viewModels[row] = read;
+    tableView->reloadRowsAtIndexPaths({IndexPath::forRow(static_cast<int>(row))});
 }
 
 void HomeVC::setEmptyStateShown(bool shown) {
@@ -195,9 +257,12 @@ void HomeVC::removeDocument(const std::shared_ptr<File>& file) {
     } catch (const FileError&) {
         return;
     }
-    // The row of this document now: the list may have been read again while a confirmation was up.
-    const qsizetype row = viewModels.indexOf(file);
-    if (row < 0) return;
+    // The row of this document now: the list may have been read again (or the row filled in)
+    // while a confirmation was up.
+    const auto shown = std::find_if(viewModels.cbegin(), viewModels.cend(),
+                                    [&](const std::shared_ptr<File>& row) { return row->fileURL == file->fileURL; });
+    if (shown == viewModels.cend()) return;
+    const qsizetype row = shown - viewModels.cbegin();
     viewModels.removeAt(row);
     tableView->deleteRowsAtIndexPaths({IndexPath::forRow(static_cast<int>(row))}, UITableViewRowAnimation::fade);
     if (viewModels.isEmpty()) setEmptyStateShown(true);

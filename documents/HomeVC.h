@@ -20,7 +20,9 @@ class UILabel;
 
 // The home screen: the documents of the app folder, newest first. A tap opens the preview, a
 // leftward swipe offers Delete and Rename, the merge button opens the merge screen. The list is
-// read afresh every time the screen is about to be shown.
+// read afresh every time the screen is about to be shown, off the main thread: the rows appear
+// as soon as the folder is read, then each row's page count and thumbnail fill in as its
+// document is read. A refresh supersedes the one before it, whose results are dropped.
 class HomeVC : public BaseVC, public UITableViewDataSource, public UITableViewDelegate {
     Q_OBJECT
 
@@ -33,7 +35,7 @@ public:
     UITableView* tableView = nullptr;
     UIImageView* covertedImageView = nullptr;
     UIButton* mergrPDFbtn = nullptr;
-    // The rows, in display order.
+    // The rows, in display order. A row whose document is not read yet has an empty pagesCount.
     QList<std::shared_ptr<File>> viewModels;
     std::optional<LocalFileManager> localFileManager;
     SortyFileType sortType = SortyFileType::date;
@@ -55,7 +57,12 @@ public:
     UISwipeActionsConfigurationPtr trailingSwipeActionsConfigurationForRowAtIndexPath(UITableView* tableView,
                                                                                       const IndexPath& indexPath) override;
 
+Q_SIGNALS:
+    // The refresh last started has read every row: page counts and thumbnails are in.
+    void listingFinished();
+
 public Q_SLOTS:
+    // Starts a refresh; returns at once.
     void fetchViewModels();
     void mergePDFBtnPressed();
     void textFieldDidChange();
@@ -64,10 +71,16 @@ protected:
     void loadView() override;
 
 private:
+    struct ListingRun;
+    void showEntries(const QList<std::shared_ptr<File>>& entries, const std::shared_ptr<ListingRun>& run);
+    void readEntries(const QList<std::shared_ptr<File>>& entries, const std::shared_ptr<ListingRun>& run);
+    void fillRow(const std::shared_ptr<File>& entry, const std::shared_ptr<File>& read);
     void deleteDocument(const IndexPath& indexPath);
     void removeDocument(const std::shared_ptr<File>& file);
     void renameDocument(const IndexPath& indexPath);
     void setEmptyStateShown(bool shown);
 
     std::unique_ptr<Ui::HomeVC> ui_;
+    // The refresh whose rows are shown or awaited.
+    std::shared_ptr<ListingRun> listingRun_;
 };

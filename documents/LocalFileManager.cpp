@@ -8,11 +8,13 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/UIDevice.h"
+#include "documents/FreeNames.h"
+#include "documents/PageCountMemo.h"
+#include "documents/ThumbnailFailureRecord.h"
+#include "documents/URLFileAttributes.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/URL.h"
-#include "platform/pdf/PDFDocument.h"
-#include "platform/pdf/PDFPage.h"
+#include "platform/ui/UIDevice.h"
 
 namespace {
 
@@ -94,6 +96,12 @@ QUrl LocalFileManager::rootFolderURL() const {
 }
 
 QList<std::shared_ptr<File>> LocalFileManager::listFiles(const QUrl& folder, SortyFileType sortType) const {
+    QList<std::shared_ptr<File>> files = listEntries(folder, sortType);
+    for (auto& file : files) file = readEntry(*file);
+    return files;
+}
+
+QList<std::shared_ptr<File>> LocalFileManager::listEntries(const QUrl& folder, SortyFileType sortType) const {
     QList<QUrl> entries;
     try {
         entries = filesManager->contentsOfDirectoryAtURL(folder, FileManager::skipsHiddenFiles);
@@ -103,16 +111,34 @@ QList<std::shared_ptr<File>> LocalFileManager::listFiles(const QUrl& folder, Sor
     QList<std::shared_ptr<File>> files;
     files.reserve(entries.size());
     for (const QUrl& entry : entries) {
-        auto file = std::make_shared<File>(entry);
-        if (!file->displayName.isEmpty()) files.append(file);
-        createFolder(folder, kThumbnailFolderName);
-        const QUrl thumbnail = thumbnailURL(entry);
-        if (pathExtension(entry) == QLatin1String("pdf") && !filesManager->fileExistsAtPath(urlPath(thumbnail))) {
-            writeThumbnail(entry, thumbnail);
-        }
+        auto file = File::unread(entry);
+        if (!file->displayName.isEmpty()) files.append(std::move(file));
     }
+    if (!entries.isEmpty()) createFolder(folder, kThumbnailFolderName);
     sortFiles(files, sortType);
     return files;
+}
+
+std::shared_ptr<File> LocalFileManager::readEntry(const File& entry) const {
+    const std::optional<FileAttributes>& attributes = entry.fileAttributes;
+    if (!attributes || attributes->fileType == FileType::directory) return entry.withPages(PDFFileSummary{});
+    const QString path = urlPath(entry.fileURL);
+    if (pathExtension(entry.fileURL) == QLatin1String("pdf")) {
+        const QUrl thumbnail = thumbnailURL(entry.fileURL);
+        const QString thumbnailPath = urlPath(thumbnail);
+        if (!filesManager->fileExistsAtPath(thumbnailPath)) {
+            if (const auto noted = ThumbnailFailureRecord::matching(thumbnailPath, *attributes)) {
+                return entry.withPages(*noted);
+            }
+            const PDFFileSummary reading = writeThumbnail(entry.fileURL, thumbnail, attributes);
+            PageCountMemo::remember(path, *attributes, reading);
+            return entry.withPages(reading);
+        }
+    }
+    if (const auto known = PageCountMemo::lookup(path, *attributes)) return entry.withPages(*known);
+    const PDFFileSummary reading = readPageCount(entry);
+    PageCountMemo::remember(path, *attributes, reading);
+    return entry.withPages(reading);
 }
 
 void LocalFileManager::createFolder(const QUrl& parent, const QString& name) const {
@@ -124,6 +150,7 @@ void LocalFileManager::createFolder(const QUrl& parent, const QString& name) con
 }
 
 void LocalFileManager::deleteThumbnail(const QUrl& documentURL) const {
+    ThumbnailFailureRecord::remove(urlPath(thumbnailURL(documentURL)));
     try {
         filesManager->removeItemAtURL(thumbnailURL(documentURL));
     } catch (const FileError& error) {
@@ -147,7 +174,7 @@ QUrl LocalFileManager::thumbnailURL(const QUrl& documentURL) const {
 }
 
 void LocalFileManager::generateThumbnail(const QUrl& documentURL) const {
-    writeThumbnail(documentURL, thumbnailURL(documentURL));
+    writeThumbnail(documentURL, thumbnailURL(documentURL), ::fileAttributes(documentURL));
 }
 
 void LocalFileManager::renameFile(const QUrl& documentURL, const QString& newName) const {
@@ -161,14 +188,9 @@ void LocalFileManager::renameFile(const QUrl& documentURL, const QString& newNam
 }
 
 QUrl LocalFileManager::freeDestination(const QUrl& folder, const QString& fileName) const {
-    QUrl candidate = appendingPathComponent(folder, fileName);
-    const QString stem = deletingPathExtension(fileName);
-    const QString extension = pathExtension(fileName);
-    const QString dotExtension = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
-    for (int number = 2; existsAsAnything(*filesManager, urlPath(candidate)); ++number) {
-        candidate = appendingPathComponent(folder, QStringLiteral("%1 (%2)%3").arg(stem, QString::number(number), dotExtension));
-    }
-    return candidate;
+    return appendingPathComponent(folder, firstFreeName(fileName, [&](const QString& name) {
+                                      return existsAsAnything(*filesManager, urlPath(appendingPathComponent(folder, name)));
+                                  }));
 }
 
 QSize LocalFileManager::thumbnailSize() {
@@ -176,16 +198,17 @@ QSize LocalFileManager::thumbnailSize() {
     return pad ? QSize(225, 450) : QSize(120, 240);
 }
 
-void LocalFileManager::writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail) const {
-    QFile source(urlPath(documentURL));
-    if (!source.open(QIODevice::ReadOnly)) return;
-    const auto document = PDFDocument::fromData(source.readAll());
-    if (!document) return;
-    const auto page = document->pageAtIndex(0);
-    if (!page) return;
-    const QImage image = page->thumbnailOfSize(QSizeF(thumbnailSize()), PDFDisplayBox::trimBox);
-    if (image.isNull()) return;
-    const QByteArray jpeg = jpegData(image);
-    if (jpeg.isEmpty()) return;
-    filesManager->createFileAtPath(urlPath(thumbnail), jpeg);
+PDFFileSummary LocalFileManager::writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail,
+                                                const std::optional<FileAttributes>& attributes) const {
+    const QString thumbnailPath = urlPath(thumbnail);
+    const PDFFileSummary reading = probePDFFile(urlPath(documentURL), thumbnailSize());
+    // A document deleted while it was read leaves nothing behind.
+    if (!filesManager->fileExistsAtPath(urlPath(documentURL))) return reading;
+    const QByteArray jpeg = reading.thumbnail.isNull() ? QByteArray() : jpegData(reading.thumbnail);
+    if (jpeg.isEmpty()) {
+        if (attributes) ThumbnailFailureRecord::write(*filesManager, thumbnailPath, *attributes, reading);
+    } else if (filesManager->createFileAtPath(thumbnailPath, jpeg)) {
+        ThumbnailFailureRecord::remove(thumbnailPath);
+    }
+    return reading;
 }

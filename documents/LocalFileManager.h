@@ -9,11 +9,13 @@
 #include "documents/File.h"
 #include "documents/SortyFileType.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/pdf/PDFFileProbe.h"
 
 // The document store: the app folder "Tavrick" inside the Documents directory, listings of a
 // folder as File records with a first-page JPEG thumbnail per PDF (kept in the folder's hidden
-// ".TavrickThumbs"), renames and thumbnail removal. It keeps no index: every listing reads the
-// folder afresh. Each screen makes its own; calls run to their end on the caller's thread.
+// ".TavrickThumbs"), renames and thumbnail removal. Every listing reads the folder afresh; no
+// document is kept open. Each screen makes its own; calls run to their end on the caller's
+// thread, and every call but the folder creation may run on any thread.
 class LocalFileManager {
 public:
     LocalFileManager();
@@ -26,15 +28,26 @@ public:
     // into it fail in their tools). Safe on any thread.
     virtual QUrl rootFolderURL() const;
 
-    // The folder's visible entries as records, each PDF ("pdf" extension, exactly) given a
-    // thumbnail when it has none. A folder that cannot be read lists as empty.
+    // The folder's visible entries as whole records (listEntries, then readEntry for each, in
+    // order). A folder that cannot be read lists as empty.
     virtual QList<std::shared_ptr<File>> listFiles(const QUrl& folder, SortyFileType sortType) const;
+
+    // The folder's visible entries, sorted, as records whose documents are not read yet
+    // (pagesCount empty): reads only the folder and the entries' attributes, and makes the
+    // thumbnail folder. A folder that cannot be read lists as empty.
+    virtual QList<std::shared_ptr<File>> listEntries(const QUrl& folder, SortyFileType sortType) const;
+
+    // The entry's record with its page count. A PDF ("pdf" extension, exactly) without a thumbnail
+    // gets one from the same reading, unless its last attempt failed and the file has not changed
+    // since (same size and modification time). A document read before in this process and not
+    // changed since is not read again. Blocks for at most one budgeted reading.
+    virtual std::shared_ptr<File> readEntry(const File& entry) const;
 
     // Makes parent/name (and missing parents); a failure is only printed.
     virtual void createFolder(const QUrl& parent, const QString& name) const;
 
-    // Removes the document's thumbnail. Nothing to remove is no failure; a thumbnail that cannot
-    // be removed throws FileError.
+    // Removes the document's thumbnail (and the note of a failed one). Nothing to remove is no
+    // failure; a thumbnail that cannot be removed throws FileError.
     virtual void deleteThumbnail(const QUrl& documentURL) const;
 
     // Removes the document file through filesManager, then its thumbnail. A file already gone
@@ -44,7 +57,8 @@ public:
     // <document's folder>/.TavrickThumbs/<name without last extension>.jpg; touches no disk.
     virtual QUrl thumbnailURL(const QUrl& documentURL) const;
 
-    // Renders the first page anew into the thumbnail, replacing the old one. Failures are silent.
+    // Renders the first page anew into the thumbnail, replacing the old one. Failures are silent
+    // (and noted, so that listings do not try again while the document is unchanged).
     virtual void generateThumbnail(const QUrl& documentURL) const;
 
     // Moves the document to <its folder>/<newName>.pdf and removes its old thumbnail. Throws
@@ -62,5 +76,8 @@ public:
     static QSize thumbnailSize();
 
 private:
-    void writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail) const;
+    // Reads the document with its first page and writes the thumbnail, or notes the failure
+    // against the document as attributes describe it. Gives the reading.
+    PDFFileSummary writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail,
+                                  const std::optional<FileAttributes>& attributes) const;
 };

@@ -3,12 +3,13 @@
 #include <QPointer>
 
 #include "documents/FileNaming.h"
-#include "pagetools/ImagePagesDocument.h"
 #include "pagetools/PageGridButtons.h"
+#include "pagetools/PagesDocument.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIButton.h"
@@ -100,6 +101,7 @@ void DeletePDFPagesVC::setPage(DeletePDFPagesTableViewCell* cell, bool markedFor
 }
 
 void DeletePDFPagesVC::saveBtnPressed() {
+    if (saving_) return;  // the save under way writes the one document
     QList<PageImage> kept;
     for (const PDFPageModel& page : std::as_const(pdfPages)) {
         if (!page.isDelete) kept.append(page.image);
@@ -108,11 +110,17 @@ void DeletePDFPagesVC::saveBtnPressed() {
         Toast::show(view(), NSLocalizedString(QStringLiteral("PDF must have atleast 1 page.")), Toast::defaultDuration);
         return;
     }
+    saving_ = true;
+    ProgressOverlay::showHUDAddedTo(view(), true);
     QPointer<DeletePDFPagesVC> self(this);
     const LocalFileManager fileManager = *localFileManager;
     DispatchQueue::global().async([self, kept, fileManager] {
-        const ImagePagesWrite written = writeImagePagesDocument(kept, fileManager, pdfFileName());
+        const PagesDocumentWrite written = writePagesDocument(kept, fileManager, pdfFileName());
         DispatchQueue::main().async([self, written] {
+            if (self) {
+                self->saving_ = false;
+                ProgressOverlay::hideHUDForView(self->view(), true);
+            }
             if (!written.succeeded()) {
                 if (!self) return;
                 Console::print(written.errorDescription);

@@ -12,8 +12,8 @@ class DeletePDFPagesVC;
 }
 
 // The delete-pages screen: the pages of one picked PDF as cards the user marks for deletion and
-// reorders; saving writes the unmarked pages, in grid order, as a new document of page images
-// into the app folder and closes the screen.
+// reorders; saving writes the unmarked pages themselves, in grid order, as a new document into
+// the app folder and closes the screen.
 class DeletePDFPagesVC : public PageGridVC, public DeletePagesDelegate {
     Q_OBJECT
 
@@ -44,7 +44,8 @@ public:
 
 public Q_SLOTS:
     void choosePDFBtnPressed();
-    // Writes the unmarked pages on a worker; with none, says that one must stay.
+    // Writes the unmarked pages on a worker behind the progress overlay; with none, says that one
+    // must stay. A tap while a save is under way does nothing.
     void saveBtnPressed();
 
 protected:
@@ -59,4 +60,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::DeletePDFPagesVC> ui_;
+    bool saving_ = false;
 };

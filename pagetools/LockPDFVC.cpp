@@ -33,6 +33,7 @@ namespace {
 const QString kCellIdentifier = QStringLiteral("PDFToZipTVCell");
 const QString kSelectedFilesFolder = QStringLiteral("SelectedFiles");
 const QString kLockedPrefix = QStringLiteral("Locked PDF ");
+const QString kPasswordTooLong = QStringLiteral("The password is too long, please use a shorter one.");
 constexpr qreal kCornerRadius = 7.0;
 constexpr qreal kRowGap = 5.0;
 }  // namespace
@@ -230,6 +231,11 @@ void LockPDFVC::askPasswordAndLock(const QUrl& folder) {
 
 void LockPDFVC::lockAllFiles(UIAlertController* alert, const QUrl& folder) {
     const QString password = alert->textFields().value(0) ? alert->textFields().first()->text() : QString();
+    if (password.toUtf8().size() > PDFWriteOptions::maximumPasswordBytes) {
+        // A longer password would give a file that nothing opens; the list stays for another try.
+        Toast::show(view(), NSLocalizedString(kPasswordTooLong), Toast::defaultDuration);
+        return;
+    }
     QList<QUrl> copies;
     for (const PDFFile& file : std::as_const(urlArays)) copies.append(file.pdffileURL);
 
@@ -238,8 +244,9 @@ void LockPDFVC::lockAllFiles(UIAlertController* alert, const QUrl& folder) {
     DispatchQueue::global().async([self, copies, password, folder] {
         int count = 0;
         for (const QUrl& copy : copies) {
-            if (lockDocument(copy, password, folder)) ++count;
+            if (lockDocument(copy, password, folder, FileDurability::endOfBatch)) ++count;
         }
+        if (count > 0) syncFolderToDisk(urlPath(folder));
         DispatchQueue::main().async([self, count] {
             if (!self) return;
             ProgressOverlay::hideHUDForView(self->view(), true);
@@ -248,14 +255,19 @@ void LockPDFVC::lockAllFiles(UIAlertController* alert, const QUrl& folder) {
     });
 }
 
-bool LockPDFVC::lockDocument(const QUrl& url, const QString& password, const QUrl& folder) {
+bool LockPDFVC::lockDocument(const QUrl& url, const QString& password, const QUrl& folder, FileDurability durability) {
     if (password.isEmpty()) return false;
     const QString base = deletingPathExtension(lastPathComponent(url));
     const QString name = fileName(kLockedPrefix + base, QStringLiteral(".pdf"));
     const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(url);
     if (!document) return false;
-    const QUrl destination = LocalFileManager().freeDestination(folder, name);
-    return document->writeToURL(destination, PDFWriteOptions{password, password});
+    try {
+        document->saveToURL(LocalFileManager().freeDestination(folder, name), PDFWriteOptions{password, password}, durability);
+        return true;
+    } catch (const FileError& error) {
+        Console::print(error.localizedDescription());
+        return false;
+    }
 }
 
 void LockPDFVC::finishLocking(int count) {

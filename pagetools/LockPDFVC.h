@@ -8,6 +8,7 @@
 
 #include "documents/LocalFileManager.h"
 #include "documents/PDFFile.h"
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UIViewController.h"
@@ -61,13 +62,17 @@ public:
     // The password prompt; its "Lock" locks every listed file into folder.
     void askPasswordAndLock(const QUrl& folder);
     // Locks the listed files with the password typed into the alert, away from the main thread,
-    // then reports the count.
+    // then reports the count; the locked files are made durable once at the end. A password of
+    // more than PDFWriteOptions::maximumPasswordBytes bytes is refused with a toast and nothing
+    // is written.
     void lockAllFiles(UIAlertController* alert, const QUrl& folder);
     // Writes a copy of the PDF at url, protected by password (open and owner password), into
-    // folder under a free name. False when the file is no readable PDF, needs a password itself,
-    // the password is empty (that would write an unprotected file) or the write fails. Safe on
-    // any thread.
-    static bool lockDocument(const QUrl& url, const QString& password, const QUrl& folder);
+    // folder under a free name; the copy is kept only when it opens again with the password.
+    // False when the file is no readable PDF, needs a password itself, the password is empty
+    // (that would write an unprotected file) or the write fails (the reason goes to the
+    // console). Safe on any thread.
+    static bool lockDocument(const QUrl& url, const QString& password, const QUrl& folder,
+                             FileDurability durability = FileDurability::immediate);
     // The toast with the count, then the screen closes and onSuccess runs.
     void finishLocking(int count);
 

@@ -3,11 +3,12 @@
 #include <QPointer>
 
 #include "documents/FileNaming.h"
-#include "pagetools/ImagePagesDocument.h"
+#include "pagetools/PagesDocument.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
@@ -44,20 +45,24 @@ UICollectionViewCell* OrganizedPDFVC::cellForItemAtIndexPath(UICollectionView* v
 }
 
 void OrganizedPDFVC::saveBtnPressed() {
+    if (saving_) return;  // the save under way writes the one document
+    saving_ = true;
+    ProgressOverlay::showHUDAddedTo(view(), true);
     QPointer<OrganizedPDFVC> self(this);
     const QList<PageImage> pages = pdfPages;
     const LocalFileManager fileManager = *localFileManager;
     DispatchQueue::global().async([self, pages, fileManager] {
-        const ImagePagesWrite written = writeImagePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
-        if (!written.succeeded()) {
-            Console::print(written.errorDescription);
-            DispatchQueue::main().async([self] {
-                if (self) Toast::show(self->view(), QStringLiteral("Something went wrong, please try again."), Toast::defaultDuration);
-            });
-            return;
-        }
-        DispatchQueue::main().async([self] {
-            if (self) self->closeAfterSave();
+        const PagesDocumentWrite written = writePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
+        if (!written.succeeded()) Console::print(written.errorDescription);
+        DispatchQueue::main().async([self, succeeded = written.succeeded()] {
+            if (!self) return;
+            self->saving_ = false;
+            ProgressOverlay::hideHUDForView(self->view(), true);
+            if (succeeded) {
+                self->closeAfterSave();
+            } else {
+                Toast::show(self->view(), QStringLiteral("Something went wrong, please try again."), Toast::defaultDuration);
+            }
         });
     });
 }

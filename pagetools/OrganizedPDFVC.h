@@ -11,8 +11,8 @@ class OrganizedPDFVC;
 }
 
 // The organize screen: the pages of one picked PDF as cards the user reorders by dragging and
-// removes with each card's button; saving writes them, in grid order, as a new document of page
-// images into the app folder and closes the screen.
+// removes with each card's button; saving writes the pages themselves, in grid order, as a new
+// document into the app folder and closes the screen.
 class OrganizedPDFVC : public PageImageGridVC {
     Q_OBJECT
 
@@ -27,7 +27,8 @@ public:
     UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* collectionView, const IndexPath& indexPath) override;
 
 public Q_SLOTS:
-    // Builds and writes the document on a worker; the screen stays usable meanwhile.
+    // Builds and writes the document on a worker behind the progress overlay. A tap while a save
+    // is under way does nothing.
     void saveBtnPressed() override;
 
 protected:
@@ -37,4 +38,5 @@ private:
     void closeAfterSave();
 
     std::unique_ptr<Ui::OrganizedPDFVC> ui_;
+    bool saving_ = false;
 };

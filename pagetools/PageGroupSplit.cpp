@@ -3,11 +3,13 @@
 #include <QPointer>
 
 #include "documents/FileNaming.h"
+#include "documents/FreeNames.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/DataWriting.h"
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileError.h"
+#include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UIViewController.h"
@@ -29,6 +31,8 @@ std::shared_ptr<PDFDocument> documentOfPages(const PDFDocument& source, const QL
 
 PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QList<int>>& groups) {
     PageGroupSplitResult result;
+    const QUrl folder = LocalFileManager().rootFolderURL();
+    FreeNames names(folder);
     for (qsizetype k = 0; k < groups.size(); ++k) {
         const std::shared_ptr<PDFDocument> document = documentOfPages(source, groups.at(k));
         if (!document) {
@@ -36,23 +40,16 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
             ++result.failed;
             continue;
         }
-        const QByteArray data = document->dataRepresentation();
-        if (data.isEmpty()) {
-            Console::print(QStringLiteral("The pages of part %1 could not be put together.").arg(k + 1));
-            ++result.failed;
-            continue;
-        }
-        const LocalFileManager localFileManager;
-        const QUrl output = localFileManager.freeDestination(localFileManager.rootFolderURL(),
-                                                             pdfFileName(static_cast<int>(k + 1)));
         try {
-            writeDataToURL(data, output);
+            // Each file is complete under its name once written; the batch is synced at its end.
+            document->saveToURL(names.take(pdfFileName(static_cast<int>(k + 1))), FileDurability::endOfBatch);
             ++result.written;
         } catch (const FileError& error) {
             Console::print(error.localizedDescription());
             ++result.failed;
         }
     }
+    if (result.written > 0) syncFolderToDisk(urlPath(folder));
     return result;
 }
 

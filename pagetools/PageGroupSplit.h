@@ -17,9 +17,10 @@ struct PageGroupSplitResult {
 // Writes each group of page indices of source, in order, as a new document of those pages (the
 // page objects themselves, nothing drawn again) into the app folder. The k-th group (from 1) is
 // named pdfFileName(k) at the moment it is written, under a free name, so nothing is replaced.
-// A group with an index the source does not have, a document without bytes or a failed write
-// counts as failed (the reason goes to the console) and the next group goes on. Safe on any
-// thread that owns source.
+// Each document is streamed into its file and appears under its name only when complete; the
+// whole batch is made durable once at its end. A group with an index the source does not have
+// or a failed write counts as failed (the reason goes to the console) and the next group goes
+// on. Safe on any thread that owns source.
 PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QList<int>>& groups);
 
 // Splits the file on the global queue while a progress overlay covers the screen: opens it,

@@ -82,16 +82,18 @@ qreal pageImageScale() {
     return qMax<qreal>(2.0, screen ? screen->devicePixelRatio() : 1.0);
 }
 
-QImage PageImageRenderer::render(const PageImage& page, qreal scale) {
+std::shared_ptr<PDFDocument> PageSourceCopies::documentOf(const PageImage& page) {
     const PageSource* source = page.source().get();
-    std::shared_ptr<PDFDocument> document;
     for (const auto& [known, opened] : documents_) {
-        if (known == source) document = opened;
+        if (known == source) return opened;
     }
-    if (!document) {
-        document = PDFDocument::fromData(source->data);
-        documents_.append({source, document});
-    }
+    std::shared_ptr<PDFDocument> document = PDFDocument::fromData(source->data);
+    documents_.append({source, document});
+    return document;
+}
+
+QImage PageImageRenderer::render(const PageImage& page, qreal scale) {
+    const std::shared_ptr<PDFDocument> document = copies_.documentOf(page);
     const auto pdfPage = document ? document->pageAtIndex(page.pageIndex()) : nullptr;
     return pdfPage ? renderPageImage(*pdfPage, scale) : QImage();
 }

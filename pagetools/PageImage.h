@@ -44,6 +44,18 @@ QImage renderPageImage(const PDFPage& page, qreal scale);
 // Pixels per point of the page images the tools write: the screen's scale, at least 2.
 qreal pageImageScale();
 
+// This thread's own copies of the documents that page images were loaded from, each opened
+// once from its bytes, so a worker can read or copy pages while the main thread keeps drawing
+// thumbnails from its own. One set of copies belongs to one thread.
+class PageSourceCopies {
+public:
+    // The copy of the page's document; null when it does not open.
+    std::shared_ptr<PDFDocument> documentOf(const PageImage& page);
+
+private:
+    QList<std::pair<const PageSource*, std::shared_ptr<PDFDocument>>> documents_;
+};
+
 // Draws full-size page images away from the main thread: it opens its own copies of the loaded
 // documents, so it may run on a worker while the screen keeps drawing its thumbnails. One
 // renderer belongs to one thread.
@@ -53,5 +65,5 @@ public:
     QImage render(const PageImage& page, qreal scale);
 
 private:
-    QList<std::pair<const PageSource*, std::shared_ptr<PDFDocument>>> documents_;
+    PageSourceCopies copies_;
 };

@@ -124,12 +124,20 @@ void SelectedFilesVC::mergeSelectedFiles() {
     const std::shared_ptr<PDFDocument> merged = mergedDocument(files);
 
     const QUrl output = localFileManager->freeDestination(localFileManager->rootFolderURL(), pdfFileName());
+    QString failure;
     // No file that opened gave a page: a document without pages is no merge.
-    const QByteArray data = merged->pageCount() > 0 ? merged->dataRepresentation() : QByteArray();
-    const bool written = !data.isEmpty() && localFileManager->filesManager->createFileAtPath(urlPath(output), data);
+    if (merged->pageCount() == 0) {
+        failure = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: no page to merge.").arg(lastPathComponent(output));
+    } else {
+        try {
+            merged->saveToURL(output);
+        } catch (const FileError& error) {
+            failure = error.localizedDescription();
+        }
+    }
     ProgressOverlay::hideHUDForView(view(), true);
-    if (!written) {
-        Console::print(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.").arg(lastPathComponent(output)));
+    if (!failure.isEmpty()) {
+        Console::print(failure);
         Toast::show(view(), NSLocalizedString(QStringLiteral("The merged PDF could not be saved.")), Toast::defaultDuration);
         return;
     }

@@ -8,6 +8,12 @@ namespace {
 
 constexpr qreal kUnlimitedWidth = 1e6;
 
+// Where glyphs the main font lacks come from, before the system's own fallback is asked (the
+// set-up installs these): DejaVu Sans for Latin, Greek, Cyrillic, Arabic and Hebrew, Lohit
+// Devanagari, then WenQuanYi Micro Hei for Chinese, Japanese and Korean.
+const QStringList kScriptFallbacks{QStringLiteral("DejaVu Sans"), QStringLiteral("Lohit Devanagari"),
+                                   QStringLiteral("WenQuanYi Micro Hei")};
+
 // Lays text out in lines of width (unlimited when 0) and draws, from top, the lines whose
 // bottom stays above bottomLimit.
 void drawLines(QPainter& painter, const QString& text, const QPointF& topLeft, qreal width, qreal bottomLimit,
@@ -38,6 +44,7 @@ void drawLines(QPainter& painter, const QString& text, const QPointF& topLeft, q
 
 QFont systemFontOfSize(qreal pointSize, QFont::Weight weight) {
     QFont font = QGuiApplication::font();
+    font.setFamilies(QStringList{font.family()} + kScriptFallbacks);
     font.setPointSizeF(pointSize);
     font.setWeight(weight);
     return font;

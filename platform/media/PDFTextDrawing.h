@@ -10,7 +10,9 @@ class QPainter;
 // Text on a page, as the string drawing of the phone platform places it. Line breaks in the
 // text start new lines; the colour is the painter's pen.
 
-// The system font at the size in points.
+// The system font at the size in points. Characters it has no glyph for are drawn from fonts
+// that cover other scripts (CJK, Arabic, Hebrew, Devanagari, Greek, Cyrillic); a PDF painter
+// embeds each font it uses.
 QFont systemFontOfSize(qreal pointSize, QFont::Weight weight = QFont::Normal);
 
 // Draws text with its first line's top-left corner at point, one line per line of the text and

@@ -4,6 +4,7 @@
 #include <sane/saneopts.h>
 
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -12,8 +13,6 @@
 
 namespace {
 
-// Documents read well at 150 dpi; scanners without a resolution option keep their own.
-constexpr int kPreferredResolution = 150;
 constexpr int kReadChunk = 64 * 1024;
 
 QString statusText(SANE_Status status) {
@@ -65,35 +64,56 @@ ScanFrame::Format frameFormat(SANE_Frame frame) {
     }
 }
 
-// Asks for kPreferredResolution (or the closest the scanner offers) when it has a settable
-// resolution option. Failures keep the scanner's own value.
-void preferDocumentResolution(SANE_Handle handle) {
+// The index of the scanner's resolution option when it is an active number, else 0.
+SANE_Int resolutionOption(SANE_Handle handle, const SANE_Option_Descriptor** descriptor) {
     SANE_Int count = 0;
-    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return;
+    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD) return 0;
     for (SANE_Int index = 1; index < count; ++index) {
         const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, index);
         if (!option || !option->name || std::strcmp(option->name, SANE_NAME_SCAN_RESOLUTION) != 0) continue;
-        if (!SANE_OPTION_IS_SETTABLE(option->cap) || !SANE_OPTION_IS_ACTIVE(option->cap)) return;
-        if (option->type != SANE_TYPE_INT && option->type != SANE_TYPE_FIXED) return;
-        SANE_Word value = option->type == SANE_TYPE_FIXED ? SANE_FIX(kPreferredResolution) : kPreferredResolution;
-        if (option->constraint_type == SANE_CONSTRAINT_RANGE) {
-            value = std::clamp(value, option->constraint.range->min, option->constraint.range->max);
-        } else if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
-            const SANE_Word* list = option->constraint.word_list;
-            SANE_Word best = list[0] > 0 ? list[1] : value;
-            for (SANE_Word i = 1; i <= list[0]; ++i)
-                if (std::abs(list[i] - value) < std::abs(best - value)) best = list[i];
-            value = best;
-        }
-        sane_control_option(handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
-        return;
+        if (!SANE_OPTION_IS_ACTIVE(option->cap) || (option->type != SANE_TYPE_INT && option->type != SANE_TYPE_FIXED))
+            return 0;
+        *descriptor = option;
+        return index;
     }
+    return 0;
+}
+
+// Asks for dpi (or the closest the scanner offers) when it has a settable resolution option.
+// Failures keep the scanner's own value.
+void preferResolution(SANE_Handle handle, int dpi) {
+    const SANE_Option_Descriptor* option = nullptr;
+    const SANE_Int index = resolutionOption(handle, &option);
+    if (index == 0 || !SANE_OPTION_IS_SETTABLE(option->cap)) return;
+    SANE_Word value = option->type == SANE_TYPE_FIXED ? SANE_FIX(dpi) : dpi;
+    if (option->constraint_type == SANE_CONSTRAINT_RANGE) {
+        value = std::clamp(value, option->constraint.range->min, option->constraint.range->max);
+    } else if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
+        const SANE_Word* list = option->constraint.word_list;
+        SANE_Word best = list[0] > 0 ? list[1] : value;
+        for (SANE_Word i = 1; i <= list[0]; ++i)
+            if (std::abs(list[i] - value) < std::abs(best - value)) best = list[i];
+        value = best;
+    }
+    sane_control_option(handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
+}
+
+// The resolution the scanner scans at, in dots per inch; 0 when it does not say.
+double scanResolution(SANE_Handle handle) {
+    const SANE_Option_Descriptor* option = nullptr;
+    const SANE_Int index = resolutionOption(handle, &option);
+    SANE_Word value = 0;
+    if (index == 0 || option->size != sizeof(SANE_Word) ||
+        sane_control_option(handle, index, SANE_ACTION_GET_VALUE, &value, nullptr) != SANE_STATUS_GOOD)
+        return 0;
+    return option->type == SANE_TYPE_FIXED ? SANE_UNFIX(value) : double(value);
 }
 
 }  // namespace
 
 struct ScannerSession::State {
     QString deviceName;
+    int preferredResolution = 0;
     SANE_Handle handle = nullptr;
     // Set by the session's end: running reads stop, pending scans are skipped.
     std::atomic<bool> closed{false};
@@ -113,7 +133,7 @@ struct ScannerSession::State {
                 error = statusText(opened);
                 return {};
             }
-            preferDocumentResolution(handle);
+            preferResolution(handle, preferredResolution);
         }
         QList<ScanFrame> frames;
         SANE_Status status = SANE_STATUS_GOOD;
@@ -137,8 +157,14 @@ struct ScannerSession::State {
             error = statusText(status);
             return {};
         }
-        const QImage page = assembleScanImage(frames);
-        if (page.isNull()) error = statusText(SANE_STATUS_INVAL);
+        QImage page = assembleScanImage(frames);
+        if (page.isNull()) {
+            error = statusText(SANE_STATUS_INVAL);
+            return page;
+        }
+        // The picture keeps the paper's size: at r = dpi / 72 pixels per point.
+        const double dpi = scanResolution(handle);
+        if (dpi > 0) page.setDevicePixelRatio(dpi / 72.0);
         return page;
     }
 
@@ -188,8 +214,10 @@ void SaneScanner::fetchDevices(DevicesHandler handler) {
     });
 }
 
-ScannerSession::ScannerSession(QString deviceName) : deviceName_(std::move(deviceName)), state_(std::make_shared<State>()) {
+ScannerSession::ScannerSession(QString deviceName, int preferredResolution)
+    : deviceName_(std::move(deviceName)), state_(std::make_shared<State>()) {
     state_->deviceName = deviceName_;
+    state_->preferredResolution = preferredResolution;
 }
 
 ScannerSession::~ScannerSession() {

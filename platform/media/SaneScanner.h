@@ -32,7 +32,12 @@ public:
 // One scanner, opened on the first scan and closed when the session is destroyed.
 class ScannerSession {
 public:
-    explicit ScannerSession(QString deviceName);
+    // Documents read well at 150 dpi.
+    static constexpr int documentResolution = 150;
+
+    // Scans at preferredResolution, or the closest the scanner offers (a scanner without a
+    // resolution setting keeps its own).
+    explicit ScannerSession(QString deviceName, int preferredResolution = documentResolution);
     // Stops a running scan and closes the scanner (on the scanner thread); a pending handler is
     // not called any more.
     ~ScannerSession();
@@ -42,7 +47,9 @@ public:
     const QString& deviceName() const { return deviceName_; }
 
     // Scans one page; the handler gets the picture, or a null picture and the reason, on the
-    // main queue. Scans asked for while one runs wait their turn.
+    // main queue. The picture's device pixel ratio is the scan's dots per inch over 72, so its
+    // size in points is the paper's (1 when the scanner does not say). Scans asked for while one
+    // runs wait their turn.
     using PageHandler = std::function<void(const QImage& page, const QString& error)>;
     void scanPage(PageHandler handler);
 

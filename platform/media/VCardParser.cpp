@@ -67,15 +67,50 @@ std::optional<Property> parseProperty(const QByteArray& line) {
     return property;
 }
 
-bool isQuotedPrintable(const QByteArray& line) {
-    const qsizetype colon = valueSeparator(line);
-    return colon > 0 && line.left(colon).toUpper().contains("QUOTED-PRINTABLE");
-}
+// How a content line may continue beyond its line break; known once its header (the part
+// before the value's ':') is complete.
+enum class ValueEncoding { unknown, plain, quotedPrintable, base64 };
 
-bool isBase64(const QByteArray& line) {
-    const std::optional<Property> property = parseProperty(line);
-    return property && (property->param("ENCODING") == "BASE64" || property->param("ENCODING") == "B");
-}
+// A content line being joined from its physical lines. The header is looked at once, when its
+// ':' arrives; continuation lines are appended without reading the line again, so joining is
+// linear in the size of the card.
+class PendingLine {
+public:
+    explicit PendingLine(const QByteArray& first) { append(first); }
+
+    void append(const QByteArray& part) {
+        text_ += part;
+        if (encoding_ == ValueEncoding::unknown) findHeaderEnd();
+    }
+    void chop(qsizetype n) { text_.chop(n); }
+
+    const QByteArray& text() const { return text_; }
+    ValueEncoding encoding() const { return encoding_; }
+
+private:
+    void findHeaderEnd() {
+        for (; scanned_ < text_.size(); ++scanned_) {
+            const char c = text_[scanned_];
+            if (c == '"') quoted_ = !quoted_;
+            if (c == ':' && !quoted_) {
+                encoding_ = encodingOf(text_.left(scanned_ + 1));
+                return;
+            }
+        }
+    }
+
+    static ValueEncoding encodingOf(const QByteArray& header) {
+        if (header.toUpper().contains("QUOTED-PRINTABLE")) return ValueEncoding::quotedPrintable;
+        const std::optional<Property> property = parseProperty(header);
+        const bool base64 = property && (property->param("ENCODING") == "BASE64" || property->param("ENCODING") == "B");
+        return base64 ? ValueEncoding::base64 : ValueEncoding::plain;
+    }
+
+    QByteArray text_;
+    ValueEncoding encoding_ = ValueEncoding::unknown;
+    qsizetype scanned_ = 0;
+    bool quoted_ = false;
+};
 
 // Joins folded lines. Version 2.1 keeps the blank that starts a continuation (RFC 822
 // unfolding) and lets quoted-printable values continue after a soft break ("=" at the end) and
@@ -86,30 +121,36 @@ QList<QByteArray> contentLines(const QByteArray& data) {
     text.replace("\r\n", "\n").replace('\r', '\n');
 
     QList<QByteArray> lines;
+    std::optional<PendingLine> current;
+    const auto close = [&] {
+        if (current) lines.append(current->text());
+        current.reset();
+    };
     bool version21 = false;
     for (const QByteArray& line : text.split('\n')) {
-        if (!lines.isEmpty()) {
-            QByteArray& current = lines.last();
+        if (current) {
             if (startsWithBlank(line)) {
-                current += version21 ? line : line.mid(1);
+                current->append(version21 ? line : line.mid(1));
                 continue;
             }
-            if (current.endsWith('=') && isQuotedPrintable(current)) {
-                current.chop(1);
-                current += line;
+            if (current->encoding() == ValueEncoding::quotedPrintable && current->text().endsWith('=')) {
+                current->chop(1);
+                current->append(line);
                 continue;
             }
-            if (version21 && !line.isEmpty() && !line.contains(':') && isBase64(current)) {
-                current += line;
+            if (version21 && current->encoding() == ValueEncoding::base64 && !line.isEmpty() && !line.contains(':')) {
+                current->append(line);
                 continue;
             }
         }
         if (line.trimmed().isEmpty()) continue;
-        lines.append(line);
+        close();
+        current.emplace(line);
         const QByteArray upper = line.trimmed().toUpper();
         if (upper == "BEGIN:VCARD") version21 = false;
         if (upper == "VERSION:2.1") version21 = true;
     }
+    close();
     return lines;
 }
 

@@ -10,7 +10,10 @@ namespace {
 constexpr int kThumbnailHeight = 120;
 
 QPixmap thumbnailOf(const QImage& page) {
-    return QPixmap::fromImage(page.scaledToHeight(kThumbnailHeight, Qt::SmoothTransformation));
+    // The page's pixel ratio is its scan resolution; the thumbnail is drawn pixel for pixel.
+    QImage thumbnail = page.scaledToHeight(kThumbnailHeight, Qt::SmoothTransformation);
+    thumbnail.setDevicePixelRatio(1);
+    return QPixmap::fromImage(thumbnail);
 }
 
 }  // namespace

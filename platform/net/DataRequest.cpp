@@ -1,6 +1,9 @@
 #include "platform/net/DataRequest.h"
 
 #include <QNetworkReply>
+#include <utility>
+
+#include "platform/net/TransferBudget.h"
 
 DataRequest::DataRequest(QObject* parent) : QObject(parent) {}
 
@@ -32,16 +35,28 @@ DataResponse<QJsonValue> DataRequest::jsonResponse(const HTTPTransfer& transfer)
     return json;
 }
 
-void DataRequest::track(QNetworkReply* reply) {
+void DataRequest::track(QNetworkReply* reply, const HTTPLimits& limits) {
     reply->setParent(this);
+    auto* budget = new TransferBudget(reply, limits.replyBytes, limits.deadlineSeconds);
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         if (total <= 0) return;
         const double fraction = double(sent) / double(total);
         for (const ProgressHandler& handler : progressHandlers_) handler(fraction);
     });
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+    const auto readAvailable = [this, reply, budget] {
+        if (!reply->isOpen() || budget->failure()) return;
+        const QByteArray chunk = reply->readAll();
+        if (budget->take(chunk.size())) body_ += chunk;
+    };
+    connect(reply, &QNetworkReply::readyRead, this, readAvailable);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, budget, readAvailable] {
+        readAvailable();
+        if (budget->failure()) {
+            finish(HTTPTransfer{std::nullopt, {}, budget->failure()});
+            return;
+        }
         HTTPTransfer transfer = HTTPTransfer::fromFinishedReply(reply);
-        if (reply->isOpen()) transfer.data = reply->readAll();
+        transfer.data = std::exchange(body_, {});
         finish(std::move(transfer));
     });
 }

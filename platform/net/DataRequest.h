@@ -6,14 +6,18 @@
 #include <QPointer>
 #include <functional>
 
+#include "platform/net/HTTPLimits.h"
 #include "platform/net/HTTPTransfer.h"
 #include "platform/net/JSONDecoding.h"
 
 class QNetworkReply;
+class TransferBudget;
 
 // One request of the HTTP client. Handlers are attached in the turn that made the request and
 // run on the main thread: progress while the body goes out, the response handlers once it has
-// finished, in the order attached. The request deletes itself after the last handler.
+// finished, in the order attached. The reply body is kept in memory up to the limits' reply
+// bytes and the transfer ends at their deadline: past either the request ends with an error
+// (tooLarge, timedOut) and no body. The request deletes itself after the last handler.
 class DataRequest : public QObject {
     Q_OBJECT
 
@@ -54,10 +58,11 @@ public:
 private:
     friend class HTTPClient;
     explicit DataRequest(QObject* parent);
-    void track(QNetworkReply* reply);
+    void track(QNetworkReply* reply, const HTTPLimits& limits);
     void finish(HTTPTransfer transfer);
 
     bool validates_ = false;
+    QByteArray body_;
     QList<ProgressHandler> progressHandlers_;
     QList<TransferHandler> transferHandlers_;
 };

@@ -8,8 +8,17 @@
 
 #include "platform/foundation/Dispatch.h"
 
+namespace {
+
+NetworkError writeFailure(const QString& reason) {
+    return NetworkError(NetworkError::Code::fileWriteFailed,
+                        QStringLiteral("The download could not be written to a temporary file: %1").arg(reason));
+}
+
+}  // namespace
+
 void DownloadTask::start(QNetworkAccessManager* manager, const QUrl& url, double timeoutSeconds,
-                         HTTPClient::DownloadCompletion completion) {
+                         const HTTPLimits& limits, HTTPClient::DownloadCompletion completion) {
     if (!url.isValid() || url.isRelative()) {
         complete({}, std::nullopt,
                  NetworkError(NetworkError::Code::invalidURL,
@@ -19,38 +28,38 @@ void DownloadTask::start(QNetworkAccessManager* manager, const QUrl& url, double
     }
     QNetworkRequest request(url);
     request.setTransferTimeout(int(timeoutSeconds * 1000));
-    new DownloadTask(manager->get(request), std::move(completion));
+    new DownloadTask(manager->get(request), limits, std::move(completion));
 }
 
-DownloadTask::DownloadTask(QNetworkReply* reply, HTTPClient::DownloadCompletion completion)
-    : QObject(reply->manager()), reply_(reply), completion_(std::move(completion)) {
+DownloadTask::DownloadTask(QNetworkReply* reply, const HTTPLimits& limits, HTTPClient::DownloadCompletion completion)
+    : QObject(reply->manager()),
+      reply_(reply),
+      budget_(new TransferBudget(reply, limits.downloadBytes, limits.deadlineSeconds)),
+      completion_(std::move(completion)) {
     reply->setParent(this);
     file_.setFileTemplate(QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() +
                           QStringLiteral("-download-XXXXXX"));
     // The file is removed after the completion has run, on the worker; the object only writes it.
     file_.setAutoRemove(false);
-    writeFailed_ = !file_.open();
     connect(reply, &QNetworkReply::readyRead, this, &DownloadTask::writeAvailable);
     connect(reply, &QNetworkReply::finished, this, &DownloadTask::finish);
+    if (!file_.open()) budget_->fail(writeFailure(file_.errorString()));
 }
 
 void DownloadTask::writeAvailable() {
-    if (!reply_->isOpen()) return;
+    if (!reply_->isOpen() || budget_->failure()) return;
     const QByteArray chunk = reply_->readAll();
-    if (writeFailed_) return;
-    if (file_.write(chunk) != chunk.size()) writeFailed_ = true;
+    if (!budget_->take(chunk.size())) return;
+    if (file_.write(chunk) != chunk.size()) budget_->fail(writeFailure(file_.errorString()));
 }
 
 void DownloadTask::finish() {
-    HTTPTransfer transfer = HTTPTransfer::fromFinishedReply(reply_);
     writeAvailable();
-    if (!writeFailed_ && !file_.flush()) writeFailed_ = true;
+    if (!budget_->failure() && !file_.flush()) budget_->fail(writeFailure(file_.errorString()));
+    HTTPTransfer transfer = HTTPTransfer::fromFinishedReply(reply_);
+    if (budget_->failure()) transfer.error = budget_->failure();
     const QString location = file_.fileName();
     file_.close();
-    if (!transfer.error && writeFailed_) {
-        transfer.error = NetworkError(NetworkError::Code::fileWriteFailed,
-                                      QStringLiteral("The download could not be written to a temporary file."));
-    }
     if (transfer.error) {
         if (!location.isEmpty()) QFile::remove(location);
         complete({}, std::nullopt, transfer.error, std::move(completion_));

@@ -36,7 +36,8 @@ DataRequest& HTTPClient::upload(FormBuilder buildForm, const QString& urlText, H
     const QPointer<DataRequest> pending(request);
     const QPointer<QNetworkAccessManager> manager(manager_);
     const int timeoutMs = int(timeoutInterval_ * 1000);
-    DispatchQueue::main().async([pending, manager, buildForm, urlText, method, timeoutMs] {
+    const HTTPLimits limits = HTTPLimits::fromInfo();
+    DispatchQueue::main().async([pending, manager, buildForm, urlText, method, timeoutMs, limits] {
         if (!pending || !manager) return;
         const QUrl url(urlText, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
@@ -53,11 +54,11 @@ DataRequest& HTTPClient::upload(FormBuilder buildForm, const QString& urlText, H
         QHttpMultiPart* body = form.makeMultiPart(nullptr);
         QNetworkReply* reply = manager->sendCustomRequest(networkRequest, httpVerb(method), body);
         body->setParent(reply);
-        pending->track(reply);
+        pending->track(reply, limits);
     });
     return *request;
 }
 
 void HTTPClient::download(const QUrl& url, double timeoutSeconds, DownloadCompletion completion) {
-    DownloadTask::start(manager_, url, timeoutSeconds, std::move(completion));
+    DownloadTask::start(manager_, url, timeoutSeconds, HTTPLimits::fromInfo(), std::move(completion));
 }

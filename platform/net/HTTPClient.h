@@ -14,7 +14,8 @@ enum class HTTPMethod { get, post, put, delete_ };
 
 // The HTTP client over QNetworkAccessManager: multipart uploads with JSON replies, and downloads
 // into a temporary file. Used from the main thread; handlers and completions are called as
-// documented per call. Each request gives up when nothing has moved for timeoutInterval seconds.
+// documented per call. Each request gives up when nothing has moved for timeoutInterval seconds,
+// and holds to the HTTPLimits of the moment it starts (reply or download bytes, deadline).
 class HTTPClient : public QObject {
     Q_OBJECT
 
@@ -41,7 +42,10 @@ public:
                                                   const std::optional<HTTPURLResponse>& response,
                                                   const std::optional<NetworkError>& error)>;
 
-    // Downloads url, giving up after timeoutSeconds without progress.
+    // Downloads url, giving up after timeoutSeconds without progress. A body above the download
+    // byte limit (declared or delivered), the deadline passing, or a failed write to the
+    // temporary file ends the transfer at once with an error (tooLarge, timedOut,
+    // fileWriteFailed), and the temporary file is removed.
     void download(const QUrl& url, double timeoutSeconds, DownloadCompletion completion);
 
 private:

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <qpdf/QUtil.hh>
 
 #include "platform/pdf/PDFStorage.h"
@@ -31,15 +30,29 @@ const char* infoKey(PDFDocumentAttribute attribute) {
     return "/Title";
 }
 
-bool writeAtomically(const QUrl& fileUrl, const QByteArray& bytes) {
-    if (bytes.isEmpty() || !fileUrl.isLocalFile()) return false;
-    QSaveFile file(fileUrl.toLocalFile());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
+QString localPathOrThrow(const QUrl& fileUrl) {
+    if (!fileUrl.isLocalFile() || fileUrl.toLocalFile().isEmpty())
+        throw fileSaveError(fileUrl.toString(), QStringLiteral("not a local file"));
+    return fileUrl.toLocalFile();
+}
+
+// Streams the storage into the file; a qpdf or disk error becomes the file's FileError.
+void serializeInto(AtomicFileWriter& file, const QString& path, const PDFStorage& storage,
+                   PDFStorage::Protection protection, const QString& userPassword = {},
+                   const QString& ownerPassword = {}) {
+    try {
+        storage.serializeTo(file.stream(), protection, userPassword, ownerPassword);
+    } catch (const std::exception& error) {
+        throw fileSaveError(path, QString::fromLocal8Bit(error.what()));
     }
-    return file.commit();
+}
+
+// Whether password opens the protected file at path (as a user would: the file asks for it,
+// unless the user password is empty) and shows pageCount pages.
+bool opensWithPassword(const QString& path, const QString& password, int pageCount) {
+    const auto reopened = PDFDocument::fromPath(path);
+    if (!reopened || !reopened->isEncrypted() || !reopened->unlockWithPassword(password)) return false;
+    return reopened->pageCount() == pageCount;
 }
 
 }  // namespace
@@ -158,17 +171,53 @@ QByteArray PDFDocument::dataRepresentation() const {
 }
 
 bool PDFDocument::writeToURL(const QUrl& fileUrl) const {
-    return writeAtomically(fileUrl, dataRepresentation());
+    try {
+        saveToURL(fileUrl);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
 }
 
 bool PDFDocument::writeToURL(const QUrl& fileUrl, const PDFWriteOptions& options) const {
-    if (!storage_->qpdf) return false;
+    try {
+        saveToURL(fileUrl, options);
+        return true;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+void PDFDocument::saveToURL(const QUrl& fileUrl, FileDurability durability) const {
+    const QString path = localPathOrThrow(fileUrl);
+    AtomicFileWriter file(path);
+    if (storage_->originalBytesAreCurrent()) {
+        if (storage_->bytes.isEmpty()) throw fileSaveError(path, QStringLiteral("the document has no data"));
+        file.write(storage_->bytes.constData(), storage_->bytes.size());
+    } else {
+        serializeInto(file, path, *storage_, PDFStorage::Protection::keepSource);
+    }
+    file.commit(durability);
+}
+
+void PDFDocument::saveToURL(const QUrl& fileUrl, const PDFWriteOptions& options,
+                            FileDurability durability) const {
+    const QString path = localPathOrThrow(fileUrl);
+    if (!storage_->qpdf) throw fileSaveError(path, QStringLiteral("the document is locked"));
     const QString owner =
         options.ownerPassword.isEmpty() ? options.userPassword : options.ownerPassword;
-    const QByteArray bytes = owner.isEmpty() ? storage_->serialize(PDFStorage::Protection::none)
-                                             : storage_->serialize(PDFStorage::Protection::encrypt,
-                                                                   options.userPassword, owner);
-    return writeAtomically(fileUrl, bytes);
+    AtomicFileWriter file(path);
+    if (owner.isEmpty()) {
+        serializeInto(file, path, *storage_, PDFStorage::Protection::none);
+    } else {
+        serializeInto(file, path, *storage_, PDFStorage::Protection::encrypt, options.userPassword, owner);
+        file.flush();
+        const int pages = pageCount();
+        if (!opensWithPassword(file.temporaryPath(), options.userPassword, pages) ||
+            (owner != options.userPassword && !opensWithPassword(file.temporaryPath(), owner, pages)))
+            throw fileSaveError(path, QStringLiteral("the protected file does not open with its password"));
+    }
+    file.commit(durability);
 }
 
 bool PDFDocument::isEncrypted() const {

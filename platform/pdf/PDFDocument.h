@@ -5,15 +5,19 @@
 #include <QUrl>
 #include <memory>
 
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/pdf/PDFPage.h"
 
 struct PDFStorage;
 
 // Options of a protected write. The file is encrypted with AES-256; passwords are taken as
-// UTF-8. An empty owner password means "the same as the user password", so that an empty
-// password never opens the file with full rights. With both passwords empty the file is
-// written without any encryption.
+// UTF-8, at most maximumPasswordBytes bytes of it. An empty owner password means "the same as
+// the user password", so that an empty password never opens the file with full rights. With
+// both passwords empty the file is written without any encryption.
 struct PDFWriteOptions {
+    // The longest password AES-256 encryption takes, in bytes of UTF-8.
+    static constexpr int maximumPasswordBytes = 127;
+
     QString userPassword;
     QString ownerPassword;
 };
@@ -64,13 +68,22 @@ public:
     void exchangePageAtIndex(int index, int otherIndex);
 
     // The document's bytes: the bytes it was opened from while nothing changed, otherwise a
-    // new serialisation that keeps the source's encryption. Empty on failure.
+    // new serialisation that keeps the source's encryption. Empty on failure. Holds the whole
+    // output in memory: to make a file, use writeToURL.
     QByteArray dataRepresentation() const;
-    // Writes dataRepresentation() to a local file, replacing it atomically. False on failure;
-    // the file is then left as it was.
+    // Streams dataRepresentation() into a local file as it is made (never the whole output in
+    // memory), replacing the file atomically: it appears complete or the old one stays
+    // (AtomicFileWriter). False on failure.
     bool writeToURL(const QUrl& fileUrl) const;
-    // Writes a new serialisation protected as the options say (see PDFWriteOptions).
+    // The same with a new serialisation protected as the options say (see PDFWriteOptions). A
+    // protected file is opened again with its passwords before it takes its name; one that does
+    // not open, or shows other pages, is not kept and the write fails.
     bool writeToURL(const QUrl& fileUrl, const PDFWriteOptions& options) const;
+    // The two writes above, throwing FileError (writeFailed) with the reason for the console.
+    // A batch of files passes FileDurability::endOfBatch and calls syncFolderToDisk at its end.
+    void saveToURL(const QUrl& fileUrl, FileDurability durability = FileDurability::immediate) const;
+    void saveToURL(const QUrl& fileUrl, const PDFWriteOptions& options,
+                   FileDurability durability = FileDurability::immediate) const;
 
     bool isEncrypted() const;
     bool isLocked() const;

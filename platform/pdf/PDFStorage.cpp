@@ -2,7 +2,8 @@
 
 #include <QThread>
 #include <algorithm>
-#include <qpdf/Buffer.hh>
+#include <qpdf/Pipeline.hh>
+#include <stdexcept>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -20,6 +21,32 @@ std::shared_ptr<QPDF> quietQPDF() {
 // makes a file a PDF at all.
 bool hasPDFHeader(const QByteArray& bytes) {
     return bytes.left(1024).contains("%PDF-");
+}
+
+// qpdf's output appended straight to a byte array, so a serialisation in memory is held once.
+class AppendingPipeline : public Pipeline {
+public:
+    explicit AppendingPipeline(QByteArray& output) : Pipeline("memory", nullptr), output_(output) {}
+    void write(unsigned char const* data, size_t length) override {
+        output_.append(reinterpret_cast<const char*>(data), qsizetype(length));
+    }
+    void finish() override {}
+
+private:
+    QByteArray& output_;
+};
+
+// Sets the writer's encryption: the source's (keepSource), none, or AES-256 with the passwords
+// as UTF-8.
+void protect(QPDFWriter& writer, PDFStorage::Protection protection, const QString& userPassword,
+             const QString& ownerPassword) {
+    if (protection == PDFStorage::Protection::none) writer.setPreserveEncryption(false);
+    if (protection == PDFStorage::Protection::encrypt) {
+        const std::string user = userPassword.toStdString();
+        const std::string owner = ownerPassword.toStdString();
+        writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true, true, true,
+                                         true, qpdf_r3p_full, true);
+    }
 }
 
 }  // namespace
@@ -89,26 +116,33 @@ QByteArray PDFStorage::serialize(Protection protection, const QString& userPassw
                                  const QString& ownerPassword) const {
     if (!qpdf) return {};
     try {
+        QByteArray output;
+        AppendingPipeline pipeline(output);
         QPDFWriter writer(*qpdf);
-        writer.setOutputMemory();
-        if (protection == Protection::none) writer.setPreserveEncryption(false);
-        if (protection == Protection::encrypt) {
-            const std::string user = userPassword.toStdString();
-            const std::string owner = ownerPassword.toStdString();
-            writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true, true,
-                                             true, true, qpdf_r3p_full, true);
-        }
+        writer.setOutputPipeline(&pipeline);
+        protect(writer, protection, userPassword, ownerPassword);
         writer.write();
-        const auto buffer = writer.getBufferSharedPointer();
-        return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                          qsizetype(buffer->getSize()));
+        return output;
     } catch (const std::exception&) {
         return {};
     }
 }
 
+void PDFStorage::serializeTo(FILE* stream, Protection protection, const QString& userPassword,
+                             const QString& ownerPassword) const {
+    if (!qpdf) throw std::runtime_error("the document is locked");
+    QPDFWriter writer(*qpdf);
+    writer.setOutputFile("output", stream, false);
+    protect(writer, protection, userPassword, ownerPassword);
+    writer.write();
+}
+
+bool PDFStorage::originalBytesAreCurrent() const {
+    return !qpdf || (!changed && !bytes.isEmpty());
+}
+
 QByteArray PDFStorage::currentBytes() const {
-    if (!qpdf || (!changed && !bytes.isEmpty())) return bytes;
+    if (originalBytesAreCurrent()) return bytes;
     return serialize(Protection::keepSource);
 }
 

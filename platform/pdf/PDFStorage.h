@@ -42,6 +42,13 @@ struct PDFStorage {
     // A new serialisation; empty on failure.
     QByteArray serialize(Protection protection, const QString& userPassword = {},
                          const QString& ownerPassword = {}) const;
+    // Streams a new serialisation into stream as qpdf writes it, holding no copy of the output.
+    // Throws std::exception (a qpdf or write error); needs qpdf (not locked).
+    void serializeTo(FILE* stream, Protection protection, const QString& userPassword = {},
+                     const QString& ownerPassword = {}) const;
+    // True while the bytes it was opened from are the document as it stands (nothing changed,
+    // or still locked): those are then written as they are.
+    bool originalBytesAreCurrent() const;
     // The bytes of the document as it stands.
     QByteArray currentBytes() const;
 

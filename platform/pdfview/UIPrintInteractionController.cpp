@@ -2,33 +2,17 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSpinBox>
-#include <memory>
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdfview/PrintDelivery.h"
+#include "platform/pdfview/PrintRequest.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/UIViewController.h"
-
-namespace {
-
-// Draws page fitted and centred into the printable area, keeping its aspect ratio.
-void drawFitted(const PDFPage& page, QPainter& painter, const QRectF& area) {
-    QSizeF size = page.boundsForBox(PDFDisplayBox::cropBox).size();
-    if (page.rotation() % 180 != 0) size.transpose();
-    if (size.isEmpty()) return;
-    const qreal scale = std::min(area.width() / size.width(), area.height() / size.height());
-    painter.save();
-    painter.translate(area.left() + (area.width() - size.width() * scale) / 2,
-                      area.top() + (area.height() - size.height() * scale) / 2);
-    painter.scale(scale, scale);
-    page.drawWithBox(PDFDisplayBox::cropBox, &painter);
-    painter.restore();
-}
-
-}  // namespace
 
 UIPrintInteractionController* UIPrintInteractionController::sharedPrintController() {
     static QPointer<UIPrintInteractionController> shared;
@@ -46,17 +30,18 @@ bool UIPrintInteractionController::presentFromRect(const QRectF& rect, UIView* v
                                                    CompletionHandler completion) {
     Q_UNUSED(rect);
     Q_UNUSED(animated);
-    if (dialog_ || items_.isEmpty()) return false;
-    QWidget* parent = view ? view->window() : nullptr;
+    if (dialog_ || printing_ || items_.isEmpty()) return false;
+    // The screen that is covered while the job is sent; the panel sits on its window.
+    QWidget* host = view ? view->window() : nullptr;
     if (delegate_) {
         if (UIViewController* screen = delegate_->printInteractionControllerParentViewController(this))
-            parent = screen->view()->window();
+            host = screen->view();
     }
     completion_ = std::move(completion);
 
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     applyPrintInfo(printer.get());
-    auto* dialog = new QPrintDialog(printer.get(), parent);
+    auto* dialog = new QPrintDialog(printer.get(), host ? host->window() : nullptr);
     dialog_ = dialog;
     dialog->setObjectName(QStringLiteral("printPanel"));
     dialog->setAccessibleName(QStringLiteral("Print"));
@@ -70,22 +55,38 @@ bool UIPrintInteractionController::presentFromRect(const QRectF& rect, UIView* v
             copies->setEnabled(false);
         }
     }
-    connect(dialog, &QDialog::accepted, this, [this, printer, parent = QPointer<QWidget>(parent)] {
-        const bool printed = printItems(printer.get());
-        const QString error = printed ? QString() : QStringLiteral("The document could not be printed.");
-        // As the system's panel does, the panel itself says when nothing could be printed.
-        if (!printed) showPrintFailure(parent, error);
-        finish(printed, error);
-    });
+    connect(dialog, &QDialog::accepted, this, [this, printer, host = QPointer<QWidget>(host)] { print(printer, host); });
     connect(dialog, &QDialog::rejected, this, [this] { finish(false, {}); });
     dialog->open();
     return true;
 }
 
-void UIPrintInteractionController::showPrintFailure(QWidget* parent, const QString& error) {
+void UIPrintInteractionController::print(const std::shared_ptr<QPrinter>& printer, QWidget* host) {
+    printing_ = true;
+    const PrintRequest request = PrintRequest::fromPrinter(*printer, items_);
+    if (host) ProgressOverlay::showHUDAddedTo(host, true);
+    QPointer<UIPrintInteractionController> self(this);
+    QPointer<QWidget> heldHost(host);
+    DispatchQueue::global().async([self, heldHost, request, printer] {
+        const PrintDelivery::Outcome outcome = PrintDelivery::deliver(request, printer);
+        DispatchQueue::main().async([self, heldHost, outcome, printer] {
+            if (heldHost) ProgressOverlay::hideHUDForView(heldHost, true);
+            if (!self) return;
+            const QString error = outcome.printed ? QString() : QStringLiteral("The document could not be printed.");
+            // As the system's panel does, the panel itself says when nothing could be printed.
+            if (!outcome.printed) showPrintFailure(heldHost ? heldHost->window() : nullptr, error, outcome.reason);
+            self->printing_ = false;
+            self->finish(outcome.printed, error);
+        });
+    });
+}
+
+void UIPrintInteractionController::showPrintFailure(QWidget* parent, const QString& error, const QString& reason) {
     auto* message = new QMessageBox(QMessageBox::Warning, QStringLiteral("Print"), error, QMessageBox::Ok, parent);
     message->setObjectName(QStringLiteral("printFailureMessage"));
     message->setAccessibleName(error);
+    // The system's own words, when it gave a reason.
+    message->setInformativeText(reason);
     message->setAttribute(Qt::WA_DeleteOnClose);
     message->open();
 }
@@ -105,46 +106,6 @@ void UIPrintInteractionController::applyPrintInfo(QPrinter* printer) const {
     printer->setPageOrientation(info.orientation == UIPrintInfo::Orientation::landscape ? QPageLayout::Landscape
                                                                                         : QPageLayout::Portrait);
     if (!showsNumberOfCopies_) printer->setCopyCount(1);
-}
-
-bool UIPrintInteractionController::printItems(QPrinter* printer) const {
-    QList<std::shared_ptr<PDFDocument>> documents;
-    int total = 0;
-    for (const QUrl& url : items_) {
-        auto document = PDFDocument::fromURL(url);
-        if (!document || document->pageCount() == 0) continue;
-        total += document->pageCount();
-        documents << document;
-    }
-    if (total == 0) return false;
-    // The page range counts through all items together, from 1; 0 means every page.
-    const int first = printer->printRange() == QPrinter::PageRange && printer->fromPage() > 0 ? printer->fromPage() : 1;
-    const int last = printer->printRange() == QPrinter::PageRange && printer->toPage() > 0
-                         ? std::min(printer->toPage(), total) : total;
-    if (first > last) return false;
-    // Printers that cannot make copies themselves (such as PDF files) get every page repeated.
-    const int copies = printer->supportsMultipleCopies() ? 1 : std::max(1, printer->copyCount());
-
-    QPainter painter;
-    if (!painter.begin(printer)) return false;
-    const QRectF area = printer->pageLayout().paintRectPixels(printer->resolution()).translated(
-        -printer->pageLayout().paintRectPixels(printer->resolution()).topLeft());
-    bool firstSheet = true;
-    for (int copy = 0; copy < copies; ++copy) {
-        int number = 0;
-        for (const auto& document : std::as_const(documents)) {
-            for (int i = 0; i < document->pageCount(); ++i) {
-                ++number;
-                if (number < first || number > last) continue;
-                const auto page = document->pageAtIndex(i);
-                if (!page) continue;
-                if (!firstSheet && !printer->newPage()) return false;
-                firstSheet = false;
-                drawFitted(*page, painter, area);
-            }
-        }
-    }
-    return painter.end();
 }
 
 void UIPrintInteractionController::finish(bool completed, const QString& error) {

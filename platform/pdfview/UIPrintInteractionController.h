@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QUrl>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/pdfview/UIPrintInfo.h"
@@ -28,10 +29,13 @@ public:
 };
 
 // The print panel: the system's print dialog (CUPS printers and printing to a PDF file), opened
-// without blocking; when the user prints, the PDF items are drawn page by page with QtPdf into
-// the chosen printer.
+// without blocking. When the user prints, the chosen pages of the PDF items themselves go to the
+// destination (see PrintDelivery) on a worker thread, behind the progress overlay over the
+// screen the panel belongs to; the completion handler and, on failure, the panel's warning
+// follow on the main thread.
 //
-// Tests: printDialog() is the open panel; set its printer's output file, then accept() it.
+// Main thread only. Tests: printDialog() is the open panel; set its printer's output file, then
+// accept() it and wait for the completion handler.
 class UIPrintInteractionController : public QObject {
     Q_OBJECT
 
@@ -58,7 +62,7 @@ public:
 
     // Opens the panel over the window of view (or the delegate's screen). rect is where the
     // request came from; the dialog is centred on the window. False when no panel could be shown
-    // (nothing to print, or a panel is already open).
+    // (nothing to print, a panel is already open, or the last job is still being sent).
     bool presentFromRect(const QRectF& rect, UIView* view, bool animated, CompletionHandler completion = {});
     // Closes an open panel as a cancel.
     void dismissAnimated(bool animated);
@@ -66,15 +70,12 @@ public:
     // The open panel, or null.
     QPrintDialog* printDialog() const { return dialog_; }
 
-    // Draws every page of the PDF items into printer (the printer's page range honoured). False
-    // when nothing could be drawn.
-    bool printItems(QPrinter* printer) const;
-
 private:
     explicit UIPrintInteractionController(QObject* parent = nullptr) : QObject(parent) {}
     void applyPrintInfo(QPrinter* printer) const;
+    void print(const std::shared_ptr<QPrinter>& printer, QWidget* host);
     void finish(bool completed, const QString& error);
-    static void showPrintFailure(QWidget* parent, const QString& error);
+    static void showPrintFailure(QWidget* parent, const QString& error, const QString& reason);
 
     UIPrintInteractionControllerDelegate* delegate_ = nullptr;
     std::optional<UIPrintInfo> printInfo_;
@@ -82,4 +83,6 @@ private:
     QList<QUrl> items_;
     QPointer<QPrintDialog> dialog_;
     CompletionHandler completion_;
+    // From the moment the user prints until the completion handler has run.
+    bool printing_ = false;
 };

@@ -102,6 +102,7 @@ void UITableView::setTableFooterView(UIView* view) {
     delete footerView_.data();
     footerView_ = view;
     if (view) {
+        View::settleFrame(view);
         view->setParent(viewport());
         view->show();
     }

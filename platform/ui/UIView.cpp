@@ -67,9 +67,18 @@ void setAccessibilityIdentifier(UIView* view, const QString& identifier) {
     if (view->accessibleName().isEmpty()) view->setAccessibleName(identifier);
 }
 
+bool hasFrame(const UIView* view) {
+    return view->testAttribute(Qt::WA_Resized) || view->isVisible();
+}
+
+void settleFrame(UIView* view) {
+    if (!hasFrame(view)) view->resize(0, 0);
+}
+
 QRectF frame(const UIView* view) {
     const QPointF origin = view->parentWidget() ? boundsOrigin(view->parentWidget()) : QPointF();
-    return QRectF(view->geometry()).translated(origin);
+    const QRectF geometry = hasFrame(view) ? QRectF(view->geometry()) : QRectF(view->pos(), QSizeF());
+    return geometry.translated(origin);
 }
 
 void setFrame(UIView* view, const QRectF& frame) {
@@ -89,7 +98,7 @@ void setCenter(UIView* view, const QPointF& center) {
 }
 
 QRectF bounds(const UIView* view) {
-    return QRectF(boundsOrigin(view), QSizeF(view->size()));
+    return QRectF(boundsOrigin(view), hasFrame(view) ? QSizeF(view->size()) : QSizeF());
 }
 
 void setBoundsOrigin(UIView* view, const QPointF& origin) {
@@ -114,6 +123,7 @@ QList<UIView*> allSubviews(const UIView* view) {
 }
 
 void addSubview(UIView* parent, UIView* child) {
+    settleFrame(child);
     child->setParent(parent);
     child->show();
     child->raise();

@@ -50,7 +50,10 @@ QString accessibilityIdentifier(const UIView* view);
 void setAccessibilityIdentifier(UIView* view, const QString& identifier);
 
 // Frame and centre in the parent's coordinates (which honour the parent's bounds origin);
-// bounds in the view's own coordinates.
+// bounds in the view's own coordinates. A view made without a frame has size zero until it is
+// given one (setFrame, a resize, a layout) or shown: Qt's placeholder size of a new widget
+// (640 x 480, or 100 x 30 inside a parent) is not a frame.
+bool hasFrame(const UIView* view);
 QRectF frame(const UIView* view);
 void setFrame(UIView* view, const QRectF& frame);
 QPointF center(const UIView* view);
@@ -67,7 +70,10 @@ QPointF convertPoint(const QPointF& point, const UIView* from, const UIView* to)
 // The direct child views, back to front, and all descendants depth-first.
 QList<UIView*> subviews(const UIView* view);
 QList<UIView*> allSubviews(const UIView* view);
+// Adds and shows child; a child without a frame keeps size zero (Qt would size it to its hint).
 void addSubview(UIView* parent, UIView* child);
+// Gives a view without a frame the frame of size zero; a view with a frame keeps it.
+void settleFrame(UIView* view);
 void removeFromSuperview(UIView* view);
 
 // Whether the view itself was hidden (setHidden(true)); unlike QWidget::isHidden() this is false

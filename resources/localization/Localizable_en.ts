@@ -192,6 +192,10 @@
         <translation>PDF must have atleast 1 page.</translation>
     </message>
     <message>
+        <source>The password is too long, please use a shorter one.</source>
+        <translation>The password is too long, please use a shorter one.</translation>
+    </message>
+    <message>
         <source>Successfully Delete pages.</source>
         <translation>Successfully Delete pages.</translation>
     </message>

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <algorithm>
 
 #include "app/TabBarVC.h"
 #include "conversions/ContactsToPDFVC.h"
@@ -158,6 +159,9 @@ private Q_SLOTS:
         auto* tabs = app.container()->findChild<TabBarVC*>();
         tabs->setSelectedIndex(0);
         tabs->setSelectedIndex(2);
+        QTRY_COMPARE(home->viewModels.size(), 3);
+        QTRY_VERIFY(std::all_of(home->viewModels.cbegin(), home->viewModels.cend(),
+                                [](const auto& file) { return !file->pagesCount.isEmpty(); }));
         save(app.window(), "home-list");
         app.container()->showLeftMenu(false);
         save(app.window(), "side-menu");

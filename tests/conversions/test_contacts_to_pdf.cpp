@@ -229,9 +229,11 @@ private Q_SLOTS:
 
         ConsoleCapture console;
         QTest::mouseClick(screen->convertToPDFBtn, Qt::LeftButton);
-        QTRY_VERIFY(Toast::visibleTexts().contains("Something went wrong, please try gain."));
         QCOMPARE(console.lines().size(), 1);
         QVERIFY(console.lines().first().contains("Contacts "));
+        // The toast says why, in the words the console has.
+        QTRY_VERIFY(Toast::visibleTexts().contains("Something went wrong, please try gain.\n" + console.lines().first()));
+        QVERIFY(console.lines().first().contains(QString::fromUtf8("couldn\u2019t be saved: ")));
         QTest::qWait(50);
         QCOMPARE(tools_->topViewController(), screen);
         ProducedDocuments::clear();

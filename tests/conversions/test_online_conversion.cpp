@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "platform/foundation/Bundle.h"
+
 #include "app/TabBarVC.h"
 #include "conversions/ConvertionsVC.h"
 #include "conversions/OfficeDocumentTypes.h"
@@ -18,6 +20,7 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIView.h"
 #include "support/ConsoleCapture.h"
+#include "ProducedDocuments.h"
 #include "support/LocalHTTPServer.h"
 #include "support/TestMain.h"
 #include "../app/AppFixture.h"
@@ -25,6 +28,8 @@
 using TestSupport::HTTPReply;
 using TestSupport::HTTPRequest;
 using TestSupport::LocalHTTPServer;
+
+Q_DECLARE_METATYPE(TestSupport::HTTPReply)
 
 namespace {
 
@@ -56,6 +61,7 @@ class OnlineConversionTest : public QObject {
     ConvertionsVC* grid_ = nullptr;
     std::unique_ptr<LocalHTTPServer> server_;
     QTemporaryDir picks_;
+    QTemporaryDir temporaryFolder_;
 
     TabBarVC* tabs() const { return qobject_cast<TabBarVC*>(app_->container()->contentViewController()); }
 
@@ -83,7 +89,21 @@ class OnlineConversionTest : public QObject {
         return qobject_cast<UIAlertController*>(grid_->presentedViewController());
     }
 
+    void expectFailureAlert(const QString& message = QStringLiteral("Please try again")) {
+        QTRY_VERIFY_WITH_TIMEOUT(presentedAlert(), 5000);
+        QCOMPARE(presentedAlert()->title(), QString("Something went wrong"));
+        QCOMPARE(presentedAlert()->message(), message);
+        QVERIFY(!ProgressOverlay::isShownOn(grid_->view()));
+        QVERIFY(!Toast::visibleTexts().contains(kSuccessToast));
+        QCOMPARE(tabs()->selectedIndex(), 0);
+    }
+
 private Q_SLOTS:
+    void initTestCase() {
+        // Downloads go to a folder of this test's own, so files left behind can be seen.
+        qputenv("TMPDIR", temporaryFolder_.path().toLocal8Bit());
+    }
+
     void init() {
         View::setAnimationsEnabled(false);
         Reachability::setOverride(true);
@@ -100,6 +120,8 @@ private Q_SLOTS:
     void cleanup() {
         app_.reset();
         server_.reset();
+        for (const char* key : {"HTTPReplyByteLimit", "HTTPDownloadByteLimit", "HTTPTransferDeadline"})
+            Bundle::main().setInfoValue(key, QVariant());
     }
 
     void withoutANetworkOnlyTheAlertShows() {
@@ -110,6 +132,37 @@ private Q_SLOTS:
         QCOMPARE(presentedAlert()->message(), QString("No Internet Connection. Please check your connection."));
         QVERIFY(presentedAlert()->tapActionWithTitle("Ok"));
         QVERIFY(server_->requests().isEmpty());
+    }
+
+    // Limits lowered to 64 KB and a deadline of 1 s (the stall timeout stays at 60 s): a server
+    // that sends without end, declares too much or trickles ends in the failure alert, with
+    // nothing stored and no temporary file left.
+    void transfersBeyondTheirLimitsEndInTheAlert_data() {
+        QTest::addColumn<bool>("atUpload");
+        QTest::addColumn<HTTPReply>("reply");
+        const QByteArray chunk(64 * 1024, ' ');
+        for (const bool atUpload : {true, false}) {
+            const char* step = atUpload ? "reply" : "download";
+            const QByteArray type = atUpload ? "application/json" : "application/pdf";
+            const QByteArray start = atUpload ? "{\"data\":" : kConvertedPDF;
+            QTest::addRow("%s without end", step) << atUpload << HTTPReply{200, type, start, false, chunk};
+            QTest::addRow("%s declaring more than allowed", step)
+                << atUpload << HTTPReply{200, type, start, false, " ", 500, qint64(20) << 30};
+            QTest::addRow("%s trickling", step) << atUpload << HTTPReply{200, type, start, false, "123456789", 100};
+        }
+    }
+    void transfersBeyondTheirLimitsEndInTheAlert() {
+        QFETCH(bool, atUpload);
+        QFETCH(HTTPReply, reply);
+        Bundle::main().setInfoValue("HTTPReplyByteLimit", 64 * 1024);
+        Bundle::main().setInfoValue("HTTPDownloadByteLimit", 64 * 1024);
+        Bundle::main().setInfoValue("HTTPTransferDeadline", 1);
+        serveConversion(atUpload ? reply : convertedReply(), atUpload ? HTTPReply{} : reply);
+        openPicker(wordDocumentTypes)->pickDocumentsAtURLs({pickFile("report.docx", "word bytes")});
+        expectFailureAlert();
+        QCOMPARE(server_->requests().size(), atUpload ? 1 : 2);
+        QVERIFY(documentsInAppFolder().isEmpty());
+        QTRY_VERIFY(QDir(temporaryFolder_.path()).entryList({"*-download-*"}, QDir::Files).isEmpty());
     }
 
     void theGridTilesOpenThePickerForTheirTypes_data() {
@@ -240,6 +293,21 @@ private Q_SLOTS:
         }
         const QStringList added = QStringList(documentsInAppFolder()).filter(" (2).pdf");
         QCOMPARE(added.size(), 1);
+    }
+
+    void aFailedCopySaysWhy() {
+        serveConversion(convertedReply(), HTTPReply{200, "application/pdf", kConvertedPDF, false});
+        // A plain file where the app folder belongs: the converted file cannot be placed.
+        QVERIFY(ProducedDocuments::blockAppFolder());
+        openPicker(wordDocumentTypes)->pickDocumentsAtURLs({pickFile("report.docx", "word bytes")});
+        QTRY_VERIFY_WITH_TIMEOUT(presentedAlert(), 5000);
+        const QString message = presentedAlert()->message();
+        QVERIFY2(QRegularExpression("^The file \u201CPDF .*\\.pdf\u201D couldn\u2019t be .*: Not a directory\\. Please try again$")
+                     .match(message)
+                     .hasMatch(),
+                 qPrintable(message));
+        expectFailureAlert(message);
+        ProducedDocuments::clear();
     }
 
     void aCancelledPickerDoesNothing() {

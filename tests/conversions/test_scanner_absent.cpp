@@ -1,5 +1,6 @@
 #include "ConversionsFixture.h"
-#include "platform/media/SaneScanner.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/UIAlertController.h"
 #include "support/TestMain.h"
 
 // SANE reads its configuration once per process, so a machine without scanners is its own test.
@@ -12,18 +13,18 @@ private Q_SLOTS:
         View::setAnimationsEnabled(false);
     }
 
-    void withoutAScannerTheTapDoesNothing() {
+    void withoutAScannerTheTapSaysSo() {
         ToolsTab tools;
         QVERIFY(tools.tap(0, 2));
-        // Once the search for scanners has answered, nothing has opened.
-        bool searched = false;
-        SaneScanner::fetchDevices([&](const QList<ScannerDevice>& devices, const QString&) {
-            QVERIFY(devices.isEmpty());
-            searched = true;
-        });
-        QTRY_VERIFY(searched);
-        QTest::qWait(50);
-        QVERIFY(!tools.grid->presentedViewController());
+        QVERIFY(ProgressOverlay::isShownOn(tools.grid->view()));
+        UIAlertController* alert = nullptr;
+        QTRY_VERIFY((alert = qobject_cast<UIAlertController*>(tools.grid->presentedViewController())));
+        QVERIFY(!ProgressOverlay::isShownOn(tools.grid->view()));
+        QCOMPARE(alert->title(), QStringLiteral("No scanner found."));
+        QCOMPARE(alert->message(), QString());
+        QCOMPARE(alert->actions().size(), 1);
+        QVERIFY(alert->tapActionWithTitle(QStringLiteral("Ok")));
+        QTRY_VERIFY(!tools.grid->presentedViewController());
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
     }
 };

@@ -7,6 +7,7 @@
 #include "platform/foundation/URL.h"
 #include "platform/media/VNDocumentCameraViewController.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/Toast.h"
 #include "support/ConsoleCapture.h"
@@ -16,15 +17,16 @@ namespace {
 
 const QString kConverted = QStringLiteral("Converted To PDF");
 
-// Taps "Scanner" and waits for the camera, with its scanners found.
+// Taps "Scanner" and waits for the camera, with its scanners found. The progress overlay covers
+// the grid while the scanners are looked for.
 VNDocumentCameraViewController* openCamera(const ToolsTab& tools) {
-    if (!tools.tap(0, 2)) return nullptr;
+    if (!tools.tap(0, 2) || !ProgressOverlay::isShownOn(tools.grid->view())) return nullptr;
     VNDocumentCameraViewController* camera = nullptr;
     const bool shown = QTest::qWaitFor([&] {
         camera = qobject_cast<VNDocumentCameraViewController*>(tools.grid->presentedViewController());
         return camera != nullptr;
     });
-    return shown && !camera->devices().isEmpty() ? camera : nullptr;
+    return shown && !camera->devices().isEmpty() && !ProgressOverlay::isShownOn(tools.grid->view()) ? camera : nullptr;
 }
 
 bool scanPages(VNDocumentCameraViewController* camera, int pages) {
@@ -69,6 +71,10 @@ private Q_SLOTS:
         QVERIFY(QRegularExpression(R"(^PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(documents.first()).hasMatch());
         const auto document = PDFDocument::fromPath(QDir(ProducedDocuments::appFolder()).filePath(documents.first()));
         QCOMPARE(document->pageCount(), 4);
+        // Scanned at 150 dpi, each page has the paper's size: 80 x 100 mm.
+        const QSizeF size = document->pageAtIndex(3)->boundsForBox(PDFDisplayBox::mediaBox).size();
+        QVERIFY2(qAbs(size.width() - 80 * 72 / 25.4) < 0.5 && qAbs(size.height() - 100 * 72 / 25.4) < 0.5,
+                 qPrintable(QStringLiteral("%1 x %2 points").arg(size.width()).arg(size.height())));
     }
 
     void cancelWritesNothing() {

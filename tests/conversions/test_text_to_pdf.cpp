@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "conversions/EditTextVC.h"
@@ -117,6 +118,45 @@ private Q_SLOTS:
         QCOMPARE(document->pageCount(), 1);
     }
 
+    // Text in any script comes back out of the page as typed (so its glyphs are there), and
+    // every font the page uses is embedded in the file.
+    void writesTextInEveryScript_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Japanese") << QStringLiteral("日本語の文章です");
+        QTest::newRow("Arabic") << QStringLiteral("مرحبا بالعالم");
+        QTest::newRow("mixed") << QStringLiteral("Hello Привет Γειά σου שלום भारत 你好 안녕 مرحبا");
+    }
+    void writesTextInEveryScript() {
+        QFETCH(QString, text);
+        EditTextVC* screen = openScreen();
+        QVERIFY(screen);
+        convert(screen, text);
+        QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
+        const QString path = QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first());
+
+        QProcess pdftotext;
+        pdftotext.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+        QVERIFY(pdftotext.waitForFinished());
+        // Arabic comes back in its contextual letter forms, and right-to-left runs inside
+        // direction marks: compared in compatibility form, without the marks.
+        const QString extracted = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                                      .normalized(QString::NormalizationForm_KC)
+                                      .remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        for (const QString& word : text.split(' '))
+            QVERIFY2(extracted.contains(word), qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(word, extracted)));
+
+        QProcess pdffonts;
+        pdffonts.start("pdffonts", {path});
+        QVERIFY(pdffonts.waitForFinished());
+        // name, type, encoding, then the columns emb, sub, uni, object, generation.
+        const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!rows.isEmpty());
+        for (const QString& row : rows) {
+            const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
+            QVERIFY2(columns.size() >= 5 && columns[columns.size() - 5] == "yes", qPrintable(row));
+        }
+    }
+
     void neverReplacesADocumentOfTheSameName() {
         const QDateTime now = QDateTime::currentDateTime();
         QDir().mkpath(ProducedDocuments::appFolder());
@@ -145,7 +185,11 @@ private Q_SLOTS:
         bool succeeded = false;
         screen->onSuccess = [&succeeded] { succeeded = true; };
         convert(screen, "Kept");
-        QVERIFY(Toast::visibleTexts().contains("Something went wrong. Please try again."));
+        // The message, then the system's reason.
+        const QStringList toasts = Toast::visibleTexts().filter(QRegularExpression(
+            QString::fromUtf8("^Something went wrong\\. Please try again\\.\n"
+                              "The file \u201CText PDF .*\\.pdf\u201D couldn\u2019t be saved: .+\\.$")));
+        QVERIFY2(toasts.size() == 1, qPrintable(Toast::visibleTexts().join(" | ")));
         QTest::qWait(50);
         QCOMPARE(tools_->topViewController(), screen);
         QCOMPARE(screen->textView->text(), QStringLiteral("Kept"));

@@ -24,13 +24,6 @@ inline QUrl document(const QString& name, int pages) {
     return QUrl::fromLocalFile(path);
 }
 
-// A name as long as the file system allows: the file reads, but it cannot be replaced through a
-// temporary file beside it (whose name would be too long), so every atomic write fails, also for
-// root, whom folder permissions do not stop.
-inline QString unwritableName() {
-    return QString(251, QLatin1Char('w'));
-}
-
 inline QStringList texts(const QUrl& url) {
     return PDFFixtures::pageTexts(Fixtures::readBytes(urlPath(url)));
 }

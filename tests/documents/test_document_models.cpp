@@ -57,7 +57,6 @@ private Q_SLOTS:
         QCOMPARE(file.displayName, displayName);
         QCOMPARE(file.fileExtension, extension);
         QCOMPARE(file.pagesCount, pagesCount);
-        QCOMPARE(bool(file.pdfDocument), pages > 0);
         QVERIFY(file.fileAttributes.has_value());
         QCOMPARE(file.date, QStringLiteral("Today"));
         QVERIFY(console.lines().isEmpty());

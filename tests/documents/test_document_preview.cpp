@@ -1,5 +1,10 @@
 #include <QAbstractScrollArea>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
+#include <QTemporaryDir>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QToolButton>
@@ -17,6 +22,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdfview/CustomPDFView.h"
 #include "platform/pdfview/MarkupCanvas.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
@@ -25,6 +31,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIWindow.h"
+#include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
 #include "support/TestMain.h"
 
@@ -73,6 +80,13 @@ struct ShownPreview {
         return titles;
     }
 };
+
+// A click where a person clicks: at the widget's centre, posted to its top-level window.
+void clickAtWindowPoint(QWidget* widget) {
+    QVERIFY(widget && widget->isVisible());
+    QWidget* top = widget->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+}
 
 // Whether page `index` of the file carries an ink annotation with a normal appearance stream.
 bool hasInkWithAppearance(const QUrl& url, int index) {
@@ -226,7 +240,8 @@ private Q_SLOTS:
     }
 
     void aFailedWriteIsToldAndTheFileShown() {
-        ShownPreview shown(PreviewFixtures::document(PreviewFixtures::unwritableName(), 3));
+        ShownPreview shown(PreviewFixtures::document("Unwritable", 3));
+        const TestSupport::FileSizeLimit fullDisk;
         shown.tap("deleteButton");
         QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
         QTRY_VERIFY(shown.presented<UIAlertController>() &&
@@ -255,6 +270,27 @@ private Q_SLOTS:
         QVERIFY(share);
         QCOMPARE(share->activityItems(), QVariantList{QVariant(shown.url)});
         QCOMPARE(shown.preview->shareSender.data(), shown.preview->toolbarItems().at(2));
+    }
+
+    // Printing to a file from the preview: the screen is covered while the document's own pages
+    // are written, then the file holds their text.
+    void printsTheDocumentItselfBehindTheOverlay() {
+        ShownPreview shown(PreviewFixtures::document("Printed", 2));
+        clickAtWindowPoint(shown.preview->view()->findChild<QToolButton*>("printButton"));
+        QPrintDialog* panel = UIPrintInteractionController::sharedPrintController()->printDialog();
+        QVERIFY(panel && panel->isVisible());
+        auto* fileField = panel->findChild<QLineEdit*>("filename");
+        QVERIFY(fileField);
+        QTemporaryDir dir;
+        const QString output = dir.filePath("printed.pdf");
+        fileField->setText(output);
+        auto* buttons = panel->findChild<QDialogButtonBox*>();
+        QVERIFY(buttons);
+        clickAtWindowPoint(buttons->button(QDialogButtonBox::Ok));
+        QVERIFY(ProgressOverlay::isShownOn(shown.navigation->view()));
+        QTRY_VERIFY(!ProgressOverlay::isShownOn(shown.navigation->view()));
+        QVERIFY(!shown.window.findChild<QMessageBox*>("printFailureMessage"));
+        QCOMPARE(PDFFixtures::pageTexts(Fixtures::readBytes(output)), (QStringList{"Page 1", "Page 2"}));
     }
 
     void markupIsSavedAsInkAndShownInThePreview() {

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <QThread>
@@ -73,9 +74,9 @@ private Q_SLOTS:
             QCOMPARE(files[4]->pagesCount, QStringLiteral("1 pages"));
             QCOMPARE(files[4]->fileExtension, QString());
         }
-        // Only Scan.pdf gets a thumbnail, which serves Scan.PDF too; the broken one is retried
-        // quietly at each listing.
-        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Scan.jpg"});
+        // Only Scan.pdf gets a thumbnail, which serves Scan.PDF too; the broken one is noted,
+        // quietly, and not read again while it is unchanged.
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), (QStringList{"Scan.jpg", "broken.failed"}));
         QCOMPARE(store.thumbnailURL(appendingPathComponent(folder_, "Scan.PDF")),
                  store.thumbnailURL(appendingPathComponent(folder_, "Scan.pdf")));
         QVERIFY(console.lines().isEmpty());
@@ -96,6 +97,34 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::readBytes(thumbnail), QByteArray("kept"));
         store.generateThumbnail(fileURLWithPath(pdf));
         QCOMPARE(QImageReader(thumbnail).size(), QSize(120, 240));
+    }
+
+    void failedThumbnailIsRetriedOnlyOnceTheFileChanges() {
+        const QString source = dir_->filePath("source.pdf.bytes");
+        Fixtures::writePdf(source, 3);
+        const QByteArray pdfBytes = Fixtures::readBytes(source);
+        QFile::remove(source);
+        const QString late = dir_->filePath("Late.pdf");
+        Fixtures::writeBytes(late, QByteArray(pdfBytes.size(), 'x'));  // no PDF yet, the size it will have
+        const QDateTime written = QFileInfo(late).lastModified();
+        const auto setModified = [&](const QDateTime& time) {
+            QFile file(late);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
+        };
+        LocalFileManager store;
+        QCOMPARE(store.listFiles(folder_, SortyFileType::date).first()->pagesCount, QStringLiteral("1 pages"));
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Late.failed"});
+
+        // Same size, same time: as far as the listing can tell the file is unchanged.
+        Fixtures::writeBytes(late, pdfBytes);
+        setModified(written);
+        QCOMPARE(store.listFiles(folder_, SortyFileType::date).first()->pagesCount, QStringLiteral("1 pages"));
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Late.failed"});
+
+        setModified(written.addSecs(1));
+        QCOMPARE(store.listFiles(folder_, SortyFileType::date).first()->pagesCount, QStringLiteral("3 pages"));
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Late.jpg"});
     }
 
     void padThumbnailsAreLarger() {

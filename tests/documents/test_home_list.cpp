@@ -1,7 +1,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 
 #include "DocumentFixtures.h"
 #include "app/AppDelegate.h"
@@ -57,11 +60,14 @@ class HomeListTest : public QObject {
     HomeVC* home_ = nullptr;
 
     UITableView* table() const { return home_->tableView; }
-    // The documents tab becomes visible again, as after a tool or the other tab.
+    // The documents tab becomes visible again, as after a tool or the other tab, and its list
+    // has been read.
     void comeBack() {
+        QSignalSpy listed(home_, &HomeVC::listingFinished);
         auto* tabs = app_->container()->findChild<TabBarVC*>();
         tabs->setSelectedIndex(0);
         tabs->setSelectedIndex(2);
+        QTRY_VERIFY(!listed.isEmpty());
     }
     UIAlertController* shownAlert() const { return qobject_cast<UIAlertController*>(home_->presentedViewController()); }
     UIAlertController* openRenameAlert(int row) {
@@ -80,6 +86,7 @@ private Q_SLOTS:
         home_ = app_->container()->findChild<HomeVC*>();
         QVERIFY(home_);
         QVERIFY(home_->isVisible());
+        QTRY_VERIFY(!View::isHidden(home_->covertedImageView));  // the empty folder is listed
     }
 
     void cleanup() { app_.reset(); }
@@ -105,7 +112,58 @@ private Q_SLOTS:
 
         addDocument("Newest");
         NotificationCenter::defaultCenter().post("ReloadViewModels");
-        QCOMPARE(rowNames(home_).first(), QStringLiteral("Newest"));
+        QTRY_COMPARE(rowNames(home_).first(), QStringLiteral("Newest"));
+    }
+
+    void rowsKeepTheirOrderWhileTheirDocumentsAreRead() {
+        // Documents another program left: none has a thumbnail yet.
+        QStringList newestFirst;
+        for (int pages = 1; pages <= 5; ++pages) {
+            const QString name = QStringLiteral("Doc %1").arg(pages);
+            Fixtures::writePdf(appFolder() + QLatin1Char('/') + name + QStringLiteral(".pdf"), pages);
+            newestFirst.prepend(name);
+            QThread::msleep(15);
+        }
+        QList<QStringList> orders;  // the rows at every turn of the event loop while they fill in
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { orders.append(rowNames(home_)); });
+        watch.start(0);
+        comeBack();
+        watch.stop();
+        QCOMPARE(rowNames(home_), newestFirst);
+        for (const QStringList& order : orders) {
+            if (!order.isEmpty()) QCOMPARE(order, newestFirst);
+        }
+        for (int row = 0; row < newestFirst.size(); ++row) {
+            auto* cell = qobject_cast<DocumentsTableViewCell*>(table()->cellForRowAtIndexPath(IndexPath::forRow(row)));
+            QVERIFY(cell);
+            QCOMPARE(cell->pageLabel->text(), QStringLiteral("%1 pages").arg(5 - row));
+            QVERIFY(!cell->thumbnailImageView->image().isNull());
+        }
+    }
+
+    void aNewerRefreshSupersedesTheOlder() {
+        QStringList kept;
+        for (int i = 0; i < 24; ++i) {
+            const QString name = QStringLiteral("Doc %1").arg(i, 2, 10, QLatin1Char('0'));
+            Fixtures::writePdf(appFolder() + QLatin1Char('/') + name + QStringLiteral(".pdf"), 30);
+            if (i % 2) kept.append(name);
+        }
+        home_->fetchViewModels();
+        QTRY_VERIFY(!home_->viewModels.isEmpty());  // its rows are in; their documents are being read
+        for (int i = 0; i < 24; i += 2) QFile::remove(appFolder() + QStringLiteral("/Doc %1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+        comeBack();
+        QTest::qWait(50);  // anything the older refresh still sends
+        QStringList names = rowNames(home_);
+        names.sort();
+        QCOMPARE(names, kept);
+        for (const auto& file : home_->viewModels) QCOMPARE(file->pagesCount, QStringLiteral("30 pages"));
+    }
+
+    void theListEndsAtItsLastRow() {
+        for (int i = 0; i < 12; ++i) addDocument(QStringLiteral("Doc %1").arg(i));
+        comeBack();
+        QCOMPARE(table()->verticalScrollBar()->maximum(), 12 * 96 - table()->viewport()->height());
     }
 
     void swipeDelete_data() {
@@ -227,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(alert->tapActionWithTitle("Rename"));
         QVERIFY(!QFileInfo::exists(old));
         QVERIFY(QFileInfo::exists(appFolder() + "/ Invoice .pdf"));
-        QCOMPARE(rowNames(home_), QStringList{" Invoice "});
+        QTRY_COMPARE(rowNames(home_), QStringList{" Invoice "});
     }
 
     void renameOntoATakenNameChangesNothing() {

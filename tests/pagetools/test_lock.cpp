@@ -267,6 +267,8 @@ private Q_SLOTS:
         QTest::newRow("empty password") << QByteArray("plain") << "" << false;
         QTest::newRow("not a PDF") << QByteArray("text") << "secret" << false;
         QTest::newRow("needs its own password") << QByteArray("protected") << "secret" << false;
+        // Past 127 bytes the written file opens with nothing: it is not kept.
+        QTest::newRow("opens with no password") << QByteArray("plain") << QString(128, 'p') << false;
     }
     void lockDocumentWritesOnlyProtectedCopies() {
         QFETCH(QByteArray, source);
@@ -282,9 +284,26 @@ private Q_SLOTS:
             }
         }
         const QUrl folder = LocalFileManager().rootFolderURL();
+        ConsoleCapture console;
         QCOMPARE(LockPDFVC::lockDocument(fileURLWithPath(path), password, folder), locked);
-        QCOMPARE(lockedDocuments().size(), locked ? 1 : 0);
+        QCOMPARE(QDir(appFolder()).entryList(QDir::Files | QDir::Hidden).size(), locked ? 1 : 0);
         if (locked) QCOMPARE(pagesWithPassword(appFolder() + "/" + lockedDocuments().first(), password), 1);
+        if (password.size() > 127) QVERIFY(console.lines().join("\n").contains("does not open with its password"));
+    }
+
+    void aTooLongPasswordIsRefusedWithAMessage() {
+        LockPDFVC* screen = pushLockScreen();
+        screen->addFileFloatingBtnPressed();
+        QVERIFY(pick(screen, {pickable("one.pdf", 1)}));
+        UIAlertController* alert = passwordPrompt(screen);
+        QVERIFY(alert);
+        alert->textFields().first()->setText(QString(64, QChar(0x00E9)));  // 128 bytes of UTF-8
+        QVERIFY(alert->tapActionWithTitle("Lock"));
+        QTRY_VERIFY(Toast::visibleTexts().contains("The password is too long, please use a shorter one."));
+        QTest::qWait(50);
+        QCOMPARE(navigation_->topViewController(), screen);
+        QCOMPARE(listedNames(screen), QStringList{"one.pdf"});
+        QVERIFY(lockedDocuments().isEmpty());
     }
 
     void sameOutputNameNeverReplacesADocument() {

@@ -150,7 +150,7 @@ private Q_SLOTS:
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
 
         QTRY_VERIFY(!home_->presentedViewController());
-        QCOMPARE(home_->viewModels.size(), 1);
+        QTRY_COMPARE(home_->viewModels.size(), 1);
         QCOMPARE(home_->viewModels.first()->displayName + ".pdf", results.first());
         QVERIFY(View::isHidden(home_->covertedImageView));
     }

@@ -8,7 +8,7 @@
 #include "conversions/ConvertionsVC.h"
 #include "documents/LocalFileManager.h"
 #include "pagetools/DeletePDFPagesVC.h"
-#include "pagetools/ImagePagesDocument.h"
+#include "pagetools/PagesDocument.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "pagetools/PDFToPhotosVC.h"
 #include "platform/foundation/URL.h"
@@ -27,6 +27,7 @@
 #include "platform/ui/UIWindow.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
+#include "PageGridDrag.h"
 
 namespace {
 
@@ -109,14 +110,7 @@ class PageToolsTest : public QObject {
     }
 
     // A long-press drag of the card at from onto the place of the card at to.
-    static void drag(PageGridVC* screen, int from, int to) {
-        UICollectionView* grid = screen->collectionView;
-        auto* layout = grid->collectionViewLayout();
-        UIGestureRecognizer* press = screen->longPressGesture;
-        press->simulate(UIGestureRecognizer::State::began, layout->frameForItemAtIndexPath(IndexPath::forRow(from)).center());
-        press->simulate(UIGestureRecognizer::State::changed, layout->frameForItemAtIndexPath(IndexPath::forRow(to)).center());
-        press->simulate(UIGestureRecognizer::State::ended, layout->frameForItemAtIndexPath(IndexPath::forRow(to)).center());
-    }
+    static void drag(PageGridVC* screen, int from, int to) { dragPageCard(screen, from, to); }
 
     QString pickable(const QString& name, int pages) { return writeWidthCodedPdf(picks_.filePath(name), pages); }
 
@@ -329,7 +323,7 @@ private Q_SLOTS:
     }
 
     // A poster-sized page is drawn at a bounded size (at full scale it takes gigabytes), a page
-    // smaller than a pixel is still drawn, and both keep their size in the written document.
+    // smaller than a pixel is still drawn, and both keep their size in a written document.
     void pagesOfExtremeSizesAreDrawnAndKeepTheirSize_data() {
         QTest::addColumn<QSizeF>("size");
         QTest::newRow("poster") << QSizeF(14400, 10800);
@@ -350,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(!picture.isNull());
         QVERIFY(picture.sizeInBytes() < 512 * 1024 * 1024);
 
-        const ImagePagesWrite written = writeImagePagesDocument(pages, LocalFileManager(), "Extreme copy.pdf");
+        const PagesDocumentWrite written = writePagesDocument(pages, LocalFileManager(), "Extreme copy.pdf");
         QVERIFY(written.errorDescription.isEmpty());
         const auto document = PDFDocument::fromURL(written.destination);
         QVERIFY(document && document->pageCount() == 1);

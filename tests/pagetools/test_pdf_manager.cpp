@@ -5,6 +5,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdfview/CustomPDFView.h"
 #include "platform/ui/UIView.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestMain.h"
 
 using PreviewFixtures::texts;
@@ -108,8 +109,9 @@ private Q_SLOTS:
     }
 
     void aFailedWriteShowsTheFileAsItIs() {
-        ShownDocument doc(PreviewFixtures::unwritableName(), 3);
+        ShownDocument doc("Unwritable", 3);
         QVERIFY(doc.view.document());
+        const TestSupport::FileSizeLimit fullDisk;
         doc.view.goToLastPage();
         QCOMPARE(PDFManager::deletePage(2, doc.view.document(), doc.url, &doc.view), PDFManager::Outcome::writeFailed);
         QCOMPARE(texts(doc.url).size(), 3);

@@ -6,13 +6,15 @@
 #include <QMap>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <memory>
 
 // A small HTTP/1.1 server on 127.0.0.1 for tests of the HTTP client: it reads each request whole
-// (Content-Length bodies), keeps it, and answers with what the test's handler returns. Runs in
-// the test's event loop. Header-only and without Q_OBJECT, so only tests that use it need
+// (Content-Length bodies), keeps it, and answers with what the test's handler returns: a whole
+// body, or a body that never ends (as fast as the client reads, or a trickle), with a true, a
+// lying or no Content-Length. Runs in the test's event loop. Header-only and without Q_OBJECT, so only tests that use it need
 // Qt Network.
 namespace TestSupport {
 
@@ -28,6 +30,10 @@ struct HTTPReply {
     QByteArray contentType = "application/json";
     QByteArray body;
     bool neverAnswer = false;  // keeps the connection open without a word
+    // Sent after body again and again until the client goes away: a body without end.
+    QByteArray repeat;
+    int repeatIntervalMs = 0;    // 0: as fast as the client takes it; else one repeat per interval
+    qint64 declaredLength = -1;  // the Content-Length sent; -1: the body's size, none when repeating
 };
 
 // One part of a multipart/form-data body: its header lines (names in lower case) and bytes.
@@ -56,6 +62,8 @@ public:
     }
 
     const QList<HTTPRequest>& requests() const { return requests_; }
+    // Bytes of replies (heads included) handed to the connections so far.
+    qint64 bytesSent() const { return bytesSent_; }
 
     // The parts of a multipart/form-data request, split at the boundary its Content-Type names.
     static QList<FormPart> formParts(const HTTPRequest& request) {
@@ -124,15 +132,38 @@ private:
         if (reply.neverAnswer) return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Status\r\n";
         out += "Content-Type: " + reply.contentType + "\r\n";
-        out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        const bool endless = !reply.repeat.isEmpty();
+        const qint64 declared = reply.declaredLength >= 0 ? reply.declaredLength : endless ? -1 : reply.body.size();
+        if (declared >= 0) out += "Content-Length: " + QByteArray::number(declared) + "\r\n";
         out += "Connection: close\r\n\r\n" + reply.body;
-        connection.socket->write(out);
-        connection.socket->disconnectFromHost();
+        send(connection.socket, out);
+        if (!endless) {
+            connection.socket->disconnectFromHost();
+        } else if (reply.repeatIntervalMs > 0) {
+            auto* timer = new QTimer(connection.socket);
+            QObject::connect(timer, &QTimer::timeout, connection.socket,
+                             [this, socket = connection.socket, repeat = reply.repeat] { send(socket, repeat); });
+            timer->start(reply.repeatIntervalMs);
+        } else {
+            // Keeps a little queued, so the server's memory stays small however fast the client reads.
+            const auto topUp = [this, socket = connection.socket, repeat = reply.repeat] {
+                while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 18))
+                    send(socket, repeat);
+            };
+            QObject::connect(connection.socket, &QTcpSocket::bytesWritten, connection.socket, topUp);
+            topUp();
+        }
+    }
+
+    void send(QTcpSocket* socket, const QByteArray& bytes) {
+        if (socket->state() != QAbstractSocket::ConnectedState) return;
+        bytesSent_ += socket->write(bytes);
     }
 
     QTcpServer server_;
     Handler handler_;
     QList<HTTPRequest> requests_;
+    qint64 bytesSent_ = 0;
 };
 
 }  // namespace TestSupport

@@ -7,6 +7,7 @@
 #include "platform/media/SaneScanner.h"
 #include "platform/media/ScanImageAssembler.h"
 #include "platform/media/VNDocumentCameraViewController.h"
+#include "platform/pdf/PDFPage.h"
 #include "platform/ui/PresentingScreen.h"
 #include "platform/ui/UIView.h"
 #include "support/TestMain.h"
@@ -175,6 +176,32 @@ private Q_SLOTS:
         QVERIFY(delegate.scan.imageOfPageAtIndex(2).isNull());
         QTRY_VERIFY(!alive);
         QVERIFY(!screen.controller.presentedViewController());
+    }
+
+    // The virtual page is 80 x 100 mm: at any resolution its picture makes a page of that size,
+    // pixels * 72 / dpi points each way.
+    void scannedPagesKeepThePapersSize_data() {
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("75 dpi") << 75;
+        QTest::newRow("150 dpi") << 150;
+    }
+    void scannedPagesKeepThePapersSize() {
+        QFETCH(int, dpi);
+        ScannerSession session(QStringLiteral("test:0"), dpi);
+        QImage page;
+        session.scanPage([&](const QImage& scanned, const QString& error) {
+            QVERIFY2(!scanned.isNull(), qPrintable(error));
+            page = scanned;
+        });
+        QTRY_VERIFY(!page.isNull());
+        QCOMPARE(page.devicePixelRatio(), dpi / 72.0);
+        QVERIFY(qAbs(page.width() - 80 / 25.4 * dpi) <= 1);
+        const QRectF bounds = PDFPage::fromImage(page)->boundsForBox(PDFDisplayBox::mediaBox);
+        QCOMPARE(bounds.width(), page.width() * 72.0 / dpi);
+        QCOMPARE(bounds.height(), page.height() * 72.0 / dpi);
+        const qreal millimetre = 72 / 25.4;
+        QVERIFY(qAbs(bounds.width() - 80 * millimetre) < 72.0 / dpi + 0.01);
+        QVERIFY(qAbs(bounds.height() - 100 * millimetre) < 72.0 / dpi + 0.01);
     }
 
     void cancelWhileScanningDropsThePage() {

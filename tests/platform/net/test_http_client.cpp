@@ -1,16 +1,23 @@
+#include <QDir>
 #include <QFile>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <atomic>
+#include <csignal>
 #include <mutex>
+#include <sys/resource.h>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/net/HTTPClient.h"
 #include "support/LocalHTTPServer.h"
 #include "support/TestMain.h"
 
 using TestSupport::HTTPReply;
 using TestSupport::LocalHTTPServer;
+
+Q_DECLARE_METATYPE(TestSupport::HTTPReply)
 
 namespace {
 
@@ -59,11 +66,52 @@ bool finished(const std::shared_ptr<DownloadOutcome>& outcome) {
     return outcome->done;
 }
 
+// Lowers the client's limits for one test and puts the defaults back afterwards.
+struct LoweredLimits {
+    LoweredLimits(qint64 replyBytes, qint64 downloadBytes, double deadlineSeconds) {
+        Bundle::main().setInfoValue("HTTPReplyByteLimit", replyBytes);
+        Bundle::main().setInfoValue("HTTPDownloadByteLimit", downloadBytes);
+        Bundle::main().setInfoValue("HTTPTransferDeadline", deadlineSeconds);
+    }
+    ~LoweredLimits() {
+        for (const char* key : {"HTTPReplyByteLimit", "HTTPDownloadByteLimit", "HTTPTransferDeadline"})
+            Bundle::main().setInfoValue(key, QVariant());
+    }
+};
+
+// Files may grow to at most bytes in this process while it lives (writes beyond fail with EFBIG
+// instead of raising SIGXFSZ).
+struct FileSizeLimit {
+    rlimit saved{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        rlimit lowered = saved;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+};
+
+const QByteArray kChunk(64 * 1024, 'x');
+constexpr qint64 kLimit = 256 * 1024;
+
 }  // namespace
 
 class HTTPClientTest : public QObject {
     Q_OBJECT
+
+    QTemporaryDir temporaryFolder_;
+
+    QStringList downloadFilesLeft() const {
+        return QDir(temporaryFolder_.path()).entryList({"*-download-*"}, QDir::Files | QDir::Hidden);
+    }
+
 private Q_SLOTS:
+    void initTestCase() {
+        // Downloads go to a folder of this test's own, so files left behind can be seen.
+        qputenv("TMPDIR", temporaryFolder_.path().toLocal8Bit());
+    }
     void uploadSendsTheFormAsBuilt_data() {
         QTest::addColumn<int>("method");
         QTest::addColumn<QByteArray>("verb");
@@ -251,6 +299,78 @@ private Q_SLOTS:
         QVERIFY(outcome->location.isEmpty());
         QVERIFY(outcome->error.has_value());
         QCOMPARE(int(outcome->error->code()), code);
+    }
+
+    // Every row: the limits are 256 KB for replies and downloads and the deadline 1 s, the stall
+    // timeout far away; what the server sends must end the transfer with the code, well before
+    // the stall timeout, with no body kept and no file left.
+    void transfersAreHeldToTheirLimits_data() {
+        QTest::addColumn<bool>("isDownload");
+        QTest::addColumn<HTTPReply>("reply");
+        QTest::addColumn<int>("code");  // -1: success
+        const int tooLarge = int(NetworkError::Code::tooLarge);
+        const int timedOut = int(NetworkError::Code::timedOut);
+        const HTTPReply endless{200, "application/json", "{\"a\":\"", false, kChunk};
+        const HTTPReply lying{200, "application/json", "{", false, "x", 200, qint64(10) << 30};
+        const HTTPReply trickle{200, "application/json", "{", false, "123456789", 100};
+        const HTTPReply atTheLimit{200, "application/json", "\"" + QByteArray(kLimit - 2, 'x') + "\""};
+        const HTTPReply overTheLimit{200, "application/json", "\"" + QByteArray(kLimit - 1, 'x') + "\""};
+        for (const bool isDownload : {false, true}) {
+            const char* kind = isDownload ? "download" : "reply";
+            QTest::addRow("%s without end", kind) << isDownload << endless << tooLarge;
+            QTest::addRow("%s declaring more than allowed", kind) << isDownload << lying << tooLarge;
+            QTest::addRow("%s trickling past the deadline", kind) << isDownload << trickle << timedOut;
+            QTest::addRow("%s one byte over the limit", kind) << isDownload << overTheLimit << tooLarge;
+            QTest::addRow("%s at the limit", kind) << isDownload << atTheLimit << -1;
+        }
+    }
+    void transfersAreHeldToTheirLimits() {
+        QFETCH(bool, isDownload);
+        QFETCH(HTTPReply, reply);
+        QFETCH(int, code);
+        const LoweredLimits limits(kLimit, kLimit, 1);
+        LocalHTTPServer server;
+        server.answer(reply);
+        HTTPClient client;
+        client.setTimeoutInterval(60);
+        std::optional<NetworkError> error;
+        QByteArray body;
+        if (isDownload) {
+            auto outcome = std::make_shared<DownloadOutcome>();
+            download(client, server.url("/out.pdf"), 60, outcome);
+            QTRY_VERIFY_WITH_TIMEOUT(finished(outcome), 5000);
+            error = outcome->error;
+            body = outcome->contents;
+            QCOMPARE(outcome->location.isEmpty(), code != -1);
+        } else {
+            std::optional<DataResponse<QJsonValue>> json;
+            client.upload([](MultipartFormData& form) { form.append("x", "file", "x.x"); }, server.url("/").toString())
+                .responseJSON([&](const DataResponse<QJsonValue>& r) { json = r; });
+            QTRY_VERIFY_WITH_TIMEOUT(json.has_value(), 5000);
+            error = json->error;
+            body = json->data;
+            QCOMPARE(json->response.has_value(), code == -1);
+        }
+        QCOMPARE(error ? int(error->code()) : -1, code);
+        QCOMPARE(body.size(), code == -1 ? kLimit : 0);
+        QTRY_VERIFY(downloadFilesLeft().isEmpty());
+    }
+
+    void aFailedWriteEndsTheDownloadAtOnce() {
+        const LoweredLimits limits(kLimit, qint64(1) << 30, 60);
+        LocalHTTPServer server;
+        server.answer(HTTPReply{200, "application/pdf", "%PDF-", false, kChunk});
+        HTTPClient client;
+        auto outcome = std::make_shared<DownloadOutcome>();
+        {
+            const FileSizeLimit fileSize(128 * 1024);
+            download(client, server.url("/out.pdf"), 60, outcome);
+            QTRY_VERIFY_WITH_TIMEOUT(finished(outcome), 5000);
+        }
+        QVERIFY(outcome->error);
+        QCOMPARE(int(outcome->error->code()), int(NetworkError::Code::fileWriteFailed));
+        QVERIFY(outcome->location.isEmpty());
+        QTRY_VERIFY(downloadFilesLeft().isEmpty());
     }
 
     void jsonFieldsAreReadStrictly() {

@@ -231,7 +231,7 @@ private Q_SLOTS:
         QCOMPARE(UIPrintInteractionController::canPrintURL(QUrl::fromLocalFile(path)), printable);
     }
 
-    void printsEveryPageIntoThePrinter() {
+    void printsTheDocumentItselfToAFile() {
         QTemporaryDir dir;
         const QString source = dir.filePath("doc.pdf");
         {
@@ -264,14 +264,13 @@ private Q_SLOTS:
         QVERIFY(fileField);
         fileField->setText(output);
         panel->accept();
-        QVERIFY(finished && completed);
-        QTRY_VERIFY(!controller->printDialog());
+        QTRY_VERIFY(finished);
+        QVERIFY(completed);
+        QVERIFY(!controller->printDialog());
         QFile printed(output);
         QVERIFY(printed.open(QIODevice::ReadOnly));
-        const auto result = PDFDocument::fromData(printed.readAll());
-        QVERIFY(result);
-        QCOMPARE(result->pageCount(), 3);
-        QVERIFY(!PDFFixtures::isBlank(result->pageAtIndex(1)->renderImage(QSize(85, 110))));
+        // The document's own pages, text and all.
+        QCOMPARE(PDFFixtures::pageTexts(printed.readAll()), (QStringList{"One", "Two", "Three"}));
     }
 
     // The panel opens for any item; when nothing of it can be printed it says so.
@@ -299,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(fileField);
         fileField->setText(dir.filePath("printed.pdf"));
         panel->accept();
-        QCOMPARE(error, QStringLiteral("The document could not be printed."));
+        QTRY_COMPARE(error, QStringLiteral("The document could not be printed."));
         auto* message = window.findChild<QMessageBox*>("printFailureMessage");
         QVERIFY(message && message->isVisible());
         QCOMPARE(message->text(), error);

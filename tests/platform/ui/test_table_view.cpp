@@ -1,3 +1,4 @@
+#include <QScrollBar>
 #include <QTest>
 
 #include "platform/ui/UILabel.h"
@@ -56,6 +57,24 @@ private Q_SLOTS:
         QVERIFY(table->cellForRowAtIndexPath(IndexPath::forRow(20)));
         QVERIFY(rows.cellsMade <= made + 1);  // scrolled-out cells served the new rows
         QCOMPARE(table->cellForRowAtIndexPath(IndexPath::forRow(20))->textLabel()->text(), QStringLiteral("20"));
+    }
+
+    void aFooterAddsTheHeightOfItsFrameOnly_data() {
+        QTest::addColumn<int>("frameHeight");  // -1: a view made without a frame
+        QTest::addColumn<int>("addedHeight");
+        QTest::newRow("no frame") << -1 << 0;
+        QTest::newRow("framed") << 30 << 30;
+    }
+    void aFooterAddsTheHeightOfItsFrameOnly() {
+        QFETCH(int, frameHeight);
+        QFETCH(int, addedHeight);
+        auto* footer = new UIView;
+        QCOMPARE(View::frame(footer).size(), QSizeF());
+        if (frameHeight >= 0) View::setFrame(footer, QRectF(0, 0, 390, frameHeight));
+        table->setTableFooterView(footer);
+        // 100 + 49 * 50 rows in a viewport of the table's height.
+        QCOMPARE(table->verticalScrollBar()->maximum(), 2550 + addedHeight - table->viewport()->height());
+        QCOMPARE(footer->height(), addedHeight);
     }
 
     void aTapSelectsTheRowUnderTheFingerAndADragScrolls() {

@@ -1,0 +1,80 @@
+#pragma once
+
+// Helpers the benchmarks share: sample documents and child processes measured from outside.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace BenchSupport {
+
+// A PDF of `pages` US-Letter-sized pages, each with a frame and `linesPerPage` lines of text.
+inline void writeSamplePdf(const QString& path, int pages, int linesPerPage) {
+    QPdfWriter writer(path);
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0) writer.newPage();
+        painter.drawRect(36, 36, 520, 760);
+        for (int line = 0; line < linesPerPage; ++line) {
+            painter.drawText(54, 72 + line * 18, QStringLiteral("Page %1, line %2: the quick brown fox").arg(page + 1).arg(line));
+        }
+    }
+}
+
+// One finished child process.
+struct ChildRun {
+    bool ok = false;          // exited with status 0
+    double firstFrameMs = 0;  // from its start to its output line starting "first-frame", if any
+    double listedMs = 0;      // from its start to its output line starting "listed", if any
+    double peakMB = 0;        // its peak resident memory (wait4)
+};
+
+// Runs program with arguments and the current environment, reading its standard output line by
+// line to note when the measurement lines arrive.
+inline ChildRun runChild(const QString& program, const QStringList& arguments) {
+    ChildRun run;
+    int output[2];
+    if (pipe(output) != 0) return run;
+    QList<QByteArray> argumentBytes{program.toLocal8Bit()};
+    for (const QString& argument : arguments) argumentBytes << argument.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& bytes : argumentBytes) argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        close(output[1]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    if (FILE* lines = fdopen(output[0], "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, lines)) {
+            const QByteArray text(line);
+            if (text.startsWith("first-frame")) run.firstFrameMs = clock.nsecsElapsed() / 1e6;
+            if (text.startsWith("listed")) run.listedMs = clock.nsecsElapsed() / 1e6;
+        }
+        fclose(lines);
+    }
+    int status = 0;
+    rusage usage{};
+    if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.peakMB = usage.ru_maxrss / 1024.0;
+    return run;
+}
+
+}  // namespace BenchSupport

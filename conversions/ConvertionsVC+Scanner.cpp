@@ -54,7 +54,7 @@ void ConvertionsVC::scanToPDF(VNDocumentCameraViewController* controller, const 
         });
     };
     if (!localFileManager) {
-        finish({ImagePagesPDFWriter::Outcome::writeFailed, {}, {}});
+        finish({ImagePagesPDFWriter::Outcome::writeFailed, {}});
         return;
     }
     ProgressOverlay::showHUDAddedTo(controller->view(), true);

@@ -11,7 +11,6 @@ void writeImagePagesInBackground(const LocalFileManager& store, std::function<vo
         ImagePagesWriteResult result;
         result.outcome = writer.write(store);
         result.errorDescription = writer.errorDescription();
-        result.failureReason = writer.failureReason();
         DispatchQueue::main().async([done, result] { done(result); });
     });
 }
@@ -20,5 +19,5 @@ QString imagePagesFailureText(const ImagePagesWriteResult& result) {
     if (result.outcome != ImagePagesPDFWriter::Outcome::writeFailed)
         return NSLocalizedString(QStringLiteral("The pictures could not be read."));
     const QString text = NSLocalizedString(QStringLiteral("The PDF could not be saved."));
-    return result.failureReason.isEmpty() ? text : text + QLatin1Char(' ') + result.failureReason + QLatin1Char('.');
+    return result.errorDescription.isEmpty() ? text : text + QLatin1Char('\n') + result.errorDescription;
 }

@@ -6,12 +6,11 @@
 #include "conversions/ImagePagesPDFWriter.h"
 #include "documents/LocalFileManager.h"
 
-// What came of a background write: the outcome, the console sentence of a failed write and
-// the system's reason for it (see ImagePagesPDFWriter).
+// What came of a background write: the outcome and, for a failed write, the sentence that
+// names the file and the system's reason.
 struct ImagePagesWriteResult {
     ImagePagesPDFWriter::Outcome outcome = ImagePagesPDFWriter::Outcome::noImages;
     QString errorDescription;
-    QString failureReason;
 };
 
 // Fills an ImagePagesPDFWriter and writes it on the global queue, so the window stays live
@@ -19,6 +18,6 @@ struct ImagePagesWriteResult {
 void writeImagePagesInBackground(const LocalFileManager& store, std::function<void(ImagePagesPDFWriter& writer)> fill,
                                  std::function<void(const ImagePagesWriteResult& result)> done);
 
-// What the user is told when no document came out: a failed write says the system's reason
-// when there is one.
+// What the user is told when no document came out: a failed write adds the sentence with the
+// system's reason on a line of its own.
 QString imagePagesFailureText(const ImagePagesWriteResult& result);

@@ -1,11 +1,8 @@
 #include "conversions/ImagePagesPDFWriter.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "documents/FileNaming.h"
 #include "documents/LocalFileManager.h"
-#include "platform/foundation/URL.h"
+#include "platform/foundation/FileError.h"
 #include "platform/pdf/PDFDocument.h"
 
 ImagePagesPDFWriter::ImagePagesPDFWriter() : document_(std::make_unique<PDFDocument>()) {}
@@ -32,19 +29,14 @@ int ImagePagesPDFWriter::pageCount() const {
 ImagePagesPDFWriter::Outcome ImagePagesPDFWriter::write(const LocalFileManager& store) {
     written_.clear();
     error_.clear();
-    reason_.clear();
     if (images_ == 0) return Outcome::noImages;
     if (document_->pageCount() != images_) return Outcome::pageNotMade;
 
     const QUrl destination = store.freeDestination(store.rootFolderURL(), pdfFileName());
-    // The write reports only that it failed; the system's reason is what the failing call
-    // left in errno.
-    errno = 0;
-    if (!document_->writeToURL(destination)) {
-        const int err = errno;
-        if (err != 0) reason_ = QString::fromLocal8Bit(std::strerror(err));
-        error_ = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved").arg(lastPathComponent(destination)) +
-                 (reason_.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason_ + QLatin1Char('.'));
+    try {
+        document_->saveToURL(destination);
+    } catch (const FileError& error) {
+        error_ = error.localizedDescription();
         return Outcome::writeFailed;
     }
     written_ = destination;

@@ -34,20 +34,17 @@ public:
     int imageCount() const { return images_; }
     int pageCount() const;
 
-    // Writes when there is at least one picture and every picture became a page. The file
-    // written is in writtenURL(); a failed write leaves nothing behind, a sentence for the
-    // console in errorDescription() and the system's reason in failureReason().
+    // Writes when there is at least one picture and every picture became a page, streaming the
+    // document into its file. The file written is in writtenURL(); a failed write leaves nothing
+    // behind and a sentence naming the file and the system's reason ("No space left on device")
+    // in errorDescription().
     Outcome write(const LocalFileManager& store);
     QUrl writtenURL() const { return written_; }
     QString errorDescription() const { return error_; }
-    // Why the system refused the write ("No space left on device", "Permission denied");
-    // empty when it gave no reason.
-    QString failureReason() const { return reason_; }
 
 private:
     std::unique_ptr<PDFDocument> document_;
     int images_ = 0;
     QUrl written_;
     QString error_;
-    QString reason_;
 };

@@ -2,8 +2,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include "conversions/ImagePagesPDFJob.h"
@@ -12,6 +10,7 @@
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFFixtures.h"
+#include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
 #include "support/TestMain.h"
 
@@ -39,27 +38,6 @@ public:
 
 private:
     QTemporaryDir dir_;
-};
-
-// While it lives, the process may write no file beyond `bytes` (the write fails as on a full
-// disk, and the signal that would end the process is ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previous_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int) = nullptr;
 };
 
 QImage renderedPage(const QUrl& url, int index) {
@@ -244,7 +222,7 @@ private Q_SLOTS:
         } else if (situation == "limit") {
             FolderStore store;
             {
-                FileSizeLimit limit(4096);
+                const TestSupport::FileSizeLimit limit(4096);
                 outcome = writer.write(store);
             }
             QVERIFY(QDir(store.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -256,11 +234,10 @@ private Q_SLOTS:
         }
         QCOMPARE(outcome, ImagePagesPDFWriter::Outcome::writeFailed);
         QVERIFY(writer.writtenURL().isEmpty());
-        QCOMPARE(writer.failureReason(), reason);
         QVERIFY2(writer.errorDescription().contains(QStringLiteral("couldn\u2019t be saved: ") + reason),
                  qPrintable(writer.errorDescription()));
-        const QString told = imagePagesFailureText({outcome, writer.errorDescription(), writer.failureReason()});
-        QCOMPARE(told, QStringLiteral("The PDF could not be saved. ") + reason + QLatin1Char('.'));
+        const QString told = imagePagesFailureText({outcome, writer.errorDescription()});
+        QCOMPARE(told, QStringLiteral("The PDF could not be saved.\n") + writer.errorDescription());
     }
 };
 

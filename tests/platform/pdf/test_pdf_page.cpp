@@ -1,4 +1,5 @@
 #include <QImageReader>
+#include <QImageWriter>
 
 #include "PDFFixtures.h"
 #include "platform/pdf/PDFDocument.h"
@@ -187,6 +188,32 @@ private Q_SLOTS:
                      qPrintable(QString("at %1,%2").arg(pixel.x()).arg(pixel.y())));
         }
 
+        auto document = std::make_shared<PDFDocument>();
+        document->insertPage(*page, 0);
+        QVERIFY(document->dataRepresentation().contains(jpeg));
+    }
+
+    // The check of a JPEG's declared size against its data passes real JPEGs of every kind.
+    void embedsProgressiveAndGreyJPEGsAsTheyAre_data() {
+        QTest::addColumn<QByteArray>("jpeg");
+        QImageWriter progressiveWriter;
+        QByteArray progressive;
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        progressiveWriter.setDevice(&buffer);
+        progressiveWriter.setFormat("jpeg");
+        progressiveWriter.setProgressiveScanWrite(true);
+        QVERIFY(progressiveWriter.write(quadrants(640, 480)));
+        QTest::newRow("progressive") << progressive;
+        QTest::newRow("grey") << encoded(quadrants(333, 77).convertToFormat(QImage::Format_Grayscale8), "JPG", 20);
+        QImage flat(1200, 900, QImage::Format_RGB32);
+        flat.fill(Qt::white);  // the least data per block a JPEG has
+        QTest::newRow("one flat colour") << encoded(flat, "JPG", 10);
+    }
+    void embedsProgressiveAndGreyJPEGsAsTheyAre() {
+        QFETCH(QByteArray, jpeg);
+        const auto page = PDFPage::fromImageData(jpeg);
+        QVERIFY(page);
         auto document = std::make_shared<PDFDocument>();
         document->insertPage(*page, 0);
         QVERIFY(document->dataRepresentation().contains(jpeg));

@@ -1,6 +1,7 @@
 #include "app/AppTabBar.h"
 
 #include <QLineF>
+#include <QtMath>
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CALayer.h"
@@ -17,9 +18,8 @@ constexpr qreal kCaptureRadius = 120;
 constexpr qreal kBumpHalfHeight = 37;
 constexpr qreal kBumpTop = -42;
 constexpr double kMiddleTabAnimation = 0.33;
-// The bar's widget reaches this far above the bar so the bump, the raised button and its
-// capture area stay inside it.
-constexpr int kOverhang = static_cast<int>(kCaptureRadius - kMiddleButtonLaidOutY);
+// The bar's widget reaches this far above the bar so the bump and the raised button stay inside it.
+constexpr int kOverhang = static_cast<int>(-kBumpTop);
 
 QColor shapeFillColor() { return QColor::fromRgbF(255 / 255.0, 45 / 255.0, 39 / 255.0, 1.0); }
 }  // namespace
@@ -58,6 +58,7 @@ void AppTabBar::setupMiddleButton() {
     View::addSubview(this, button);
     View::setCenter(button, QPointF(UIScreen::mainScreen().bounds().width() / 2, 0));
     connect(button, &QAbstractButton::clicked, this, &AppTabBar::buttonPressed, Qt::UniqueConnection);
+    updateTouchRegion();
 }
 
 void AppTabBar::layoutSubviews() {
@@ -65,12 +66,28 @@ void AppTabBar::layoutSubviews() {
     if (middleButton_) {
         View::setCenter(middleButton_, QPointF(UIScreen::mainScreen().bounds().width() / 2, kMiddleButtonLaidOutY));
     }
+    updateTouchRegion();
 }
 
 UIView* AppTabBar::hitTest(const QPointF& point) {
-    if (View::isHidden(this)) return UITabBar::hitTest(point);
-    if (middleButton_ && QLineF(point, View::center(middleButton_)).length() <= kCaptureRadius) return middleButton_;
-    return UITabBar::hitTest(point);
+    if (View::isHidden(this) || !middleButton_) return UITabBar::hitTest(point);
+    // Above the bar the points around the raised disc belong to the screen's own controls.
+    const bool aboveBar = point.y() < 0;
+    const bool captured = aboveBar ? raisedDisc().contains(QPoint(qFloor(point.x()), qFloor(point.y())))
+                                   : QLineF(point, View::center(middleButton_)).length() <= kCaptureRadius;
+    return captured ? middleButton_.data() : UITabBar::hitTest(point);
+}
+
+QRegion AppTabBar::raisedDisc() const {
+    QPainterPath aboveBar;
+    aboveBar.addRect(QRectF(0, -overhang(), width(), overhang()));
+    QRegion disc(aboveBar.intersected(createPath()).toFillPolygon().toPolygon());
+    if (middleButton_) {
+        QPainterPath button;
+        button.addRoundedRect(View::frame(middleButton_), kMiddleButtonCornerRadius, kMiddleButtonCornerRadius);
+        disc += QRegion(button.toFillPolygon().toPolygon());
+    }
+    return disc;
 }
 
 void AppTabBar::drawRect(const QRectF&) {
@@ -124,9 +141,5 @@ void AppTabBar::buttonPressed() {
 }
 
 QRegion AppTabBar::touchRegion() const {
-    QRegion region = UITabBar::touchRegion();
-    if (!middleButton_) return region;
-    const QPointF centre = View::center(middleButton_) - View::boundsOrigin(this);
-    const int r = static_cast<int>(kCaptureRadius);
-    return region.united(QRegion(qRound(centre.x()) - r, qRound(centre.y()) - r, 2 * r, 2 * r, QRegion::Ellipse));
+    return UITabBar::touchRegion().united(raisedDisc().translated(-View::boundsOrigin(this).toPoint()));
 }

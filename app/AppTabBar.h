@@ -8,8 +8,10 @@
 #include "platform/ui/UITabBar.h"
 
 // The tab bar with a raised middle button over a red curved shape. The button is made with the
-// bar and set up when the bar comes from a storyboard scene; it takes every touch within 120
-// points of its centre, and a press shows the first tab.
+// bar and set up when the bar comes from a storyboard scene, and a press shows the first tab.
+// Inside the bar it takes every touch within 120 points of its centre (over the neighbouring
+// items too); above the bar only touches on its raised disc, so the controls of the screen
+// around the bump get theirs. Main thread only.
 class AppTabBar : public UITabBar {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ protected:
     QRegion touchRegion() const override;
 
 private:
+    // The bump above the bar and the button itself, in bar coordinates.
+    QRegion raisedDisc() const;
+
     QPointer<UIButton> middleButton_;
     QPointer<CALayer> shapeLayer_;
 };

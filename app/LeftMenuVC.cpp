@@ -65,7 +65,6 @@ UITableViewCell* LeftMenuVC::cellForRowAtIndexPath(UITableView* tableView, const
     auto* cell = static_cast<LeftMenuTVCell*>(tableView->dequeueReusableCell(kCellIdentifier));
     const QString& title = menuTitles().at(indexPath.row);
     cell->menuOptionLbl->setText(title);
-    cell->menuOptionLbl->setAccessibleName(title);
     cell->imageViewLeftMenu->setImage(UIImage::imageNamed(title));
     cell->imageViewLeftMenu->setTintColor(pictureTint());
     cell->setAccessibleName(title);

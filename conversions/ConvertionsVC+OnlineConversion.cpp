@@ -64,7 +64,9 @@ void ConvertionsVC::importForConversion(const QList<QUrl>& urls) {
     try {
         copy = copyPickedFileToDocuments(urls.first());
     } catch (const FileError&) {
+        // The pick could not be read or placed: say so rather than doing nothing.
         ProgressOverlay::hideHUDForView(view(), true);
+        showConversionFailure();
         return;
     }
     Console::print(QStringLiteral("Copied file!"));

@@ -34,7 +34,7 @@ constexpr qreal kCellCornerRadius = 7.0;
 // Only the "Convert To PDF" header carries the "new" badge.
 constexpr int kSectionWithNewBadge = 1;
 // How far the tab bar's raised middle button reaches over the screen above the bar.
-constexpr qreal kMiddleButtonOverhang = 40.0;
+constexpr qreal kMiddleButtonOverhang = 46.0;
 
 // A page tool's screen from storyboard "Main", set to hide the bottom bar once pushed.
 template <typename Screen>

@@ -64,7 +64,8 @@ void sortFiles(QList<std::shared_ptr<File>>& files, SortyFileType sortType) {
 // A name that keeps the document in its folder and in sight: a leading dot would hide it from
 // every listing.
 bool isNameThatStaysInItsFolder(const QString& name) {
-    return !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && !name.startsWith(QLatin1Char('.'));
+    // An empty name would leave only the extension: a hidden ".pdf".
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && !name.startsWith(QLatin1Char('.'));
 }
 
 QByteArray jpegData(const QImage& image) {

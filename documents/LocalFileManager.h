@@ -62,10 +62,9 @@ public:
     virtual void generateThumbnail(const QUrl& documentURL) const;
 
     // Moves the document to <its folder>/<newName>.pdf and removes its old thumbnail. Throws
-    // FileError: a name that could leave the folder or hide the document (containing "/" or NUL,
-    // or starting with ".") or a
-    // taken target changes nothing; a thumbnail that exists but cannot be removed
-    // throws after the move.
+    // FileError: an empty name, a name that could leave the folder or hide the document
+    // (containing "/" or NUL, or starting with ".") or a taken target changes nothing; a
+    // thumbnail that exists but cannot be removed throws after the move.
     virtual void renameFile(const QUrl& documentURL, const QString& newName) const;
 
     // Where a document named fileName can be written in folder without replacing anything:

@@ -6,6 +6,7 @@
 #include "app/CardMask.h"
 #include "app/EmptyHint.h"
 #include "documents/FileNaming.h"
+#include "documents/PickedFileCopy.h"
 #include "pagetools/PDFToZipTVCell.h"
 #include "pagetools/PageCardStyle.h"
 #include "pagetools/PageGridButtons.h"
@@ -164,22 +165,22 @@ void LockPDFVC::documentPickerWasCancelled(UIDocumentPickerViewController*) {
 }
 
 void LockPDFVC::importPickedFiles(const QList<QUrl>& urls) {
-    const FileManager& files = FileManager::defaultManager();
     for (const QUrl& url : urls) {
         const QString name = lastPathComponent(url);
-        const QUrl destination = appendingPathComponent(selectedFilesFolderURL(), name);
-        if (files.fileExistsAtPath(urlPath(destination))) {
-            Console::print(QStringLiteral("Already exists! Do nothing"));
-            Toast::show(view(), QStringLiteral("File already selected"), Toast::defaultDuration);
-            return;
-        }
         try {
-            files.copyItemAtURL(url, destination);
+            // Another file of the same name gets its own copy under the next free name.
+            const PickedFilePlace place = placeForPickedFile(selectedFilesFolderURL(), url);
+            if (place.holdsOwnCopy) {
+                Console::print(QStringLiteral("Already exists! Do nothing"));
+                Toast::show(view(), QStringLiteral("File already selected"), Toast::defaultDuration);
+                return;
+            }
+            copyPickedFile(url, place.url);
+            urlArays.append(PDFFile(name, place.url));
         } catch (const FileError& error) {
             Console::print(QStringLiteral("Error: ") + error.localizedDescription());
             continue;
         }
-        urlArays.append(PDFFile(name, destination));
         refreshButtons();
         tableView->reloadData();
     }

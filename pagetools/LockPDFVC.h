@@ -56,8 +56,9 @@ public:
     // "Choose PDF" while the list is empty; "Lock" and the plus button otherwise.
     void refreshButtons();
     void presentPDFPicker();
-    // Copies each picked file into the temporary folder and lists it; a name already there is
-    // refused with a toast and ends the pick.
+    // Copies each picked file into the temporary folder and lists it. A file already listed is
+    // refused with a toast and ends the pick; another file of a listed name gets a copy of its
+    // own under the next free name; a file that cannot be copied is left out ("Error: ...").
     void importPickedFiles(const QList<QUrl>& urls);
     // The password prompt; its "Lock" locks every listed file into folder.
     void askPasswordAndLock(const QUrl& folder);

@@ -123,17 +123,20 @@ void SelectedFilesVC::mergeSelectedFiles() {
     for (const SelectedFile& file : std::as_const(urlArays)) files.append(file.fileURL);
     const std::shared_ptr<PDFDocument> merged = mergedDocument(files);
 
+    // No file gave a page (none opened, all locked or empty): a document without pages is no
+    // merge, and the trouble lies with the files, not with saving.
+    if (merged->pageCount() == 0) {
+        ProgressOverlay::hideHUDForView(view(), true);
+        Console::print(QStringLiteral("None of the %1 files to merge could be read.").arg(files.size()));
+        Toast::show(view(), NSLocalizedString(QStringLiteral("The selected PDFs could not be read.")), Toast::defaultDuration);
+        return;
+    }
     const QUrl output = localFileManager->freeDestination(localFileManager->rootFolderURL(), pdfFileName());
     QString failure;
-    // No file that opened gave a page: a document without pages is no merge.
-    if (merged->pageCount() == 0) {
-        failure = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: no page to merge.").arg(lastPathComponent(output));
-    } else {
-        try {
-            merged->saveToURL(output);
-        } catch (const FileError& error) {
-            failure = error.localizedDescription();
-        }
+    try {
+        merged->saveToURL(output);
+    } catch (const FileError& error) {
+        failure = error.localizedDescription();
     }
     ProgressOverlay::hideHUDForView(view(), true);
     if (!failure.isEmpty()) {

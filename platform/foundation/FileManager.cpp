@@ -55,20 +55,60 @@ FileError copyError(const QString& path, const QString& reason) {
                                                        .arg(QFileInfo(path).fileName(), reason));
 }
 
+// Opens src for reading when it is a regular file (a link counts by its target). The open never
+// blocks: a FIFO without a writer or a device is refused, not waited on.
+void openRegularFile(QFile& source, const QString& src) {
+    const int fd = ::open(nativePath(src).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw FileError::fromErrno(errno, QStringLiteral("read"), src);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(FileError::Code::readFailed,
+                        QStringLiteral("The item \u201C%1\u201D couldn\u2019t be read: it is not a file.").arg(QFileInfo(src).fileName()));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw copyError(src, source.errorString());
+    }
+}
+
+// Copies the bytes between two open files inside the kernel (sharing blocks where the file
+// system can). False, with nothing copied, when the kernel cannot copy between these two; throws
+// when it fails midway.
+bool copyInKernel(QFile& source, QFile& target, const QString& dst) {
+    bool started = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(source.handle(), nullptr, target.handle(), nullptr, 1 << 30, 0);
+        if (copied > 0) {
+            started = true;
+            continue;
+        }
+        // Some files (kernel pseudo files) claim to be empty to this call only.
+        if (copied == 0) return started || source.size() == 0;
+        if (!started && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)) {
+            return false;
+        }
+        throw FileError::fromErrno(errno, QStringLiteral("copied"), dst);
+    }
+}
+
 // Copies the bytes into a hidden temporary file beside dst, then renames it into place without
 // replacing anything, so dst appears complete or not at all.
 void copyFile(const QString& src, const QString& dst) {
-    QFile source(src);
-    if (!source.open(QIODevice::ReadOnly)) throw copyError(src, source.errorString());
+    QFile source;
+    openRegularFile(source, src);
     QTemporaryFile target(QFileInfo(dst).path() + QStringLiteral("/.copying-XXXXXX"));
     if (!target.open()) throw copyError(dst, target.errorString());
-    QByteArray chunk;
-    while (!(chunk = source.read(1 << 20)).isEmpty()) {
-        if (target.write(chunk) != chunk.size()) throw copyError(dst, target.errorString());
+    if (!copyInKernel(source, target, dst)) {
+        QByteArray chunk;
+        while (!(chunk = source.read(1 << 20)).isEmpty()) {
+            if (target.write(chunk) != chunk.size()) throw copyError(dst, target.errorString());
+        }
+        if (source.error() != QFileDevice::NoError) throw copyError(src, source.errorString());
     }
-    if (source.error() != QFileDevice::NoError) throw copyError(src, source.errorString());
     if (!target.flush()) throw copyError(dst, target.errorString());
-    target.setPermissions(source.permissions());
+    target.setPermissions(QFileInfo(src).permissions());
     if (renameNoReplace(nativePath(target.fileName()), nativePath(dst)) != 0) {
         throw FileError::fromErrno(errno, QStringLiteral("copied"), dst);
     }

@@ -55,7 +55,8 @@ public:
     virtual void moveItemAtURL(const QUrl& src, const QUrl& dst) const;
 
     // Copies a file (or a folder with its contents) to dst, which must not exist. A file appears
-    // at dst complete or not at all. Throws.
+    // at dst complete or not at all. An item that is neither (a FIFO, a device, a dangling link)
+    // is refused at once, never waited on. Throws.
     virtual void copyItemAtURL(const QUrl& src, const QUrl& dst) const;
 
     // Removes a file, a link or a folder with its contents. A missing item is an error

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/Appearance.h"
+#include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIWindow.h"
 
 UIApplication& UIApplication::shared() {
@@ -44,6 +45,7 @@ int UIApplicationMain(UIApplicationDelegate& delegate) {
     UIApplication& application = UIApplication::shared();
     application.setDelegate(&delegate);
     Appearance::installApplicationLook();
+    UIDocumentPickerViewController::removeStaleCopies();
     delegate.didFinishLaunching(application);
     return QApplication::exec();
 }

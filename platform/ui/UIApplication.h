@@ -60,6 +60,6 @@ private:
     std::function<bool(const QUrl&)> opener_;
 };
 
-// Runs the application: sets up the look of the platform, calls the delegate's
-// didFinishLaunching, then the event loop. Needs a QApplication to exist. Returns the exit status.
+// Runs the application: sets up the look of the platform, removes document-picker copies left by
+// earlier runs, calls the delegate's didFinishLaunching, then the event loop. Needs a QApplication to exist. Returns the exit status.
 int UIApplicationMain(UIApplicationDelegate& delegate);

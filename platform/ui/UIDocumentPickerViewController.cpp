@@ -1,35 +1,53 @@
 #include "platform/ui/UIDocumentPickerViewController.h"
 
-#include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QHash>
-#include <QUuid>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
+#include "platform/ui/DocumentPickerInbox.h"
+#include "platform/ui/UIView.h"
 
 namespace {
 
-const QHash<QString, QStringList>& patternsByType() {
-    static const QHash<QString, QStringList> patterns{
-        {UTType::pdf, {QStringLiteral("*.pdf")}},
-        {UTType::plainText, {QStringLiteral("*.txt"), QStringLiteral("*.text")}},
-        {UTType::rtf, {QStringLiteral("*.rtf")}},
-        {UTType::wordDocument, {QStringLiteral("*.doc")}},
-        {UTType::wordOpenXML, {QStringLiteral("*.docx")}},
-        {UTType::excelSpreadsheet, {QStringLiteral("*.xls")}},
-        {UTType::spreadsheetOpenXML, {QStringLiteral("*.xlsx")}},
-        {UTType::powerpointPresentation, {QStringLiteral("*.ppt")}},
-        {UTType::presentationOpenXML, {QStringLiteral("*.pptx")}},
-        {UTType::image,
+constexpr int kSheetBottomOverhang = 12;
+
+struct TypeEntry {
+    QString type;
+    const char* kind;  // the filter's name, translated with the picker's tr()
+    QStringList patterns;
+};
+
+const QList<TypeEntry>& typeEntries() {
+    static const QList<TypeEntry> entries{
+        {UTType::pdf, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PDF documents"), {QStringLiteral("*.pdf")}},
+        {UTType::plainText, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Text documents"),
+         {QStringLiteral("*.txt"), QStringLiteral("*.text")}},
+        {UTType::rtf, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Text documents"), {QStringLiteral("*.rtf")}},
+        {UTType::wordDocument, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Word documents"), {QStringLiteral("*.doc")}},
+        {UTType::wordOpenXML, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Word documents"), {QStringLiteral("*.docx")}},
+        {UTType::excelSpreadsheet, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Excel workbooks"),
+         {QStringLiteral("*.xls")}},
+        {UTType::spreadsheetOpenXML, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Excel workbooks"),
+         {QStringLiteral("*.xlsx")}},
+        {UTType::powerpointPresentation, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PowerPoint presentations"),
+         {QStringLiteral("*.ppt")}},
+        {UTType::presentationOpenXML, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PowerPoint presentations"),
+         {QStringLiteral("*.pptx")}},
+        {UTType::image, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Images"),
          {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.heic"),
           QStringLiteral("*.gif"), QStringLiteral("*.bmp"), QStringLiteral("*.webp"), QStringLiteral("*.tif"),
           QStringLiteral("*.tiff")}},
-        {UTType::item, {QStringLiteral("*")}},
+        {UTType::item, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "All files"), {QStringLiteral("*")}},
     };
-    return patterns;
+    return entries;
 }
 
 QList<QUrl> localFileURLs(const QStringList& paths) {
@@ -37,6 +55,37 @@ QList<QUrl> localFileURLs(const QStringList& paths) {
     for (const QString& path : paths) urls.append(fileURLWithPath(path));
     return urls;
 }
+
+enum class Content { pdf, other, unreadable };
+
+// What the first bytes of a file say. Never blocks: a FIFO or a device counts as unreadable.
+Content contentOf(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Content::unreadable;
+    struct stat st {};
+    char head[1024];
+    ssize_t length = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) length = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (length < 0) return Content::unreadable;
+    // Readers accept the header anywhere in the first kilobyte.
+    return QByteArrayView(head, length).contains("%PDF-") ? Content::pdf : Content::other;
+}
+
+// The browser inside the picker; a choice the picker refuses keeps it open.
+class PickerFileDialog : public QFileDialog {
+public:
+    PickerFileDialog(QWidget* parent, std::function<bool(const QStringList&)> acceptsChoice)
+        : QFileDialog(parent), acceptsChoice_(std::move(acceptsChoice)) {}
+
+    void accept() override {
+        if (!acceptsChoice_(selectedFiles())) return;
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<bool(const QStringList&)> acceptsChoice_;
+};
 
 }  // namespace
 
@@ -63,36 +112,108 @@ void UIDocumentPickerViewController::setAllowsMultipleSelection(bool allows) {
 QStringList UIDocumentPickerViewController::nameFiltersForTypes(const QStringList& documentTypes) {
     QStringList patterns;
     for (const QString& type : documentTypes) {
-        for (const QString& pattern : patternsByType().value(type)) {
-            if (!patterns.contains(pattern)) patterns.append(pattern);
+        for (const TypeEntry& entry : typeEntries()) {
+            if (entry.type != type) continue;
+            for (const QString& pattern : entry.patterns) {
+                if (!patterns.contains(pattern)) patterns.append(pattern);
+            }
         }
     }
     return patterns;
 }
 
+QString UIDocumentPickerViewController::nameFilterForTypes(const QStringList& documentTypes) {
+    QStringList kinds;
+    for (const QString& type : documentTypes) {
+        for (const TypeEntry& entry : typeEntries()) {
+            if (entry.type == type && !kinds.contains(tr(entry.kind))) kinds.append(tr(entry.kind));
+        }
+    }
+    const QStringList patterns = nameFiltersForTypes(documentTypes);
+    if (patterns.isEmpty()) return tr("No files (-)");
+    return (kinds.size() == 1 ? kinds.first() : tr("Documents")) + QStringLiteral(" (") +
+           patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 void UIDocumentPickerViewController::loadView() {
     auto* container = new QWidget;
     auto* layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* dialog = new QFileDialog(container);
+    // A phone sheet runs past the window's bottom edge by its corner radius.
+    layout->setContentsMargins(0, 0, 0, kSheetBottomOverhang);
+    layout->setSpacing(0);
+
+    auto* message = new QLabel(container);
+    message->setObjectName(QStringLiteral("pickerMessage"));
+    message->setWordWrap(true);
+    message->setContentsMargins(12, 10, 12, 6);
+    QPalette palette = message->palette();
+    palette.setColor(QPalette::WindowText, UIColor::systemRedColor());
+    message->setPalette(palette);
+    message->hide();
+    layout->addWidget(message);
+
+    auto* dialog = new PickerFileDialog(container, [this](const QStringList& paths) { return acceptsChoice(paths); });
     dialog->setWindowFlags(Qt::Widget);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setOption(QFileDialog::ReadOnly);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(allowsMultipleSelection_ ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
-    const QStringList patterns = nameFiltersForTypes(documentTypes_);
-    dialog->setNameFilter(QCoreApplication::translate("UIDocumentPickerViewController", "Documents (%1)")
-                              .arg(patterns.isEmpty() ? QStringLiteral("-") : patterns.join(QLatin1Char(' '))));
+    dialog->setNameFilter(nameFilterForTypes(documentTypes_));
     dialog->setDirectory(directoryURL_.isEmpty() ? QDir::homePath() : urlPath(directoryURL_));
     dialog->setObjectName(QStringLiteral("documentPicker"));
-    dialog->setAccessibleName(QStringLiteral("Document picker"));
-    layout->addWidget(dialog);
+    dialog->setAccessibleName(tr("Document picker"));
+    layOutForPhone(dialog);
+    layout->addWidget(dialog, 1);
     connect(dialog, &QFileDialog::filesSelected, this,
             [this](const QStringList& paths) { pickDocumentsAtURLs(localFileURLs(paths)); });
     connect(dialog, &QFileDialog::rejected, this, &UIDocumentPickerViewController::cancel);
     dialog_ = dialog;
+    message_ = message;
     setView(container);
     dialog->open();
+}
+
+// The desktop dialog at phone width: the side bar and the row labels go, so the list of names
+// and the type filter get the whole width; the list shows one column of names.
+void UIDocumentPickerViewController::layOutForPhone(QFileDialog* dialog) {
+    dialog->setViewMode(QFileDialog::Detail);
+    dialog->setSizeGripEnabled(false);
+    for (const char* name : {"sidebar", "lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+        if (auto* widget = dialog->findChild<QWidget*>(QLatin1String(name))) widget->hide();
+    }
+    if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column < tree->header()->count(); ++column) tree->header()->setSectionHidden(column, true);
+        tree->header()->setStretchLastSection(true);
+        tree->setAccessibleName(tr("Files"));
+    }
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setPlaceholderText(tr("File name"));
+        name->setAccessibleName(tr("File name"));
+    }
+    if (auto* folder = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) folder->setAccessibleName(tr("Folder"));
+    if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        types->setAccessibleName(tr("File type"));
+        types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    }
+}
+
+bool UIDocumentPickerViewController::acceptsChoice(const QStringList& paths) {
+    const bool pdfOnly = !documentTypes_.isEmpty() && documentTypes_.count(UTType::pdf) == documentTypes_.size();
+    if (!pdfOnly) return true;
+    for (const QString& path : paths) {
+        // A file that cannot be read is not refused here: the pick goes on and reports why.
+        if (contentOf(path) != Content::other) continue;
+        if (message_) {
+            message_->setText(tr("\u201C%1\u201D is not a PDF file. Choose a PDF document.").arg(QFileInfo(path).fileName()));
+            message_->show();
+        }
+        return false;
+    }
+    return true;
+}
+
+QString UIDocumentPickerViewController::refusalMessage() const {
+    return message_ && !message_->isHidden() ? message_->text() : QString();
 }
 
 void UIDocumentPickerViewController::pickDocumentsAtURLs(const QList<QUrl>& urls) {
@@ -101,28 +222,22 @@ void UIDocumentPickerViewController::pickDocumentsAtURLs(const QList<QUrl>& urls
         return;
     }
     const QList<QUrl> chosen = allowsMultipleSelection_ ? urls : urls.mid(0, 1);
-    finish(mode_ == UIDocumentPickerMode::importCopy ? importedCopies(chosen) : chosen);
+    QStringList paths;
+    for (const QUrl& url : chosen) paths.append(urlPath(url));
+    if (!acceptsChoice(paths)) return;
+    finish(chosen);
 }
 
 void UIDocumentPickerViewController::cancel() {
     finish({});
 }
 
-QList<QUrl> UIDocumentPickerViewController::importedCopies(const QList<QUrl>& urls) {
-    const QString inbox = QDir::tempPath() + QLatin1Char('/') + QCoreApplication::applicationName() +
-                          QStringLiteral("-Inbox/") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QDir().mkpath(inbox);
-    QList<QUrl> copies;
-    for (const QUrl& url : urls) {
-        const QUrl copy = appendingPathComponent(fileURLWithPath(inbox, true), lastPathComponent(url));
-        try {
-            FileManager::defaultManager().copyItemAtURL(url, copy);
-            copies.append(copy);
-        } catch (const FileError&) {
-            // A file that went away or cannot be read is not handed on.
-        }
-    }
-    return copies;
+QUrl UIDocumentPickerViewController::originalURL(const QUrl& url) {
+    return DocumentPickerInbox::originalURL(url);
+}
+
+void UIDocumentPickerViewController::removeStaleCopies() {
+    DocumentPickerInbox::removeStaleInboxes();
 }
 
 void UIDocumentPickerViewController::finish(const QList<QUrl>& urls) {
@@ -135,6 +250,10 @@ void UIDocumentPickerViewController::finish(const QList<QUrl>& urls) {
     if (!target) return;
     if (urls.isEmpty()) {
         target->documentPickerWasCancelled(this);
+    } else if (mode_ == UIDocumentPickerMode::importCopy) {
+        // The copies live as long as the delegate call.
+        DocumentPickerInbox inbox;
+        target->documentPickerDidPickDocumentsAtURLs(this, inbox.importFiles(urls));
     } else {
         target->documentPickerDidPickDocumentsAtURLs(this, urls);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -34,14 +35,21 @@ public:
     virtual void documentPickerWasCancelled(UIDocumentPickerViewController* picker) { Q_UNUSED(picker); }
 };
 
-// importCopy: the delegate gets copies of the chosen files in a private inbox folder, so what
-// the app does with them never touches the originals (a file that cannot be copied is left out;
-// when none can be, the pick ends as a cancel). open: the chosen files themselves.
+// importCopy: the delegate gets copies of the chosen files in a private inbox folder made for
+// this pick, so what the app does with them never touches the originals; the copies are removed
+// when the delegate call returns, so a delegate that keeps a file copies or moves it during the
+// call. A chosen file that cannot be copied (unreadable, gone, not a file) is handed on as
+// itself, so the delegate's own copy of it fails and reports why; a pick is never a cancel.
+// open: the chosen files themselves.
 enum class UIDocumentPickerMode { importCopy, open };
 
-// The system document picker: a file browser (a non-native QFileDialog inside the screen) offering
+// The system document picker: a file browser (a non-native QFileDialog inside the screen, laid
+// out for the phone window: one column of names, no side bar, a readable type filter) offering
 // only files of the given content types, presented like any screen and never blocking. Choosing
-// files or cancelling dismisses the picker, then tells the delegate.
+// files or cancelling dismisses the picker, then tells the delegate. A picker for PDF alone
+// accepts only files whose content starts like a PDF ("%PDF-" within the first 1024 bytes,
+// whatever the name); another choice is refused with a message in the picker, which stays open.
+// Main thread.
 //
 // Tests: present it, then answer it as the user would with pickDocumentsAtURLs() or cancel().
 class UIDocumentPickerViewController : public UIViewController {
@@ -64,12 +72,22 @@ public:
     QUrl directoryURL() const { return directoryURL_; }
     void setDirectoryURL(const QUrl& url) { directoryURL_ = url; }
 
-    // The file-name filter for the document types, as the browser uses it ("*.pdf *.PDF").
+    // The file-name patterns for the document types ("*.pdf"), and the browser's type filter:
+    // the kind of file when the types share one, "PDF documents (*.pdf)".
     static QStringList nameFiltersForTypes(const QStringList& documentTypes);
+    static QString nameFilterForTypes(const QStringList& documentTypes);
 
     // Acts as the user choosing these files (only the first without multiple selection); an
-    // empty list acts as Cancel.
+    // empty list acts as Cancel. A refused choice leaves the picker open with its message.
     void pickDocumentsAtURLs(const QList<QUrl>& urls);
+    // The message of the last refused choice; empty when none is shown.
+    QString refusalMessage() const;
+
+    // For a copy handed to a delegate by an importCopy picker (during the delegate call), the
+    // chosen file it was made from; any other URL is its own original.
+    static QUrl originalURL(const QUrl& url);
+    // Removes the pickers' copies left by runs that ended during a pick. Called at start.
+    static void removeStaleCopies();
     // Acts as the user tapping Cancel.
     void cancel();
 
@@ -80,9 +98,11 @@ protected:
     void loadView() override;
 
 private:
-    // Copies of the files in a new inbox folder; a file that cannot be copied is left out.
-    static QList<QUrl> importedCopies(const QList<QUrl>& urls);
+    // False (with the message shown) when a PDF-only picker is offered a file that can be read
+    // and does not start like a PDF.
+    bool acceptsChoice(const QStringList& paths);
     void finish(const QList<QUrl>& urls);
+    void layOutForPhone(QFileDialog* dialog);
 
     QStringList documentTypes_;
     UIDocumentPickerMode mode_;
@@ -93,4 +113,5 @@ private:
     bool finished_ = false;
     QUrl directoryURL_;
     QPointer<QFileDialog> dialog_;
+    QPointer<QLabel> message_;
 };

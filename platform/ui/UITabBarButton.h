@@ -6,7 +6,9 @@
 class UITabBar;
 class UITabBarItem;
 
-// The button of one tab bar item: picture above title, in the bar's tint when selected.
+// The button of one tab bar item: picture above title, in the bar's tint when selected. Screen
+// readers find it as a page tab named by its title, selected (and checked) while its tab shows;
+// they skip an item with neither title nor picture, which only keeps a slot free. Main thread only.
 class UITabBarButton : public QAbstractButton {
     Q_OBJECT
 
@@ -14,6 +16,9 @@ public:
     UITabBarButton(UITabBarItem* item, UITabBar* bar);
 
     UITabBarItem* item() const { return item_; }
+    // Whether the bar shows this button's tab.
+    bool isSelectedTab() const;
+    // Takes the item's title, state and the selection anew.
     void refresh();
 
 protected:
@@ -22,4 +27,5 @@ protected:
 private:
     QPointer<UITabBarItem> item_;
     UITabBar* bar_;
+    bool wasSelected_ = false;
 };

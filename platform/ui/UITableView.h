@@ -221,7 +221,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // A right-click on a row, or the menu key (Shift+F10) for the selected row (else the first
+    // row in sight), offers the row's trailing swipe actions in a menu.
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Section {

@@ -2,14 +2,15 @@
 // trailing swipe actions (and the right-click menu offering them), row deletion and the footer.
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QVariantAnimation>
 #include <algorithm>
 
+#include "platform/ui/RowActionsMenu.h"
 #include "platform/ui/TableEditingControls.h"
 #include "platform/ui/UITableView.h"
 
@@ -355,9 +356,24 @@ bool UITableView::releaseForRowGesture(QMouseEvent* event) {
     return false;
 }
 
+void UITableView::keyPressEvent(QKeyEvent* event) {
+    const bool menuKey = event->key() == Qt::Key_Menu ||
+                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (!menuKey) return QAbstractScrollArea::keyPressEvent(event);
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), viewport()->mapToGlobal(QPoint()));
+    contextMenuEvent(&menu);
+    event->setAccepted(menu.isAccepted());
+}
+
 void UITableView::contextMenuEvent(QContextMenuEvent* event) {
-    const QPointF point = QPointF(viewport()->mapFromGlobal(event->globalPos())) + contentOffset();
-    const IndexPath path = indexPathForRowAtPoint(point);
+    // From the menu key: the selected row, else the first row in sight.
+    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
+    IndexPath path;
+    if (fromKeyboard) {
+        path = selected_.isValid() ? selected_ : indexPathForRowAtPoint(contentOffset());
+    } else {
+        path = indexPathForRowAtPoint(QPointF(viewport()->mapFromGlobal(event->globalPos())) + contentOffset());
+    }
     if (editing_ || !path.isValid() || !delegate_ || !dataSource_ || !dataSource_->canEditRowAtIndexPath(this, path)) {
         event->ignore();
         return;
@@ -368,16 +384,20 @@ void UITableView::contextMenuEvent(QContextMenuEvent* event) {
         event->ignore();
         return;
     }
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("rowActionsMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const auto& actions = configuration->actions();
-    for (int i = 0; i < actions.size(); ++i) {
-        const UIImage image = actions.at(i)->image();
-        const QIcon icon = image.isNull() ? QIcon() : QIcon(image.pixmap(QSizeF(16, 16), actions.at(i)->backgroundColor(), devicePixelRatioF()));
-        QAction* item = menu->addAction(icon, actions.at(i)->title());
-        connect(item, &QAction::triggered, this, [this, path, configuration, i] { performAction(path, configuration, i); });
+    QList<RowActionsMenu::Item> items;
+    for (const UIContextualActionPtr& action : configuration->actions()) {
+        const UIImage image = action->image();
+        const QIcon icon = image.isNull() ? QIcon() : QIcon(image.pixmap(QSizeF(16, 16), action->backgroundColor(), devicePixelRatioF()));
+        items.append({action->title(), icon});
     }
-    menu->popup(event->globalPos());
+    QPoint anchor = window()->mapFromGlobal(event->globalPos());
+    if (fromKeyboard) {
+        const QRectF row = rectForRowAtIndexPath(path).translated(-contentOffset());
+        anchor = viewport()->mapTo(window(), QPointF(row.center().x(), row.bottom()).toPoint());
+    }
+    QPointer<UITableView> self(this);
+    RowActionsMenu::open(this, anchor, items, [self, path, configuration](int index) {
+        if (self) self->performAction(path, configuration, index);
+    });
     event->accept();
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QLabel>
 #include <QTimer>
 
 #include "platform/ui/CALayer.h"
@@ -64,7 +65,8 @@ QString accessibilityIdentifier(const UIView* view) {
 
 void setAccessibilityIdentifier(UIView* view, const QString& identifier) {
     view->setObjectName(identifier);
-    if (view->accessibleName().isEmpty()) view->setAccessibleName(identifier);
+    // A label is spoken by its text; an identifier would hide it.
+    if (view->accessibleName().isEmpty() && !qobject_cast<QLabel*>(view)) view->setAccessibleName(identifier);
 }
 
 bool hasFrame(const UIView* view) {

@@ -45,7 +45,7 @@ void setTag(UIView* view, int tag);
 UIView* viewWithTag(UIView* view, int tag);
 
 // The identifier automation finds a view by (the object name). Setting it also gives the view
-// an accessible name when it has none.
+// an accessible name when it has none, except a label, which is spoken by its text.
 QString accessibilityIdentifier(const UIView* view);
 void setAccessibilityIdentifier(UIView* view, const QString& identifier);
 

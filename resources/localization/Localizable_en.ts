@@ -220,6 +220,10 @@
         <translation>The PDF could not be saved.</translation>
     </message>
     <message>
+        <source>The selected PDFs could not be read.</source>
+        <translation>The selected PDFs could not be read.</translation>
+    </message>
+    <message>
         <source>The pictures could not be read.</source>
         <translation>The pictures could not be read.</translation>
     </message>

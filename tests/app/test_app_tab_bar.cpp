@@ -58,11 +58,13 @@ private Q_SLOTS:
         QCOMPARE(shown.bar->barRect().width(), 390.0);
     }
 
+    // Within 120 points inside the bar; above the bar only on the raised disc.
     void middleButtonCapturesTouchesWithin120Points_data() {
         QTest::addColumn<QPointF>("point");
         QTest::addColumn<bool>("captured");
         QTest::newRow("100 to the right, over the next item") << QPointF(295, 10) << true;
-        QTest::newRow("100 above the bar") << QPointF(195, -90) << true;
+        QTest::newRow("top of the bump") << QPointF(195, -38) << true;
+        QTest::newRow("100 above the bar") << QPointF(195, -90) << false;
         QTest::newRow("exactly 120") << QPointF(195, 130) << true;
         QTest::newRow("121 to the right") << QPointF(316, 10) << false;
         QTest::newRow("far left item") << QPointF(30, 30) << false;

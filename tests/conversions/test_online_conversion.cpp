@@ -9,6 +9,7 @@
 #include "conversions/OfficeDocumentTypes.h"
 #include "documents/FileNaming.h"
 #include "documents/LocalFileManager.h"
+#include "documents/PickedFileCopy.h"
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/net/Reachability.h"
@@ -223,7 +224,7 @@ private Q_SLOTS:
     void anEarlierCopyOfThePickIsReplaced() {
         serveConversion(convertedReply(), HTTPReply{200, "application/pdf", kConvertedPDF, false});
         const QString earlier = urlPath(FileManager::defaultManager().documentDirectoryURL()) + "/notes.txt";
-        QVERIFY(FileManager::defaultManager().createFileAtPath(earlier, "old notes"));
+        QCOMPARE(copyPickedFileToDocuments(pickFile("notes.txt", "old notes")), fileURLWithPath(earlier));
         ConsoleCapture console;
         openPicker(textDocumentTypes)->pickDocumentsAtURLs({pickFile("notes.txt", "new notes")});
         QTRY_COMPARE(server_->requests().size(), 2);
@@ -264,6 +265,16 @@ private Q_SLOTS:
         QVERIFY(!Toast::visibleTexts().contains(kSuccessToast));
         QVERIFY(documentsInAppFolder().isEmpty());
         QCOMPARE(tabs()->selectedIndex(), 0);
+    }
+
+    void anUnreadablePickShowsTheAlertAndUploadsNothing() {
+        QTemporaryDir picks;
+        const QString gone = picks.filePath("letter.docx");  // chosen, then removed before the copy
+        openPicker(wordDocumentTypes)->pickDocumentsAtURLs({fileURLWithPath(gone)});
+        QTRY_VERIFY(presentedAlert());
+        QCOMPARE(presentedAlert()->title(), QString("Something went wrong"));
+        QVERIFY(server_->requests().isEmpty());
+        QVERIFY(!ProgressOverlay::isShownOn(grid_->view()));
     }
 
     void anUnreachableServerShowsTheAlert() {

@@ -6,6 +6,7 @@
 #include "conversions/ConvertionCollectionReusableView.h"
 #include "conversions/ConvertionsCell.h"
 #include "documents/DocumentPickerDelegateHandler.h"
+#include "documents/LocalFileManager.h"
 #include "pagetools/SelectedFilesVC.h"
 #include "pagetools/SplitPDFVC.h"
 #include "platform/foundation/FileManager.h"
@@ -113,6 +114,7 @@ private Q_SLOTS:
     void unlockPickOutcomes_data() {
         QTest::addColumn<QString>("outcome");
         QTest::newRow("copy fails") << "fail";
+        QTest::newRow("named like the app folder") << "app folder";
         QTest::newRow("cancelled") << "cancel";
     }
     void unlockPickOutcomes() {
@@ -123,8 +125,19 @@ private Q_SLOTS:
         QVERIFY(picker);
         QCOMPARE(picker->documentTypes(), QStringList{UTType::pdf});
         if (outcome == "fail") {
-            tools.grid->pDFDocumentPicker()->documentPickerDidPickDocumentsAtURLs(picker, {fileURLWithPath("/nonexistent/gone.pdf")});
+            picker->pickDocumentsAtURLs({fileURLWithPath("/nonexistent/gone.pdf")});  // gone since it was chosen
             QTRY_COMPARE(Toast::visibleTexts(), QStringList{kPickFailed});
+        } else if (outcome == "app folder") {
+            // A PDF whose name is that of the folder holding every document: the folder stays.
+            const QString document = urlPath(LocalFileManager().rootFolderURL()) + "/Kept.pdf";
+            QVERIFY(FileManager::defaultManager().createFileAtPath(document, "%PDF-1.4 the user's"));
+            QTemporaryDir picks;
+            const QString picked = picks.filePath("Tavrick");
+            QCOMPARE(QFileInfo(document).dir().dirName(), QStringLiteral("Tavrick"));
+            QVERIFY(FileManager::defaultManager().createFileAtPath(picked, "%PDF-1.4 picked"));
+            picker->pickDocumentsAtURLs({fileURLWithPath(picked)});
+            QTRY_COMPARE(Toast::visibleTexts(), QStringList{kPickFailed});
+            QVERIFY(QFileInfo(document).isFile());
         } else {
             picker->cancel();
             QTest::qWait(50);

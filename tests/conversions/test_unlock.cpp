@@ -73,14 +73,17 @@ class UnlockTest : public QObject {
     QTemporaryDir picks_;
     QString locked_, ownerOnly_, plain_, notPdf_;
 
-    // Taps "Unlock PDF" and picks path; gives the password prompt when one comes up.
+    // Taps "Unlock PDF" and picks path; gives the password prompt when one comes up, nullptr when
+    // the flow answers with a toast instead.
     static UIAlertController* pickForUnlock(ToolsTab& tools, const QString& path) {
+        const QStringList toastsBefore = Toast::visibleTexts();
         if (!tools.tap(2, 1)) return nullptr;
         UIDocumentPickerViewController* picker = tools.picker();
         if (!picker) return nullptr;
         picker->pickDocumentsAtURLs({fileURLWithPath(path)});
         const auto presented = [&] { return qobject_cast<UIAlertController*>(tools.grid->presentedViewController()); };
-        return QTest::qWaitFor([&] { return presented() != nullptr; }, 500) ? presented() : nullptr;
+        QTest::qWaitFor([&] { return presented() != nullptr || Toast::visibleTexts() != toastsBefore; }, 10000);
+        return presented();
     }
 
 private Q_SLOTS:
@@ -93,7 +96,7 @@ private Q_SLOTS:
         plain_ = picks_.filePath("Plain.pdf");
         writeProtectedPdf(plain_, {});
         notPdf_ = picks_.filePath("Notes.pdf");
-        Fixtures::writeBytes(notPdf_, "just some text, no PDF");
+        Fixtures::writeBytes(notPdf_, "%PDF-1.7 and then just some text");
     }
 
     void init() {

@@ -209,6 +209,8 @@ private Q_SLOTS:
         QTest::newRow("target taken") << "Summary" << FileError::Code::fileExists;
         QTest::newRow("separator") << "../Summary" << FileError::Code::invalidName;
         QTest::newRow("sub-path") << "a/b" << FileError::Code::invalidName;
+        QTest::newRow("empty, would be a hidden .pdf") << "" << FileError::Code::invalidName;
+        QTest::newRow("only the extension") << ".pdf" << FileError::Code::invalidName;
         QTest::newRow("dot") << "." << FileError::Code::invalidName;
         QTest::newRow("dot dot") << ".." << FileError::Code::invalidName;
         QTest::newRow("leading dot, hidden from every listing") << ".Summary" << FileError::Code::invalidName;

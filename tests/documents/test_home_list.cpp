@@ -216,7 +216,7 @@ private Q_SLOTS:
         const QString only = addDocument("Only");
         comeBack();
         rightClick(table(), 0);
-        auto* menu = table()->findChild<QMenu*>("rowActionsMenu");
+        auto* menu = table()->window()->findChild<QMenu*>("rowActionsMenu");
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 2);
         QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Delete"));

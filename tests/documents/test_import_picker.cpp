@@ -8,6 +8,7 @@
 #include "platform/ui/UIView.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
+#include "support/UnreadableFile.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ private Q_SLOTS:
     void pickedPdfIsCopiedIntoDocumentsAndHandedOverLater() {
         QTemporaryDir picks;
         const QString picked = picks.filePath("Report.pdf");
-        Fixtures::writeBytes(picked, "report");
+        Fixtures::writeBytes(picked, "%PDF-report");
         Screen screen;
         DocumentPickerDelegateHandler handler(&screen.controller, DocumentPickerDelegateHandler::DocumentType::PDF);
         QList<QUrl> copies;
@@ -68,6 +69,29 @@ private Q_SLOTS:
         QTRY_VERIFY(failure.has_value());
         QCOMPARE(console.lines().size(), 1);
         QVERIFY(console.lines().first().startsWith("Error: "));
+    }
+
+    // A chosen file that cannot be read when it is copied reaches the error callback, never
+    // ending as a cancel.
+    void unreadablePickReachesTheErrorCallback_data() { UnreadableFile::addRows(); }
+    void unreadablePickReachesTheErrorCallback() {
+        QFETCH(QString, kind);
+        QTemporaryDir picks;
+        const QString picked = picks.filePath("Report.pdf");
+        if (!UnreadableFile::make(kind, picked)) QSKIP("this user reads any file");
+        Screen screen;
+        DocumentPickerDelegateHandler handler(&screen.controller, DocumentPickerDelegateHandler::DocumentType::PDF);
+        std::optional<FileError> failure;
+        handler.presentPicker([](const QUrl&) { QFAIL("no success expected"); }, [&](const FileError& error) { failure = error; });
+        QTRY_VERIFY(screen.presented<UIDocumentPickerViewController>());
+        const QString documents = urlPath(FileManager::defaultManager().documentDirectoryURL());
+        const QStringList before = Fixtures::namesIn(documents, QDir::Hidden | QDir::System);
+        ConsoleCapture console;
+        screen.presented<UIDocumentPickerViewController>()->pickDocumentsAtURLs({fileURLWithPath(picked)});
+        QTRY_VERIFY(failure.has_value());
+        QCOMPARE(console.lines().size(), 1);
+        QVERIFY(console.lines().first().startsWith("Error: "));
+        QCOMPARE(Fixtures::namesIn(documents, QDir::Hidden | QDir::System), before);
     }
 
     void cancelOnlyPrints() {

@@ -168,24 +168,35 @@ private Q_SLOTS:
         QVERIFY(cell);
         QCOMPARE(cell->fileNameLbl->text(), QStringLiteral("Report.pdf"));
 
-        // Another file of the same name, through the plus button: refused.
+        // The same file again, through the plus button: refused.
         ConsoleCapture console;
         QTest::mouseClick(qobject_cast<UIButton*>(plusItem(screen)->customView()), Qt::LeftButton);
-        QVERIFY(pick(screen, {sameName}));
+        QVERIFY(pick(screen, {report}));
         QCOMPARE(console.lines(), QStringList{"Already exists! Do nothing"});
         QVERIFY(Toast::visibleTexts().contains("File already selected"));
         QCOMPARE(listedNames(screen), QStringList{"Report.pdf"});
+
+        // Another file of the same name: listed with a copy of its own.
+        QTest::mouseClick(qobject_cast<UIButton*>(plusItem(screen)->customView()), Qt::LeftButton);
+        QVERIFY(pick(screen, {sameName}));
+        QCOMPARE(listedNames(screen), (QStringList{"Report.pdf", "Report.pdf"}));
+        QCOMPARE(screen->urlArays.at(1).pdffileURL, fileURLWithPath(tempFolder() + "/Report (2).pdf"));
         QCOMPARE(PDFDocument::fromPath(tempFolder() + "/Report.pdf")->pageCount(), 1);
+        QCOMPARE(PDFDocument::fromPath(tempFolder() + "/Report (2).pdf")->pageCount(), 2);
 
         QTest::mouseClick(cell->removeFileBtn, Qt::LeftButton);
-        QVERIFY(screen->urlArays.isEmpty());
+        QCOMPARE(screen->urlArays.size(), 1);
         QVERIFY(!QFile::exists(tempFolder() + "/Report.pdf"));
+        cell = qobject_cast<PDFToZipTVCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(0)));
+        QVERIFY(cell);
+        QTest::mouseClick(cell->removeFileBtn, Qt::LeftButton);
+        QVERIFY(screen->urlArays.isEmpty());
         QVERIFY(showsOnlyChoose(screen));
 
         QTest::mouseClick(screen->importFileFloatingBtn, Qt::LeftButton);
-        QVERIFY(pick(screen, {sameName}));
+        QVERIFY(pick(screen, {report}));
         QCOMPARE(listedNames(screen), QStringList{"Report.pdf"});
-        QCOMPARE(PDFDocument::fromPath(tempFolder() + "/Report.pdf")->pageCount(), 2);
+        QCOMPARE(PDFDocument::fromPath(tempFolder() + "/Report.pdf")->pageCount(), 1);
     }
 
     void cancelledPickerChangesNothing() {

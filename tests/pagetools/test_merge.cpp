@@ -168,6 +168,34 @@ private Q_SLOTS:
         QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{300, 300, 300, 300}));
     }
 
+    // Two different files that share a name, from two folders, in one pick or one after the
+    // other: each keeps a copy of its own and gives its own pages.
+    void sameNamedFilesGiveBothFilesPages_data() {
+        QTest::addColumn<bool>("onePick");
+        QTest::newRow("one pick") << true;
+        QTest::newRow("two picks") << false;
+    }
+    void sameNamedFilesGiveBothFilesPages() {
+        QFETCH(bool, onePick);
+        QTemporaryDir folders;
+        QVERIFY(QDir().mkpath(folders.filePath("a")) && QDir().mkpath(folders.filePath("b")));
+        const QString first = writeSquarePdf(folders.filePath("a/Scan.pdf"), 200, 1);
+        const QString second = writeSquarePdf(folders.filePath("b/Scan.pdf"), 400, 2);
+        SelectedFilesVC* screen = openMergeScreen();
+        if (onePick) {
+            QVERIFY(pick(screen, {first, second}));
+        } else {
+            QVERIFY(pick(screen, {first}));
+            QTRY_VERIFY(!screen->presentedViewController());
+            QVERIFY(pick(screen, {second}));
+        }
+        QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 2);
+        QCOMPARE(listedNames(screen), (QStringList{"Scan.pdf", "Scan.pdf"}));
+        QVERIFY(screen->urlArays.at(0).fileURL != screen->urlArays.at(1).fileURL);
+        QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
+        QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{200, 400, 400}));
+    }
+
     void fewerThanTwoFilesOnlyShowsAToast_data() {
         QTest::addColumn<QStringList>("picked");
         QTest::newRow("none") << QStringList();
@@ -197,7 +225,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!home_->presentedViewController());
     }
 
-    // With no pages to put together there is nothing to save: no page-less document, the error toast.
+    // With no pages to put together there is nothing to save: no page-less document, and the toast
+    // names the files as the trouble, not the saving.
     void noPagesToMergeIsAFailure() {
         const QString broken = writeBrokenPdf(picks_.filePath("broken.pdf"));
         const QString locked = picks_.filePath("locked.pdf");
@@ -206,8 +235,11 @@ private Q_SLOTS:
         QVERIFY(pick(screen, {broken, locked}));
         QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 2);
         const auto reviews = SKStoreReviewController::requests().size();
+        ConsoleCapture console;
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
-        QVERIFY(Toast::visibleTexts().contains("The merged PDF could not be saved."));
+        QVERIFY(Toast::visibleTexts().contains("The selected PDFs could not be read."));
+        QVERIFY(!Toast::visibleTexts().contains("The merged PDF could not be saved."));
+        QCOMPARE(console.lines(), QStringList{"None of the 2 files to merge could be read."});
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
         QCOMPARE(SKStoreReviewController::requests().size(), reviews);
         QTest::qWait(20);

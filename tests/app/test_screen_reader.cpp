@@ -1,0 +1,237 @@
+#include <QAccessible>
+#include <QDirIterator>
+#include <QLabel>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include "app/AppTabBar.h"
+#include "app/TabBarVC.h"
+#include "documents/HomeVC.h"
+#include "documents/LocalFileManager.h"
+#include "pagetools/SelectedFilesVC.h"
+#include "platform/foundation/URL.h"
+#include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIStoryboard.h"
+#include "platform/ui/UITableView.h"
+#include "support/TableGestures.h"
+#include "support/TestMain.h"
+#include "support/WindowTaps.h"
+#include "../documents/DocumentFixtures.h"
+#include "AppFixture.h"
+
+namespace {
+
+// Every accessible object a screen reader can reach from the window, depth first.
+QList<QAccessibleInterface*> treeOf(QWidget* window) {
+    QList<QAccessibleInterface*> found;
+    QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(window)};
+    while (!pending.isEmpty()) {
+        QAccessibleInterface* iface = pending.takeLast();
+        if (!iface || found.contains(iface)) continue;
+        found.append(iface);
+        for (int i = iface->childCount() - 1; i >= 0; --i) pending.append(iface->child(i));
+    }
+    return found;
+}
+
+// The visible labels of the window: what each shows, and those heard as something else.
+// Controls in sight without a name to speak are listed by object name as well.
+struct Labels {
+    QStringList shown;
+    QStringList misheard;
+    QStringList unnamedControls;
+};
+Labels labelsIn(QWidget* window) {
+    Labels labels;
+    const QList<QAccessible::Role> controls{QAccessible::PushButton, QAccessible::PageTab, QAccessible::MenuItem,
+                                            QAccessible::CheckBox, QAccessible::EditableText};
+    for (QAccessibleInterface* iface : treeOf(window)) {
+        auto* widget = qobject_cast<QWidget*>(iface->object());
+        const bool inSight = widget && widget->isVisible() && !iface->state().invisible;
+        if (controls.contains(iface->role()) && inSight && iface->text(QAccessible::Name).isEmpty()) {
+            labels.unnamedControls.append(widget->objectName() + " (" + widget->metaObject()->className() + ")");
+        }
+        auto* label = qobject_cast<QLabel*>(iface->object());
+        if (!label || !label->isVisible() || label->text().isEmpty()) continue;
+        labels.shown.append(label->text());
+        const QString heard = iface->text(QAccessible::Name);
+        if (heard != label->text()) labels.misheard.append(label->objectName() + ": \"" + heard + "\" for \"" + label->text() + "\"");
+    }
+    return labels;
+}
+
+QAccessibleInterface* firstWithRole(QWidget* window, QAccessible::Role role) {
+    for (QAccessibleInterface* iface : treeOf(window)) {
+        if (iface->role() == role && !iface->state().invisible) return iface;
+    }
+    return nullptr;
+}
+
+QStringList childNames(QAccessibleInterface* iface) {
+    QStringList names;
+    for (int i = 0; i < iface->childCount(); ++i) names.append(iface->child(i)->text(QAccessible::Name));
+    return names;
+}
+
+QString appFolder() { return urlPath(LocalFileManager().rootFolderURL()); }
+
+}  // namespace
+
+class ScreenReaderTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LaunchedApp> app_;
+    HomeVC* home_ = nullptr;
+    TabBarVC* tabs_ = nullptr;
+
+private Q_SLOTS:
+    void initTestCase() { View::setAnimationsEnabled(false); }
+
+    void init() {
+        QDir(appFolder()).removeRecursively();
+        QDir().mkpath(appFolder());
+        Fixtures::writePdf(appFolder() + "/Tom & Jerry.pdf", 2);
+        app_ = std::make_unique<LaunchedApp>();
+        app_->window()->resize(390, 844);
+        app_->window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app_->window()));
+        tabs_ = app_->container()->findChild<TabBarVC*>();
+        home_ = app_->container()->findChild<HomeVC*>();
+        QTRY_COMPARE(home_->tableView->numberOfRowsInSection(0), 1);
+    }
+    void cleanup() { app_.reset(); }
+
+    // Whatever a screen shows in a label, a screen reader says, word for word; every control in
+    // sight has a name to say.
+    void labelsAreHeardAsShown_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("documents") << "documents" << QStringList{"Tom & Jerry", "Today", "2 pages"};
+        QTest::newRow("tools") << "tools" << QStringList{"Popular", "Merge PDF", "Unlock PDF"};
+        QTest::newRow("side menu") << "menu" << QStringList{"PDF tools in your pocket", "Rate us", "Support"};
+        QTest::newRow("merge") << "merge" << QStringList{"Merge PDF"};
+    }
+    void labelsAreHeardAsShown() {
+        QFETCH(QString, screen);
+        QFETCH(QStringList, expected);
+        if (screen == "tools") tabs_->setSelectedIndex(0);
+        if (screen == "menu") app_->container()->showLeftMenu(false);
+        if (screen == "merge") WindowTaps::tapCentreOf(home_->mergrPDFbtn);
+        if (screen == "merge") QTRY_VERIFY(qobject_cast<SelectedFilesVC*>(home_->presentedViewController()));
+        QTest::qWait(50);  // queued reloads and transitions settle
+        const Labels labels = labelsIn(app_->window());
+        QVERIFY2(labels.misheard.isEmpty(), qPrintable(labels.misheard.join("; ")));
+        QVERIFY2(labels.unnamedControls.isEmpty(), qPrintable(labels.unnamedControls.join("; ")));
+        for (const QString& text : expected) QVERIFY2(labels.shown.contains(text), qPrintable(text));
+    }
+
+    // No scene fixes a label's spoken name; its outlet's identifier stays its object name.
+    void noSceneNamesALabelOverItsText() {
+        QStringList named;
+        QDirIterator scenes(QStringLiteral(TEST_DATA_DIR "/../../resources/storyboards"), {"*.ui"}, QDir::Files,
+                            QDirIterator::Subdirectories);
+        int read = 0;
+        while (scenes.hasNext()) {
+            QFile file(scenes.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++read;
+            QXmlStreamReader xml(&file);
+            QStringList classes;  // of the open widget elements
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == u"widget") classes.append(xml.attributes().value("class").toString());
+                if (xml.isEndElement() && xml.name() == u"widget") classes.removeLast();
+                const bool inLabel = !classes.isEmpty() && classes.last().endsWith("Label");
+                if (inLabel && xml.isStartElement() && xml.name() == u"property" && xml.attributes().value("name") == u"accessibleName") {
+                    named.append(QFileInfo(file).fileName());
+                }
+            }
+        }
+        QVERIFY(read > 20);
+        QVERIFY2(named.isEmpty(), qPrintable(named.join(", ")));
+    }
+
+    void tabButtonsSayWhichTabShows() {
+        const auto tabStates = [&] {
+            QMap<QString, bool> selected;
+            for (QAccessibleInterface* iface : treeOf(app_->window())) {
+                if (iface->role() == QAccessible::PageTab) selected[iface->text(QAccessible::Name)] = iface->state().selected;
+            }
+            return selected;
+        };
+        QCOMPARE(tabStates().value("Documents"), true);
+        QCOMPARE(tabStates().value("Tools"), false);
+        WindowTaps::tapCentreOf(tabs_->appTabBar()->itemButton(0));
+        QCOMPARE(tabs_->selectedIndex(), 0);
+        QCOMPARE(tabStates().value("Documents"), false);
+        QCOMPARE(tabStates().value("Tools"), true);
+    }
+
+    // The row's actions menu is in the window's tree, its items named, and works from the keyboard
+    // as well as through the screen reader.
+    void theRowActionsMenuCanBeReachedAndUsed_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("right-click, then the reader presses Rename") << "reader";
+        QTest::newRow("menu key, arrow down, Return") << "keys";
+    }
+    void theRowActionsMenuCanBeReachedAndUsed() {
+        QFETCH(QString, how);
+        UITableView* table = home_->tableView;
+        if (how == "reader") {
+            TableGestures::rightClick(table, 0);
+        } else {
+            QVERIFY(table->focusPolicy() & Qt::TabFocus);
+            table->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(table, Qt::Key_Menu);
+        }
+        QAccessibleInterface* menu = firstWithRole(app_->window(), QAccessible::PopupMenu);
+        QVERIFY(menu);
+        QCOMPARE(childNames(menu), (QStringList{"Delete", "Rename"}));
+        if (const QString dir = qEnvironmentVariable("TAVRICK_GRAB_DIR"); !dir.isEmpty()) {
+            app_->window()->grab().save(dir + "/row-actions-" + how + ".png");
+        }
+        if (how == "reader") {
+            QAccessibleInterface* rename = menu->child(1);
+            QCOMPARE(rename->role(), QAccessible::MenuItem);
+            rename->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        } else {
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused && focused->objectName() == "rowActionsMenu");
+            QTest::keyClick(focused, Qt::Key_Down);
+            QTest::keyClick(focused, Qt::Key_Return);
+        }
+        auto* alert = qobject_cast<UIAlertController*>(home_->presentedViewController());
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QStringLiteral("Rename document"));
+        QVERIFY(!firstWithRole(app_->window(), QAccessible::PopupMenu));
+        QVERIFY(QFile::exists(appFolder() + "/Tom & Jerry.pdf"));
+    }
+
+    void closingTheMenuChangesNothing_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("a tap beside the menu") << false;
+    }
+    void closingTheMenuChangesNothing() {
+        QFETCH(bool, byEscape);
+        UITableView* table = home_->tableView;
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Menu);
+        QVERIFY(firstWithRole(app_->window(), QAccessible::PopupMenu));
+        if (byEscape) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            WindowTaps::tapWindowAt(app_->window(), QPoint(20, 500));
+        }
+        QCOMPARE(QApplication::focusWidget(), table);
+        QTRY_VERIFY(!app_->window()->findChild<QWidget*>("rowActionsMenuBackdrop"));
+        QVERIFY(!home_->presentedViewController());
+        // Taps reach the screen again.
+        WindowTaps::tapCentreOf(home_->mergrPDFbtn);
+        QTRY_VERIFY(qobject_cast<SelectedFilesVC*>(home_->presentedViewController()));
+    }
+};
+
+TAVRICK_TEST_MAIN(ScreenReaderTest)
+#include "test_screen_reader.moc"

@@ -106,6 +106,19 @@ private Q_SLOTS:
         QCOMPARE(document->pageAtIndex(2)->boundsForBox(PDFDisplayBox::mediaBox).size(), QSizeF(25, 25));
     }
 
+    // Camera JPEGs carry large metadata segments before the picture: a header longer than the
+    // first read is read on, and the file still goes in as it is.
+    void aJPEGWithALongHeaderIsEmbeddedAsItIs() {
+        const QByteArray plain = PDFFixtures::encoded(PDFFixtures::quadrants(64, 48), "JPEG");
+        QByteArray metadata;
+        for (int i = 0; i < 3; ++i) metadata += QByteArray("\xFF\xE2\xFF\xF0", 4) + QByteArray(0xFFF0 - 2, char('a' + i));
+        const QByteArray jpeg = plain.left(2) + metadata + plain.mid(2);
+        ImagePagesPDFWriter writer;
+        QVERIFY(writer.appendImageFile(writeFile(pictures_, "long-header.jpg", jpeg)));
+        QCOMPARE(writer.write(LocalFileManager()), ImagePagesPDFWriter::Outcome::written);
+        QCOMPARE(ImageFixtures::pageImageStreams(urlPath(writer.writtenURL())), QList<QByteArray>{jpeg});
+    }
+
     // A photo of a 48-megapixel camera decodes past Qt's default limit of 128 MB.
     void aPhotoOfManyMegapixelsBecomesAPage() {
         QImage photo(8064, 6048, QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 #include "app/CardMask.h"
 #include "app/EmptyHint.h"
 #include "documents/FileNaming.h"
+#include "documents/PickFailureToast.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/PDFToZipTVCell.h"
 #include "pagetools/PageCardStyle.h"
@@ -179,6 +180,7 @@ void LockPDFVC::importPickedFiles(const QList<QUrl>& urls) {
             urlArays.append(PDFFile(name, place.url));
         } catch (const FileError& error) {
             Console::print(QStringLiteral("Error: ") + error.localizedDescription());
+            showPickFailure(view(), error);
             continue;
         }
         refreshButtons();

@@ -4,6 +4,7 @@
 
 #include "app/BarButtons.h"
 #include "app/EmptyHint.h"
+#include "documents/PickFailureToast.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/PageImageView.h"
 #include "platform/foundation/Bundle.h"
@@ -61,8 +62,9 @@ void PageGridVC::loadPages(const QList<QUrl>& urls) {
     QUrl copy;
     try {
         copy = copyPickedFileToDocuments(urls.first());
-    } catch (const FileError&) {
-        return;  // the copy rule has printed why
+    } catch (const FileError& error) {
+        showPickFailure(view(), error);  // the copy rule has printed why
+        return;
     }
     if (variant_ == LoadVariant::replace) removeAllPages();
     const QList<PageImage> pages = loadPageImages(copy.toLocalFile());

@@ -9,6 +9,7 @@
 
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFPage.h"
+#include "platform/pdf/PDFPixelSize.h"
 
 namespace {
 // Thumbnails kept per loaded document, in bytes.
@@ -35,7 +36,7 @@ PageImage::PageImage(std::shared_ptr<PageSource> source, int pageIndex)
 }
 
 QImage PageImage::thumbnail(const QSizeF& size, qreal devicePixelRatio) const {
-    const QSize pixels = (size * devicePixelRatio).toSize();
+    const QSize pixels = boundedPixelSize(size * devicePixelRatio);
     if (pixels.isEmpty()) return {};
     const QString key = QStringLiteral("%1/%2x%3").arg(pageIndex_).arg(pixels.width()).arg(pixels.height());
     if (const QImage* cached = source_->thumbnails.object(key)) return *cached;
@@ -66,7 +67,7 @@ QImage renderPageImage(const PDFPage& page, qreal scale) {
     const qreal pixelCount = size.width() * size.height() * scale * scale;
     if (pixelCount > kMaximumPageImagePixels) scale *= std::sqrt(kMaximumPageImagePixels / pixelCount);
     // A page smaller than a pixel still gets one, so no page of a tool's output goes missing.
-    const QSize pixels = (size * scale).toSize().expandedTo(QSize(1, 1));
+    const QSize pixels = boundedPixelSize(size * scale).expandedTo(QSize(1, 1));
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

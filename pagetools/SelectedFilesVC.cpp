@@ -4,6 +4,7 @@
 
 #include "app/EmptyHint.h"
 #include "documents/FileNaming.h"
+#include "documents/PickFailureToast.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/MergedDocument.h"
 #include "pagetools/PageGridButtons.h"
@@ -98,8 +99,9 @@ void SelectedFilesVC::importPickedFiles(const QList<QUrl>& urls) {
         QUrl copy;
         try {
             copy = copyPickedFileToDocuments(url);
-        } catch (const FileError&) {
-            continue;  // the copy rule has printed why
+        } catch (const FileError& error) {
+            showPickFailure(view(), error);  // the copy rule has printed why
+            continue;
         }
         urlArays.append(SelectedFile(lastPathComponent(url), copy));
         QPointer<SelectedFilesVC> self(this);

@@ -1,5 +1,7 @@
 #include "platform/foundation/AtomicFileWriter.h"
 
+#include <QDateTime>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -14,6 +16,8 @@ namespace {
 
 // A stream buffer large enough that a writer's many small writes become few system calls.
 constexpr size_t kStreamBuffer = 256 * 1024;
+
+const QString kTemporaryPrefix = QStringLiteral(".tavrick-write-");
 
 QString reasonOf(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -55,7 +59,7 @@ AtomicFileWriter::AtomicFileWriter(const QString& destinationPath) : destination
     const QString folder = QFileInfo(destinationPath).absolutePath();
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporaryPath_ = folder + QStringLiteral("/.tavrick-write-") +
+        temporaryPath_ = folder + QLatin1Char('/') + kTemporaryPrefix +
                          QString::number(QRandomGenerator::global()->generate64(), 36);
         fd = ::open(QFile::encodeName(temporaryPath_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
@@ -125,4 +129,14 @@ FileError fileSaveError(const QString& path, const QString& reason) {
 
 void syncFolderToDisk(const QString& folder) {
     syncDirectory(folder, true);
+}
+
+void removeAbandonedWrites(const QString& folder, std::chrono::seconds minimumAge) {
+    const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-minimumAge.count());
+    QDirIterator entries(folder, {kTemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext()) {
+        const QFileInfo entry(entries.next());
+        if (entry.lastModified().toUTC() < cutoff) QFile::remove(entry.filePath());
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/foundation/FileError.h"
@@ -69,3 +70,8 @@ FileError fileSaveError(const QString& path, const QString& reason);
 // file system, then an fsync of the folder. Failures are silent: the files are complete either
 // way and only their durability across a power loss is at stake. Any thread.
 void syncFolderToDisk(const QString& folder);
+
+// Removes the temporary files that writers killed before their commit left in folder and the
+// folders below it: hidden ".tavrick-write-" files not modified for minimumAge (a writer at work
+// keeps changing its file). Links are not followed; failures are silent. Any thread.
+void removeAbandonedWrites(const QString& folder, std::chrono::seconds minimumAge);

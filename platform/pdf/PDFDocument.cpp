@@ -1,9 +1,9 @@
 #include "platform/pdf/PDFDocument.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <qpdf/QUtil.hh>
 
+#include "platform/pdf/PDFOpenGuard.h"
 #include "platform/pdf/PDFStorage.h"
 
 namespace {
@@ -85,18 +85,21 @@ std::shared_ptr<PDFDocument> PDFDocument::fromURL(const QUrl& fileUrl) {
 }
 
 std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path) {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return nullptr;
-    return open(file.readAll(), QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    auto file = PDFFileMapping::open(path);
+    if (!file || !PDFStorage::hasPDFHeader(file->bytes())) return nullptr;
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    if (!pdfFileMayOpen(absolutePath, file->status(), file->bytes())) return nullptr;
+    auto storage = std::make_shared<PDFStorage>(std::move(file));
+    storage->url = QUrl::fromLocalFile(absolutePath);
+    return open(std::move(storage));
 }
 
 std::shared_ptr<PDFDocument> PDFDocument::fromData(const QByteArray& data) {
-    return open(data, {});
+    if (!PDFStorage::hasPDFHeader(data) || !pdfDataMayOpen(data)) return nullptr;
+    return open(std::make_shared<PDFStorage>(data));
 }
 
-std::shared_ptr<PDFDocument> PDFDocument::open(QByteArray data, const QUrl& url) {
-    auto storage = std::make_shared<PDFStorage>(std::move(data));
-    storage->url = url;
+std::shared_ptr<PDFDocument> PDFDocument::open(std::shared_ptr<PDFStorage> storage) {
     if (storage->load({}) == PDFStorage::OpenResult::unreadable) return nullptr;
     return std::shared_ptr<PDFDocument>(new PDFDocument(std::move(storage)));
 }
@@ -244,6 +247,8 @@ bool PDFDocument::isLocked() const {
 
 bool PDFDocument::unlockWithPassword(const QString& password) {
     if (storage_->qpdf) return true;
+    // The unlocked structure is only now readable: it gets the open budget too.
+    if (!pdfDataMayUnlock(storage_->bytes, password)) return false;
     for (const std::string& candidate : passwordCandidates(password)) {
         if (storage_->load(candidate) == PDFStorage::OpenResult::opened) {
             storage_->password = password;

@@ -40,9 +40,13 @@ public:
     PDFDocument& operator=(const PDFDocument&) = delete;
 
     // nullptr for anything that is no readable PDF: a missing file, a folder, a non-file URL,
-    // bytes without a PDF header, a file damaged beyond repair. Never throws. A file that needs
-    // a user password opens locked (isLocked(), no pages) until unlockWithPassword succeeds; a
-    // file with only an owner password opens unlocked.
+    // bytes without a PDF header, a file damaged beyond repair, a page tree too deep or not a
+    // tree, and a file that cannot be opened within the open budget (PDFOpenBudget.h). Never
+    // throws. A file that needs a user password opens locked (isLocked(), no pages) until
+    // unlockWithPassword succeeds; a file with only an owner password opens unlocked.
+    // The first open of a file version (or of the same bytes) runs the helper process first and
+    // blocks for up to the time limit; later opens, and files probePDFFile already read, do not.
+    // A file is mapped, not read into memory (PDFFileMapping.h).
     static std::shared_ptr<PDFDocument> fromURL(const QUrl& fileUrl);
     static std::shared_ptr<PDFDocument> fromPath(const QString& path);
     static std::shared_ptr<PDFDocument> fromData(const QByteArray& data);
@@ -88,7 +92,8 @@ public:
     bool isEncrypted() const;
     bool isLocked() const;
     // True when the document is (now) unlocked. The password is tried as UTF-8 and, for older
-    // encryption, in the legacy encodings.
+    // encryption, in the legacy encodings. The unlocked document is checked under the open
+    // budget first (the helper gets the password over a pipe); over budget is false too.
     bool unlockWithPassword(const QString& password);
 
     // Empty when absent or locked. Setting an empty value removes the entry.
@@ -98,7 +103,7 @@ public:
 private:
     friend class PDFPage;
     explicit PDFDocument(std::shared_ptr<PDFStorage> storage);
-    static std::shared_ptr<PDFDocument> open(QByteArray data, const QUrl& url);
+    static std::shared_ptr<PDFDocument> open(std::shared_ptr<PDFStorage> storage);
 
     std::shared_ptr<PDFStorage> storage_;
 };

@@ -23,4 +23,7 @@ struct PDFFileSummary {
 // page (crop box, one pixel per point, aspect ratio kept). The reading runs under the open budget
 // that every file gets, so a hostile file ends as unreadable or overBudget instead of blocking
 // the caller. Blocks the calling thread; safe on any thread, several at once.
+// The reading runs in a helper process (about 20 ms for a normal file); what it found about a
+// file version is kept for the rest of the run, so a later call without a thumbnail, a refused
+// file, and PDFDocument's open of the same file answer without a new process.
 PDFFileSummary probePDFFile(const QString& path, const QSize& thumbnailSize = {});

@@ -7,22 +7,34 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 
 #include "platform/pdf/PDFImagePage.h"
+#include "platform/pdf/PDFPixelSize.h"
 #include "platform/pdf/PDFStorage.h"
 
 namespace {
 
 // A page without a usable media box is taken to be US Letter, as readers do.
 const QRectF defaultMediaBox(0, 0, 612, 792);
-// The largest bitmap drawn for one page, in pixels (256 MB).
-constexpr qreal maximumRenderPixels = 64e6;
 // drawWithBox draws through a bitmap; beyond 300 dpi (printers) it only costs memory.
 constexpr qreal maximumPainterScale = 300.0 / 72.0;
 
+// Coordinates beyond this many points (350 km) are held to it; PDF readers use at most 14,400
+// units (times a user unit), and a box this size still gives finite arithmetic everywhere.
+constexpr double maximumCoordinate = 1e6;
+
+double boundedCoordinate(double value) {
+    return std::clamp(value, -maximumCoordinate, maximumCoordinate);
+}
+
+// A box with finite coordinates held to +-maximumCoordinate and a positive size, or nothing.
 std::optional<QRectF> rectangle(QPDFObjectHandle value) {
     if (!value.isRectangle()) return std::nullopt;
     const auto r = value.getArrayAsRectangle();
-    const QRectF rect = QRectF(QPointF(r.llx, r.lly), QPointF(r.urx, r.ury)).normalized();
-    if (rect.isEmpty()) return std::nullopt;
+    for (const double coordinate : {r.llx, r.lly, r.urx, r.ury})
+        if (!std::isfinite(coordinate)) return std::nullopt;
+    const QRectF rect = QRectF(QPointF(boundedCoordinate(r.llx), boundedCoordinate(r.lly)),
+                               QPointF(boundedCoordinate(r.urx), boundedCoordinate(r.ury)))
+                            .normalized();
+    if (!(rect.width() > 0 && rect.height() > 0)) return std::nullopt;
     return rect;
 }
 
@@ -175,8 +187,10 @@ QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     const qreal sx = pixelSize.width() / placed.width();
     const qreal sy = pixelSize.height() / placed.height();
     const QSizeF drawnPage = rotatedSize(crop, turn);
-    const QSize wholeSize(qRound(drawnPage.width() * sx), qRound(drawnPage.height() * sy));
-    if (qreal(wholeSize.width()) * wholeSize.height() > maximumRenderPixels) return {};
+    // A box a tiny part of its page would need the whole page drawn beyond any bitmap.
+    const QSizeF wholeExact(drawnPage.width() * sx, drawnPage.height() * sy);
+    if (!(wholeExact.width() * wholeExact.height() <= maximumRenderPixels)) return {};
+    const QSize wholeSize = boundedPixelSize(wholeExact);
     const QImage whole = drawer->render(index, wholeSize);
     if (whole.isNull()) return {};
     const QRect part =
@@ -196,8 +210,7 @@ QImage PDFPage::thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const {
     if (area.isEmpty()) area = crop;
     const QSizeF shown = rotatedSize(area, rotation());
     const qreal scale = std::min(target.width() / shown.width(), target.height() / shown.height());
-    const QSize drawn(std::max(1, int(std::lround(shown.width() * scale))),
-                      std::max(1, int(std::lround(shown.height() * scale))));
+    const QSize drawn = boundedPixelSize(shown * scale).expandedTo(QSize(1, 1)).boundedTo(target);
     const QImage page = renderImage(drawn, box);
     if (page.isNull()) return {};
     QImage thumbnail(target, QImage::Format_RGB32);
@@ -221,8 +234,8 @@ void PDFPage::drawWithBox(PDFDisplayBox box, QPainter* painter) const {
         std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())) * deviceRatio);
     const qreal pixels = shown.width() * shown.height() * scale * scale;
     if (pixels > maximumRenderPixels) scale *= std::sqrt(maximumRenderPixels / pixels);
-    const QSize pixelSize(std::max(1, int(std::ceil(shown.width() * scale))),
-                          std::max(1, int(std::ceil(shown.height() * scale))));
+    const QSize pixelSize(std::max(1, boundedPixelsUp(shown.width() * scale)),
+                          std::max(1, boundedPixelsUp(shown.height() * scale)));
     const QImage image = renderImage(pixelSize, box);
     if (!image.isNull()) painter->drawImage(QRectF(QPointF(0, 0), shown), image);
 }

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include "platform/pdf/PDFPixelSize.h"
+
 PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password)
     : bytes_(std::move(bytes)), buffer_(&bytes_) {
     buffer_.open(QIODevice::ReadOnly);
@@ -23,7 +25,8 @@ QThread* PDFRenderer::thread() const {
 }
 
 QImage PDFRenderer::render(int pageIndex, const QSize& size) {
-    if (!isReady() || pageIndex < 0 || pageIndex >= document_.pageCount() || size.isEmpty())
+    if (!isReady() || pageIndex < 0 || pageIndex >= document_.pageCount() || size.isEmpty() ||
+        double(size.width()) * size.height() > maximumRenderPixels)
         return {};
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);

@@ -18,7 +18,8 @@ public:
     int pageCount() const;
     QThread* thread() const;
 
-    // The whole visible page (its crop box, rotation applied) stretched to `size`, on white.
+    // The whole visible page (its crop box, rotation applied) stretched to `size`, on white. Null
+    // for a size beyond maximumRenderPixels.
     QImage render(int pageIndex, const QSize& size);
 
 private:

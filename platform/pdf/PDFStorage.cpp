@@ -1,5 +1,7 @@
 #include "platform/pdf/PDFStorage.h"
 
+#include "platform/pdf/PDFPageTree.h"
+
 #include <QThread>
 #include <algorithm>
 #include <qpdf/Pipeline.hh>
@@ -15,12 +17,6 @@ std::shared_ptr<QPDF> quietQPDF() {
     auto qpdf = std::make_shared<QPDF>();
     qpdf->setSuppressWarnings(true);
     return qpdf;
-}
-
-// qpdf repairs a lot, even bytes that never were a PDF; a PDF header near the start is what
-// makes a file a PDF at all.
-bool hasPDFHeader(const QByteArray& bytes) {
-    return bytes.left(1024).contains("%PDF-");
 }
 
 // qpdf's output appended straight to a byte array, so a serialisation in memory is held once.
@@ -53,6 +49,13 @@ void protect(QPDFWriter& writer, PDFStorage::Protection protection, const QStrin
 
 PDFStorage::PDFStorage(QByteArray bytes) : bytes(std::move(bytes)) {}
 
+PDFStorage::PDFStorage(std::unique_ptr<PDFFileMapping> file)
+    : mappedFile(std::move(file)), bytes(mappedFile->bytes()) {}
+
+bool PDFStorage::hasPDFHeader(const QByteArray& bytes) {
+    return QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1024)).contains("%PDF-");
+}
+
 std::shared_ptr<PDFStorage> PDFStorage::makeEmpty() {
     auto storage = std::make_shared<PDFStorage>();
     storage->qpdf = quietQPDF();
@@ -67,6 +70,8 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
     try {
         parsed->processMemoryFile(url.isEmpty() ? "data" : "file", bytes.constData(),
                                   size_t(bytes.size()), password.c_str());
+        // qpdf walks the page tree by recursion: it is checked first.
+        if (!hasWalkablePageTree(*parsed)) return OpenResult::unreadable;
         parsed->getAllPages();  // a page tree that cannot be read makes the file unreadable
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
@@ -142,16 +147,22 @@ bool PDFStorage::originalBytesAreCurrent() const {
 }
 
 QByteArray PDFStorage::currentBytes() const {
-    if (originalBytesAreCurrent()) return bytes;
+    if (originalBytesAreCurrent())
+        // Mapped bytes are copied: the caller may keep them longer than this storage.
+        return mappedFile ? QByteArray(bytes.constData(), bytes.size()) : bytes;
     return serialize(Protection::keepSource);
 }
 
 PDFRenderer* PDFStorage::renderer() {
     if (renderer_ && renderer_->thread() == QThread::currentThread()) return renderer_.get();
     renderer_.reset();
+    // pdfium walks page trees by recursion too: it only gets bytes whose tree qpdf checked.
+    if (!qpdf) return nullptr;
     // The original bytes draw fastest, but only when qpdf read them as they are: after a repair
     // the two readers may disagree on the pages.
-    QByteArray drawn = repaired && !changed ? serialize(Protection::keepSource) : currentBytes();
+    // The renderer goes before the bytes, so it may read mapped bytes without a copy.
+    QByteArray drawn = repaired || changed || bytes.isEmpty() ? serialize(Protection::keepSource)
+                                                              : bytes;
     auto made = std::make_unique<PDFRenderer>(std::move(drawn), password);
     if (!made->isReady() || made->pageCount() != int(pages().size())) return nullptr;
     renderer_ = std::move(made);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pdf/PDFCopiedLinks.h"
+#include "platform/pdf/PDFFileMapping.h"
 #include "platform/pdf/PDFRenderer.h"
 
 class PDFDocument;
@@ -22,10 +23,17 @@ struct PDFStorage {
 
     // A storage over `bytes`, not yet parsed.
     explicit PDFStorage(QByteArray bytes = {});
+    // A storage over a mapped file's bytes, not yet parsed; it keeps the mapping.
+    explicit PDFStorage(std::unique_ptr<PDFFileMapping> file);
+
+    // qpdf repairs a lot, even bytes that never were a PDF; a PDF header near the start is what
+    // makes a file a PDF at all.
+    static bool hasPDFHeader(const QByteArray& bytes);
     // A storage holding a new document without pages.
     static std::shared_ptr<PDFStorage> makeEmpty();
 
-    // Parses the bytes with the password (as given: the caller chooses the encoding). Never
+    // Parses the bytes with the password (as given: the caller chooses the encoding). A page
+    // tree that is too deep or not a tree (hasWalkablePageTree) makes the bytes unreadable. Never
     // throws.
     OpenResult load(const std::string& password);
 
@@ -55,7 +63,9 @@ struct PDFStorage {
     // The renderer for drawing on the calling thread; null when QtPdf cannot load the bytes.
     PDFRenderer* renderer();
 
-    // Declared first, so that qpdf (which reads these bytes lazily) goes before them.
+    // Declared first, so that qpdf and the renderer (which read these bytes lazily) go before
+    // them. When the bytes are a mapped file's, they are only valid while `mappedFile` lives.
+    std::unique_ptr<PDFFileMapping> mappedFile;
     QByteArray bytes;
     std::vector<std::shared_ptr<PDFStorage>> sources;
     std::shared_ptr<QPDF> qpdf;  // null while locked

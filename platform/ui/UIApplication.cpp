@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileManager.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -46,6 +49,9 @@ int UIApplicationMain(UIApplicationDelegate& delegate) {
     application.setDelegate(&delegate);
     Appearance::installApplicationLook();
     UIDocumentPickerViewController::removeStaleCopies();
+    // Files a killed run was writing; ten minutes untouched means no writer is at work on them.
+    const QString documents = FileManager::defaultManager().documentDirectoryURL().toLocalFile();
+    DispatchQueue::global().async([documents] { removeAbandonedWrites(documents, std::chrono::minutes(10)); });
     delegate.didFinishLaunching(application);
     return QApplication::exec();
 }

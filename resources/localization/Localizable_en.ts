@@ -220,6 +220,10 @@
         <translation>The PDF could not be saved.</translation>
     </message>
     <message>
+        <source>The selected file could not be read.</source>
+        <translation>The selected file could not be read.</translation>
+    </message>
+    <message>
         <source>The selected PDFs could not be read.</source>
         <translation>The selected PDFs could not be read.</translation>
     </message>

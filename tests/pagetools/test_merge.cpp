@@ -25,6 +25,7 @@
 #include "support/PageWidths.h"
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
+#include "support/UnreadableFile.h"
 #include "../app/AppFixture.h"
 
 using namespace TableGestures;
@@ -223,6 +224,21 @@ private Q_SLOTS:
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
         QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().value(0)), (QList<int>{200, 300, 300}));
         QTRY_VERIFY(!home_->presentedViewController());
+    }
+
+    // A pick that cannot be taken in is not listed, and the person is told why instead of
+    // seeing nothing happen.
+    void unreadablePickIsReported_data() { UnreadableFile::addRows(); }
+    void unreadablePickIsReported() {
+        QFETCH(QString, kind);
+        const QString path = picks_.filePath(QStringLiteral("unreadable-%1.pdf").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
+        if (!UnreadableFile::make(kind, path)) QSKIP("this user can read any file");
+        SelectedFilesVC* screen = openMergeScreen();
+        QVERIFY(pick(screen, {small_, path}));
+        QTRY_VERIFY(!Toast::visibleTexts().isEmpty());
+        QVERIFY(Toast::visibleTexts().constLast().startsWith("The selected file could not be read.\n"));
+        QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 1);
+        QCOMPARE(listedNames(screen), QStringList{QFileInfo(small_).fileName()});
     }
 
     // With no pages to put together there is nothing to save: no page-less document, and the toast

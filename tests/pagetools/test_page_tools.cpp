@@ -323,18 +323,23 @@ private Q_SLOTS:
     }
 
     // A poster-sized page is drawn at a bounded size (at full scale it takes gigabytes), a page
-    // smaller than a pixel is still drawn, and both keep their size in a written document.
+    // smaller than a pixel is still drawn, and both keep their size in the written document. A
+    // page of absurd proportions gets bounded pictures instead of an overflowing pixel size.
     void pagesOfExtremeSizesAreDrawnAndKeepTheirSize_data() {
         QTest::addColumn<QSizeF>("size");
-        QTest::newRow("poster") << QSizeF(14400, 10800);
-        QTest::newRow("smaller than a pixel") << QSizeF(0.2, 0.2);
+        QTest::addColumn<bool>("keepsSize");
+        QTest::newRow("poster") << QSizeF(14400, 10800) << true;
+        QTest::newRow("smaller than a pixel") << QSizeF(0.2, 0.2) << true;
+        QTest::newRow("3e9 x 0.001 points") << QSizeF(3e9, 0.001) << false;
     }
     void pagesOfExtremeSizesAreDrawnAndKeepTheirSize() {
         QFETCH(QSizeF, size);
+        QFETCH(bool, keepsSize);
         const QString path = picks_.filePath("Extreme.pdf");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray mediaBox = QStringLiteral("[0 0 %1 %2]").arg(size.width()).arg(size.height()).toLatin1();
+        const QByteArray mediaBox = "[0 0 " + QByteArray::number(size.width(), 'f', 3) + " " +
+                                    QByteArray::number(size.height(), 'f', 3) + "]";
         file.write(PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                         "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " >>"}));
         file.close();
@@ -343,6 +348,9 @@ private Q_SLOTS:
         const QImage picture = PageImageRenderer().render(pages.first(), pageImageScale());
         QVERIFY(!picture.isNull());
         QVERIFY(picture.sizeInBytes() < 512 * 1024 * 1024);
+        const QImage thumbnail = pages.first().thumbnail(QSizeF(100, 140), 2);
+        QVERIFY(thumbnail.isNull() || thumbnail.size() == QSize(200, 280));
+        if (!keepsSize) return;
 
         const PagesDocumentWrite written = writePagesDocument(pages, LocalFileManager(), "Extreme copy.pdf");
         QVERIFY(written.errorDescription.isEmpty());

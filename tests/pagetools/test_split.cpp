@@ -29,6 +29,7 @@
 #include "support/PageWidths.h"
 #include "support/TestMain.h"
 #include "../app/AppFixture.h"
+#include "../platform/pdf/HostilePDFs.h"
 #include "../conversions/ConversionsFixture.h"
 
 namespace {
@@ -93,7 +94,7 @@ class SplitTest : public QObject {
     std::unique_ptr<LaunchedApp> app_;
     ConvertionsVC* grid_ = nullptr;
     QTemporaryDir files_;
-    QString tenPages_, threePages_, emptyPdf_, brokenPdf_, lockedPdf_;
+    QString tenPages_, threePages_, emptyPdf_, brokenPdf_, lockedPdf_, deepTreePdf_;
 
     UINavigationController* navigation() const { return grid_->navigationController(); }
 
@@ -130,6 +131,10 @@ private Q_SLOTS:
         broken.write("%PDF-1.7 this is no document");
         lockedPdf_ = files_.filePath("locked.pdf");
         QVERIFY(PDFDocument::fromPath(threePages_)->writeToURL(fileURLWithPath(lockedPdf_), PDFWriteOptions{"pw", "pw"}));
+        deepTreePdf_ = files_.filePath("deep.pdf");
+        QFile deep(deepTreePdf_);
+        QVERIFY(deep.open(QIODevice::WriteOnly));
+        deep.write(HostilePDFs::deepPageTree(20000));
     }
 
     void init() {
@@ -209,6 +214,7 @@ private Q_SLOTS:
         QTest::newRow("no pages") << emptyPdf_ << "Some error occured";
         QTest::newRow("no PDF") << brokenPdf_ << "Some error occured";
         QTest::newRow("needs a password") << lockedPdf_ << "Some error occured";
+        QTest::newRow("page tree too deep") << deepTreePdf_ << "Some error occured";
         QTest::newRow("no file") << QString() << QString();
     }
     void filesWithoutPagesToSplit() {

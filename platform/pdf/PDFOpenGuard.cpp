@@ -1,0 +1,55 @@
+#include "platform/pdf/PDFOpenGuard.h"
+
+#include "platform/pdf/PDFOpenBudget.h"
+#include "platform/pdf/PDFOpenVerdicts.h"
+#include "platform/pdf/PDFProbeProcess.h"
+
+namespace {
+
+bool mayOpen(const PDFFileSummary& summary) {
+    return summary.status == PDFFileSummary::Status::readable ||
+           summary.status == PDFFileSummary::Status::needsPassword;
+}
+
+// The verdict on `bytes` under `key`, from memory or from the helper reading them.
+bool checked(const QByteArray& key, const QByteArray& bytes) {
+    if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
+    const auto summary = runPDFProbeOnData(bytes);
+    if (!summary) return false;
+    PDFOpenVerdicts::remember(key, *summary);
+    return mayOpen(*summary);
+}
+
+}  // namespace
+
+bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteArray& bytes) {
+    if (PDFOpenBudget::inProcessOpensTrusted()) return true;
+    const QByteArray key = PDFOpenVerdicts::keyOfFile(path, status);
+    if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
+    const auto summary = runPDFProbe(path, {});
+    if (!summary) return false;
+    struct stat now{};
+    const QByteArray encodedPath = path.toLocal8Bit();
+    if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key)
+        return checked(key, bytes);
+    PDFOpenVerdicts::remember(key, *summary);
+    // The tools often open a file's bytes again from memory: they need no second check.
+    PDFOpenVerdicts::remember(PDFOpenVerdicts::keyOfData(bytes), *summary);
+    return mayOpen(*summary);
+}
+
+bool pdfDataMayOpen(const QByteArray& bytes) {
+    if (PDFOpenBudget::inProcessOpensTrusted()) return true;
+    return checked(PDFOpenVerdicts::keyOfData(bytes), bytes);
+}
+
+bool pdfDataMayUnlock(const QByteArray& bytes, const QString& password) {
+    if (PDFOpenBudget::inProcessOpensTrusted()) return true;
+    const QByteArray key = PDFOpenVerdicts::keyOfUnlock(bytes, password);
+    if (const auto known = PDFOpenVerdicts::find(key))
+        return known->status == PDFFileSummary::Status::readable;
+    const auto summary = runPDFProbeOnData(bytes, password);
+    if (!summary) return false;
+    PDFOpenVerdicts::remember(key, *summary);
+    return summary->status == PDFFileSummary::Status::readable;
+}

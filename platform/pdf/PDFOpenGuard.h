@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <sys/stat.h>
+
+// The open budget at the door of PDFDocument (see PDFOpenBudget.h): true when the bytes may be
+// parsed in this process, because the helper process opened them (or the same file version, or
+// the same bytes, before) within the budget, readable or locked by a password. A refusal
+// (unreadable, over budget, helper missing) is remembered like a pass. Blocks for at most the
+// time limit; any thread. Internal to the PDF layer.
+
+// `bytes` are the contents of the file at `path` as opened with identity `status`. The helper
+// reads the path; when the path names other contents by the time it is done, it checks `bytes`.
+bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteArray& bytes);
+bool pdfDataMayOpen(const QByteArray& bytes);
+// True when the helper unlocked the bytes with the password within the budget; false also for a
+// wrong password.
+bool pdfDataMayUnlock(const QByteArray& bytes, const QString& password);

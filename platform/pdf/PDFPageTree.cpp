@@ -1,0 +1,30 @@
+#include "platform/pdf/PDFPageTree.h"
+
+#include <qpdf/QPDF.hh>
+#include <set>
+#include <utility>
+#include <vector>
+
+bool hasWalkablePageTree(QPDF& qpdf) {
+    try {
+        QPDFObjectHandle root = qpdf.getRoot().getKey("/Pages");
+        if (!root.isDictionary()) return false;
+        std::vector<std::pair<QPDFObjectHandle, int>> pending{{root, 1}};
+        std::set<QPDFObjGen> reachedNodes;
+        while (!pending.empty()) {
+            auto [node, depth] = std::move(pending.back());
+            pending.pop_back();
+            if (depth > maximumPageTreeDepth) return false;
+            if (node.isIndirect() && !reachedNodes.insert(node.getObjGen()).second) return false;
+            // A kid without /Kids is a page (qpdf and pdfium read it as one); only nodes recurse.
+            if (!node.isDictionary() || !node.hasKey("/Kids")) continue;
+            QPDFObjectHandle kids = node.getKey("/Kids");
+            if (!kids.isArray()) continue;
+            const int count = kids.getArrayNItems();
+            for (int i = count - 1; i >= 0; --i) pending.emplace_back(kids.getArrayItem(i), depth + 1);
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}

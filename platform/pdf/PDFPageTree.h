@@ -1,0 +1,15 @@
+#pragma once
+
+class QPDF;
+
+// The deepest page tree a file may have. Real files stay below ten levels; readers that walk the
+// tree by recursion (qpdf, pdfium) run out of stack or time on trees of some thousand levels.
+constexpr int maximumPageTreeDepth = 256;
+
+// True when the page tree of a parsed file can be walked safely: every node lies at most
+// maximumPageTreeDepth levels below the root and is reached exactly once (no cycle, no node or
+// page listed twice: qpdf would copy a page for every further mention, so a small file listing one
+// page a hundred thousand times costs gigabytes). Walks without recursion; the cost is one visit per /Kids entry. False
+// also when the tree is missing or qpdf throws while reading it. Internal to the PDF layer; on
+// the thread that owns the QPDF.
+bool hasWalkablePageTree(QPDF& qpdf);

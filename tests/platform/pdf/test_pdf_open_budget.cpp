@@ -1,0 +1,251 @@
+#include <QPainter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <thread>
+
+#include "HostilePDFs.h"
+#include "PDFFixtures.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFFileProbe.h"
+#include "platform/pdf/PDFOpenBudget.h"
+#include "platform/pdf/PDFPageTree.h"
+#include "support/TestMain.h"
+
+using Status = PDFFileSummary::Status;
+Q_DECLARE_METATYPE(PDFFileSummary::Status)
+
+namespace {
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The PDF encrypted with AES-256, user password "user".
+QByteArray encrypted(const QByteArray& pdf) {
+    return PDFFixtures::edited(pdf, [](QPDF&) {}, [](QPDFWriter& writer) {
+        writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true,
+                                         qpdf_r3p_full, true);
+    });
+}
+
+}  // namespace
+
+class PDFOpenBudgetTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+    QString fixture(const QString& name, const QByteArray& bytes) {
+        const QString path = folder_.filePath(name);
+        return writeFile(path, bytes) ? path : QString();
+    }
+
+private Q_SLOTS:
+    void cleanup() { PDFOpenBudget::setTimeLimit(defaultPDFOpenTimeLimit); }
+
+    // Page trees no reader should walk are unreadable at every door: the probe, a file open and
+    // an open from data. The limit itself still opens.
+    void pageTreesAreCheckedBeforeAnyReaderWalksThem_data() {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<int>("pageCount");
+        const int deepest = maximumPageTreeDepth - 1;  // nodes above the page
+        QTest::newRow("deepest allowed") << HostilePDFs::deepPageTree(deepest) << Status::readable << 1;
+        QTest::newRow("one level deeper") << HostilePDFs::deepPageTree(deepest + 1) << Status::unreadable << 0;
+        QTest::newRow("1,025 levels") << HostilePDFs::deepPageTree(1025) << Status::unreadable << 0;
+        QTest::newRow("20,000 levels") << HostilePDFs::deepPageTree(20000) << Status::unreadable << 0;
+        QTest::newRow("cycle") << HostilePDFs::cyclicPageTree() << Status::unreadable << 0;
+        QTest::newRow("page listed twice") << HostilePDFs::pageListedTimes(2) << Status::unreadable << 0;
+    }
+    void pageTreesAreCheckedBeforeAnyReaderWalksThem() {
+        QFETCH(QByteArray, pdf);
+        QFETCH(Status, status);
+        QFETCH(int, pageCount);
+        const QString path = fixture("tree.pdf", pdf);
+        const PDFFileSummary summary = probePDFFile(path, QSize(60, 80));
+        QCOMPARE(summary.status, status);
+        QCOMPARE(summary.pageCount, pageCount);
+        QCOMPARE(summary.thumbnail.isNull(), status != Status::readable);
+
+        const auto fromFile = PDFDocument::fromPath(path);
+        const auto fromData = PDFDocument::fromData(pdf);
+        QCOMPARE(bool(fromFile), status == Status::readable);
+        QCOMPARE(bool(fromData), status == Status::readable);
+        if (fromFile) QCOMPARE(fromFile->pageCount(), pageCount);
+    }
+
+    // A tree of 100,000 kids is a valid document: it opens with every page.
+    void aWidePageTreeOpens() {
+        const QString path = fixture("wide.pdf", HostilePDFs::widePageTree(100000));
+        const PDFFileSummary summary = probePDFFile(path);
+        QCOMPARE(summary.status, Status::readable);
+        QCOMPARE(summary.pageCount, 100000);
+        const auto document = PDFDocument::fromPath(path);
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 100000);
+        QCOMPARE(document->pageAtIndex(99999)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 200, 200));
+    }
+
+    // A file that takes longer than the budget is refused as over budget; files that fit still
+    // open under the same budget.
+    void aSlowFileIsRefusedWithinItsBudget() {
+        PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1000));
+        const QByteArray slow = HostilePDFs::slowToDraw();
+        const QString path = fixture("slow.pdf", slow);
+        QCOMPARE(probePDFFile(path, QSize(60, 80)).status, Status::overBudget);
+        QVERIFY(!PDFDocument::fromPath(path));
+        QVERIFY(!PDFDocument::fromData(slow));
+
+        const QString normal = fixture("normal.pdf", PDFFixtures::textPDF({"one", "two"}));
+        QCOMPARE(probePDFFile(normal).status, Status::readable);
+        const auto document = PDFDocument::fromPath(normal);
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 2);
+    }
+
+    // The structure behind a password is only readable once unlocked: the unlock is checked
+    // under the budget too, and a wrong password stays a wrong password.
+    void unlockingRunsUnderTheBudget() {
+        PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1000));
+        const auto slow = PDFDocument::fromPath(fixture("slow-locked.pdf", encrypted(HostilePDFs::slowToDraw())));
+        QVERIFY(slow && slow->isLocked());
+        QVERIFY(!slow->unlockWithPassword("user"));
+        QVERIFY(slow->isLocked());
+
+        const auto normal = PDFDocument::fromData(encrypted(PDFFixtures::textPDF({"one", "two"})));
+        QVERIFY(normal && normal->isLocked());
+        QVERIFY(!normal->unlockWithPassword("wrong"));
+        QVERIFY(normal->unlockWithPassword("user"));
+        QCOMPARE(normal->pageCount(), 2);
+    }
+
+    void probeSaysWhatAListShows_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<Status>("status");
+        QTest::addColumn<int>("pageCount");
+        const QByteArray text = PDFFixtures::textPDF({"a", "b", "c"});
+        QTest::newRow("three pages") << fixture("text.pdf", text) << Status::readable << 3;
+        QTest::newRow("needs a password") << fixture("locked.pdf", encrypted(text)) << Status::needsPassword << 0;
+        QTest::newRow("no PDF") << fixture("note.pdf", "just a note") << Status::unreadable << 0;
+        QTest::newRow("missing") << folder_.filePath("missing.pdf") << Status::unreadable << 0;
+        QTest::newRow("folder") << folder_.path() << Status::unreadable << 0;
+    }
+    void probeSaysWhatAListShows() {
+        QFETCH(QString, path);
+        QFETCH(Status, status);
+        QFETCH(int, pageCount);
+        const PDFFileSummary summary = probePDFFile(path, QSize(120, 240));
+        QCOMPARE(summary.status, status);
+        QCOMPARE(summary.pageCount, pageCount);
+        if (status == Status::readable) {
+            QCOMPARE(summary.thumbnail.size(), QSize(120, 240));
+            QVERIFY(!PDFFixtures::isBlank(summary.thumbnail));
+        } else {
+            QVERIFY(summary.thumbnail.isNull());
+        }
+        QVERIFY(probePDFFile(path).thumbnail.isNull());  // none unless asked for
+    }
+
+    void probesRunFromSeveralThreadsAtOnce() {
+        const QList<std::pair<QString, Status>> files{
+            {fixture("a.pdf", PDFFixtures::textPDF({"a"})), Status::readable},
+            {fixture("deep.pdf", HostilePDFs::deepPageTree(1025)), Status::unreadable},
+            {fixture("b.pdf", PDFFixtures::textPDF({"b", "b"})), Status::readable},
+            {fixture("cycle.pdf", HostilePDFs::cyclicPageTree()), Status::unreadable}};
+        std::vector<Status> seen(files.size() * 2);
+        std::vector<std::thread> threads;
+        for (size_t i = 0; i < seen.size(); ++i)
+            threads.emplace_back([&, i] {
+                seen[i] = probePDFFile(files[qsizetype(i % files.size())].first, QSize(40, 40)).status;
+            });
+        for (auto& thread : threads) thread.join();
+        for (size_t i = 0; i < seen.size(); ++i)
+            QCOMPARE(seen[i], files[qsizetype(i % files.size())].second);
+    }
+
+    // Without the helper nothing is opened unchecked, and no verdict is kept: once the helper is
+    // back, the same file opens.
+    void withoutTheHelperNothingOpens() {
+        const QString path = fixture("unchecked.pdf", PDFFixtures::textPDF({"unchecked"}));
+        qputenv("TAVRICK_PDF_PROBE", folder_.filePath("no-such-helper").toLocal8Bit());
+        const PDFFileSummary summary = probePDFFile(path);
+        const bool opened = bool(PDFDocument::fromPath(path));
+        qunsetenv("TAVRICK_PDF_PROBE");
+        QCOMPARE(summary.status, Status::unreadable);
+        QVERIFY(!opened);
+        QCOMPARE(probePDFFile(path).status, Status::readable);
+        QVERIFY(PDFDocument::fromPath(path));
+    }
+
+    // Once a file is checked, its bytes opened from memory (as the tools do) need no helper.
+    void aCheckedFileOpensFromItsBytesWithoutAnotherCheck() {
+        const QByteArray bytes = PDFFixtures::textPDF({"checked once"});
+        QVERIFY(PDFDocument::fromPath(fixture("checked.pdf", bytes)));
+        qputenv("TAVRICK_PDF_PROBE", folder_.filePath("no-such-helper").toLocal8Bit());
+        const bool opened = bool(PDFDocument::fromData(bytes));
+        const bool otherBytesOpened = bool(PDFDocument::fromData(PDFFixtures::textPDF({"unchecked"})));
+        qunsetenv("TAVRICK_PDF_PROBE");
+        QVERIFY(opened);
+        QVERIFY(!otherBytesOpened);
+    }
+
+    // A verdict belongs to one version of a file: a file replaced under the same name is read
+    // afresh.
+    void aReplacedFileIsCheckedAgain() {
+        const QString path = fixture("changing.pdf", PDFFixtures::textPDF({"first"}));
+        QCOMPARE(probePDFFile(path).status, Status::readable);
+        QVERIFY(PDFDocument::fromPath(path));
+        QVERIFY(writeFile(path, HostilePDFs::deepPageTree(1025)));
+        QCOMPARE(probePDFFile(path).status, Status::unreadable);
+        QVERIFY(!PDFDocument::fromPath(path));
+    }
+
+    // An open document reads its file's mapped bytes; replacing the file (as every write here
+    // does) leaves the document as it was opened.
+    void anOpenDocumentKeepsItsBytesWhenItsFileIsReplaced() {
+        const QByteArray original = PDFFixtures::textPDF({"kept"});
+        const QString path = fixture("mapped.pdf", original);
+        auto document = PDFDocument::fromPath(path);
+        QVERIFY(document);
+        QVERIFY(writeFile(path, PDFFixtures::textPDF({"new", "contents"})));
+        QCOMPARE(document->pageCount(), 1);
+        QCOMPARE(document->dataRepresentation(), original);
+        QVERIFY(!PDFFixtures::isBlank(document->pageAtIndex(0)->thumbnailOfSize(QSizeF(100, 130), PDFDisplayBox::cropBox)));
+        const QByteArray kept = document->dataRepresentation();
+        document.reset();
+        QCOMPARE(kept, original);  // handed-out bytes outlive the document and its mapping
+    }
+
+    // Absurd page boxes give finite sizes and bounded bitmaps, never undefined conversions.
+    void absurdPageBoxesAreDrawnWithinBounds_data() {
+        QTest::addColumn<QByteArray>("boxes");
+        QTest::addColumn<PDFDisplayBox>("box");
+        const QByteArray huge = HostilePDFs::beyondDouble();
+        QTest::newRow("3e9 x 0.001 points") << QByteArray("/MediaBox [0 0 3000000000 0.001]") << PDFDisplayBox::mediaBox;
+        QTest::newRow("tiny trim box") << QByteArray("/MediaBox [0 0 200 200] /TrimBox [10 10 10.000001 10.000001]") << PDFDisplayBox::trimBox;
+        QTest::newRow("infinite media box") << "/MediaBox [0 0 " + huge + " " + huge + "]" << PDFDisplayBox::mediaBox;
+        QTest::newRow("infinite trim box") << "/MediaBox [0 0 200 200] /TrimBox [-" + huge + " 0 " + huge + " 10]" << PDFDisplayBox::trimBox;
+        QTest::newRow("crop box beyond a double") << "/MediaBox [0 0 200 200] /CropBox [" + huge + " " + huge + " " + huge + " " + huge + "]" << PDFDisplayBox::cropBox;
+    }
+    void absurdPageBoxesAreDrawnWithinBounds() {
+        QFETCH(QByteArray, boxes);
+        QFETCH(PDFDisplayBox, box);
+        const auto document = PDFDocument::fromData(HostilePDFs::pageWithBoxes(boxes));
+        QVERIFY(document);
+        const auto page = document->pageAtIndex(0);
+        const QRectF bounds = page->boundsForBox(box);
+        QVERIFY(std::isfinite(bounds.width()) && std::isfinite(bounds.height()));
+        QVERIFY(bounds.width() > 0 && bounds.height() > 0);
+
+        const QImage thumbnail = page->thumbnailOfSize(QSizeF(120, 240), box);
+        QVERIFY(thumbnail.isNull() || thumbnail.size() == QSize(120, 240));
+        QImage canvas(300, 300, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        painter.scale(4, 4);
+        page->drawWithBox(box, &painter);  // must neither crash nor allocate without bound
+    }
+};
+
+TAVRICK_TEST_MAIN(PDFOpenBudgetTest)
+#include "test_pdf_open_budget.moc"

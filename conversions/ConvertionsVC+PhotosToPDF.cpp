@@ -9,7 +9,6 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/media/MultiPhotoPickerController.h"
 #include "platform/media/PHAssetDescription.h"
-#include "platform/media/PHImageManager.h"
 #include "platform/media/PhotoAccessSettings.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
@@ -88,25 +87,22 @@ void ConvertionsVC::openAppSettings() {
 void ConvertionsVC::photosToPDF(const QList<PHAsset>& assets) {
     QPointer<ConvertionsVC> self(this);
     if (!localFileManager) {
-        Toast::show(view(), imagePagesFailureText(ImagePagesPDFWriter::Outcome::writeFailed), Toast::defaultDuration);
+        Toast::show(view(), imagePagesFailureText({ImagePagesPDFWriter::Outcome::writeFailed, {}}), Toast::defaultDuration);
         return;
     }
     ProgressOverlay::showHUDAddedTo(view(), true);
     writeImagePagesInBackground(
         *localFileManager,
         [assets](ImagePagesPDFWriter& writer) {
-            // A photo that delivers no picture is left out.
-            for (const PHAsset& asset : assets) {
-                const QByteArray data = PHImageManager::requestImageDataForAsset(asset);
-                if (!data.isEmpty()) writer.appendImageData(data);
-            }
+            // A photo that delivers no picture (gone, unreadable or fake) is left out.
+            for (const PHAsset& asset : assets) writer.appendImageFile(asset.localIdentifier);
         },
-        [self](ImagePagesPDFWriter::Outcome outcome, const QString& error) {
+        [self](const ImagePagesWriteResult& result) {
             if (!self) return;
             ProgressOverlay::hideHUDForView(self->view(), true);
-            if (outcome != ImagePagesPDFWriter::Outcome::written) {
-                if (!error.isEmpty()) Console::print(error);
-                Toast::show(self->view(), imagePagesFailureText(outcome), Toast::defaultDuration);
+            if (result.outcome != ImagePagesPDFWriter::Outcome::written) {
+                if (!result.errorDescription.isEmpty()) Console::print(result.errorDescription);
+                Toast::show(self->view(), imagePagesFailureText(result), Toast::defaultDuration);
                 return;
             }
             Toast::show(self->view(), QStringLiteral("Converted To PDF successfully."), Toast::defaultDuration);

@@ -43,19 +43,18 @@ void ConvertionsVC::documentCameraViewControllerDidFinishWithScan(VNDocumentCame
 void ConvertionsVC::scanToPDF(VNDocumentCameraViewController* controller, const VNDocumentCameraScan& scan) {
     QPointer<ConvertionsVC> self(this);
     QPointer<VNDocumentCameraViewController> camera(controller);
-    auto finish = [self, camera](ImagePagesPDFWriter::Outcome outcome, const QString& error) {
+    auto finish = [self, camera](const ImagePagesWriteResult& result) {
         if (!self || !camera) return;
         ProgressOverlay::hideHUDForView(camera->view(), true);
-        if (!error.isEmpty()) Console::print(error);
-        const bool written = outcome == ImagePagesPDFWriter::Outcome::written;
-        camera->dismissViewControllerAnimated(true, [self, outcome, written] {
+        if (!result.errorDescription.isEmpty()) Console::print(result.errorDescription);
+        camera->dismissViewControllerAnimated(true, [self, result] {
             if (!self) return;
-            if (written) self->showScanSuccess();
-            else Toast::show(self->view(), imagePagesFailureText(outcome), Toast::defaultDuration);
+            if (result.outcome == ImagePagesPDFWriter::Outcome::written) self->showScanSuccess();
+            else Toast::show(self->view(), imagePagesFailureText(result), Toast::defaultDuration);
         });
     };
     if (!localFileManager) {
-        finish(ImagePagesPDFWriter::Outcome::writeFailed, {});
+        finish({ImagePagesPDFWriter::Outcome::writeFailed, {}});
         return;
     }
     ProgressOverlay::showHUDAddedTo(controller->view(), true);

@@ -4,18 +4,20 @@
 #include "platform/foundation/Dispatch.h"
 
 void writeImagePagesInBackground(const LocalFileManager& store, std::function<void(ImagePagesPDFWriter& writer)> fill,
-                                 std::function<void(ImagePagesPDFWriter::Outcome outcome, const QString& error)> done) {
+                                 std::function<void(const ImagePagesWriteResult& result)> done) {
     DispatchQueue::global().async([store, fill = std::move(fill), done = std::move(done)] {
         ImagePagesPDFWriter writer;
         fill(writer);
-        const ImagePagesPDFWriter::Outcome outcome = writer.write(store);
-        const QString error = writer.errorDescription();
-        DispatchQueue::main().async([done, outcome, error] { done(outcome, error); });
+        ImagePagesWriteResult result;
+        result.outcome = writer.write(store);
+        result.errorDescription = writer.errorDescription();
+        DispatchQueue::main().async([done, result] { done(result); });
     });
 }
 
-QString imagePagesFailureText(ImagePagesPDFWriter::Outcome outcome) {
-    return outcome == ImagePagesPDFWriter::Outcome::writeFailed
-               ? NSLocalizedString(QStringLiteral("The PDF could not be saved."))
-               : NSLocalizedString(QStringLiteral("The pictures could not be read."));
+QString imagePagesFailureText(const ImagePagesWriteResult& result) {
+    if (result.outcome != ImagePagesPDFWriter::Outcome::writeFailed)
+        return NSLocalizedString(QStringLiteral("The pictures could not be read."));
+    const QString text = NSLocalizedString(QStringLiteral("The PDF could not be saved."));
+    return result.errorDescription.isEmpty() ? text : text + QLatin1Char('\n') + result.errorDescription;
 }

@@ -1,20 +1,20 @@
 #include "conversions/ImagePagesPDFWriter.h"
 
-#include <QSaveFile>
-
 #include "documents/FileNaming.h"
 #include "documents/LocalFileManager.h"
-#include "platform/foundation/URL.h"
+#include "platform/foundation/FileError.h"
 #include "platform/pdf/PDFDocument.h"
 
 ImagePagesPDFWriter::ImagePagesPDFWriter() : document_(std::make_unique<PDFDocument>()) {}
 
 ImagePagesPDFWriter::~ImagePagesPDFWriter() = default;
 
-void ImagePagesPDFWriter::appendImageData(const QByteArray& encodedImage) {
+bool ImagePagesPDFWriter::appendImageFile(const QString& path) {
+    const std::shared_ptr<PDFPage> page = PDFPage::fromImageFile(path);
+    if (!page) return false;
     ++images_;
-    if (const std::shared_ptr<PDFPage> page = PDFPage::fromImageData(encodedImage))
-        document_->insertPage(*page, document_->pageCount());
+    document_->insertPage(*page, document_->pageCount());
+    return true;
 }
 
 void ImagePagesPDFWriter::appendImage(const QImage& image) {
@@ -31,14 +31,12 @@ ImagePagesPDFWriter::Outcome ImagePagesPDFWriter::write(const LocalFileManager& 
     error_.clear();
     if (images_ == 0) return Outcome::noImages;
     if (document_->pageCount() != images_) return Outcome::pageNotMade;
-    const QByteArray data = document_->dataRepresentation();
-    if (data.isEmpty()) return Outcome::pageNotMade;
 
     const QUrl destination = store.freeDestination(store.rootFolderURL(), pdfFileName());
-    QSaveFile file(urlPath(destination));
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit()) {
-        error_ = QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved: %2")
-                     .arg(lastPathComponent(destination), file.errorString());
+    try {
+        document_->saveToURL(destination);
+    } catch (const FileError& error) {
+        error_ = error.localizedDescription();
         return Outcome::writeFailed;
     }
     written_ = destination;

@@ -7,7 +7,9 @@
 
 PDFManager::Outcome PDFManager::appendImagePage(const UIImage& image, PDFView* pdfView,
                                                 const std::optional<QUrl>& fileURL) {
-    const auto page = PDFPage::fromImage(image.toImage());
+    // A picture that carries its stored bytes goes in as it is (a JPEG byte for byte).
+    const QByteArray stored = image.encodedData();
+    const auto page = stored.isEmpty() ? PDFPage::fromImage(image.toImage()) : PDFPage::fromImageData(stored);
     if (!page || !fileURL || !pdfView) return Outcome::unchanged;
     const auto document = pdfView->document();
     if (!document || document->isLocked()) return Outcome::unchanged;

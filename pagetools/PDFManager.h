@@ -22,7 +22,9 @@ public:
 
     PDFManager() = delete;
 
-    // The picture becomes the last page (one point per pixel); the view shows it.
+    // The picture becomes the last page (one point per pixel); the view shows it. A picture
+    // that carries the bytes it was decoded from (UIImage::encodedData) is embedded from them:
+    // a JPEG byte for byte, its EXIF orientation kept as the page's drawing matrix.
     static Outcome appendImagePage(const UIImage& image, PDFView* pdfView, const std::optional<QUrl>& fileURL);
 
     // Removes the page at index (0 = first); the view is given the document again and moves to

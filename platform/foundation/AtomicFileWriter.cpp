@@ -23,6 +23,28 @@ QString reasonOf(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The stream's writes go through these, so the system's reason of a failed write is kept:
+// stdio's buffering reports a write that failed inside fwrite only as the stream's error flag,
+// and errno has moved on by the time the writer flushes.
+ssize_t writeToFile(void* cookie, const char* data, size_t size) {
+    auto* file = static_cast<AtomicFileWriter::File*>(cookie);
+    size_t written = 0;
+    while (written < size) {
+        const ssize_t now = ::write(file->fd, data + written, size - written);
+        if (now < 0 && errno == EINTR) continue;
+        if (now <= 0) {
+            file->error = now < 0 ? errno : EIO;
+            return 0;
+        }
+        written += size_t(now);
+    }
+    return ssize_t(written);
+}
+
+int closeFile(void* cookie) {
+    return ::close(static_cast<AtomicFileWriter::File*>(cookie)->fd);
+}
+
 void syncDirectory(const QString& folder, bool wholeFileSystem) {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -47,7 +69,8 @@ AtomicFileWriter::AtomicFileWriter(const QString& destinationPath) : destination
     struct stat existing {};
     if (::stat(QFile::encodeName(destinationPath_).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 07777);
-    stream_ = ::fdopen(fd, "wb");
+    file_.fd = fd;
+    stream_ = ::fopencookie(&file_, "wb", cookie_io_functions_t{nullptr, writeToFile, nullptr, closeFile});
     if (!stream_) {
         const int error = errno;
         ::close(fd);
@@ -71,20 +94,25 @@ void AtomicFileWriter::fail(int error) {
     throw fileSaveError(destinationPath_, reasonOf(error));
 }
 
+int AtomicFileWriter::writeError() const {
+    if (file_.error != 0) return file_.error;
+    return errno != 0 ? errno : EIO;
+}
+
 void AtomicFileWriter::write(const char* data, qsizetype size) {
-    if (size > 0 && ::fwrite(data, 1, size_t(size), stream_) != size_t(size)) fail(errno);
+    if (size > 0 && ::fwrite(data, 1, size_t(size), stream_) != size_t(size)) fail(writeError());
 }
 
 void AtomicFileWriter::flush() {
     // A writer that flushed the stream itself may have met the error already and left only the
     // stream's error flag behind (qpdf ignores a failed flush): that flag fails the file too.
     errno = 0;
-    if (::fflush(stream_) != 0 || ::ferror(stream_)) fail(errno != 0 ? errno : EIO);
+    if (::fflush(stream_) != 0 || ::ferror(stream_)) fail(writeError());
 }
 
 void AtomicFileWriter::commit(FileDurability durability) {
     flush();
-    if (durability == FileDurability::immediate && ::fdatasync(::fileno(stream_)) != 0) fail(errno);
+    if (durability == FileDurability::immediate && ::fdatasync(file_.fd) != 0) fail(errno);
     const int closed = ::fclose(stream_);
     stream_ = nullptr;
     if (closed != 0) fail(errno);

@@ -44,11 +44,20 @@ public:
     // destination is left as it was.
     void commit(FileDurability durability);
 
+    // The file under the stream, and the errno of its first failed write (0: none).
+    struct File {
+        int fd = -1;
+        int error = 0;
+    };
+
 private:
     [[noreturn]] void fail(int error);
+    // The system's reason of the failed write or flush.
+    int writeError() const;
 
     QString destinationPath_;
     QString temporaryPath_;
+    File file_;
     FILE* stream_ = nullptr;
     bool committed_ = false;
 };

@@ -121,14 +121,20 @@ std::optional<PHAsset> PHPhotoLibrary::saveImage(const QImage& image, int qualit
     for (int n = 2; QFileInfo::exists(path); ++n) path = folder.filePath(stem + QStringLiteral("_%1.jpg").arg(n));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return std::nullopt;
-    // JPEG has no transparency: what is transparent becomes white.
-    QImage opaque(image.size(), QImage::Format_RGB32);
-    opaque.fill(Qt::white);
-    {
+    // A photo keeps every pixel of the picture: one drawn for a device pixel ratio of 2 (a page
+    // image) is saved at its full pixel size, not at its size in points.
+    QImage pixels = image;
+    pixels.setDevicePixelRatio(1);
+    if (pixels.hasAlphaChannel()) {
+        // JPEG has no transparency: what is transparent becomes white.
+        QImage opaque(pixels.size(), QImage::Format_RGB32);
+        opaque.fill(Qt::white);
         QPainter painter(&opaque);
-        painter.drawImage(0, 0, image);
+        painter.drawImage(0, 0, pixels);
+        painter.end();
+        pixels = opaque;
     }
-    if (!opaque.save(&file, "JPEG", quality) || !file.commit()) return std::nullopt;
+    if (!pixels.save(&file, "JPEG", quality) || !file.commit()) return std::nullopt;
     const QFileInfo info(path);
     return PHAsset{info.absoluteFilePath(), creationDateOf(info)};
 }

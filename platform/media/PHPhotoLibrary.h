@@ -47,6 +47,7 @@ public:
     // Every readable image, newest first (or oldest first).
     static QList<PHAsset> fetchImageAssets(bool newestFirst = true);
 
-    // Saves the picture as a new JPEG file in the library; nullopt when it cannot be written.
+    // Saves the picture as a new JPEG file in the library, one photo pixel per picture pixel
+    // whatever its device pixel ratio; nullopt when it cannot be written.
     static std::optional<PHAsset> saveImage(const QImage& image, int quality = 92);
 };

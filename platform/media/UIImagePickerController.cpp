@@ -1,5 +1,6 @@
 #include "platform/media/UIImagePickerController.h"
 
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -82,6 +83,11 @@ void UIImagePickerController::loadView() {
     setView(root);
 }
 
+UIImage UIImagePickerController::storedPicture(const PHAsset& asset) {
+    QFile file(asset.localIdentifier);
+    return file.open(QIODevice::ReadOnly) ? UIImage::imageWithData(file.readAll()) : UIImage();
+}
+
 QList<PHAsset> UIImagePickerController::assets() const {
     return model_ ? model_->assets() : QList<PHAsset>();
 }
@@ -90,20 +96,21 @@ void UIImagePickerController::pickAssetAtIndex(int index) {
     const QList<PHAsset> photos = assets();
     if (index < 0 || index >= photos.size() || answered_) return;
     const PHAsset& asset = photos[index];
-    const QImage picture = asset.image();
+    const UIImage picture = storedPicture(asset);
     if (picture.isNull()) return;
     if (!allowsEditing_) {
-        finish(UIImage(picture), std::nullopt, {}, asset.fileURL());
+        finish(picture, std::nullopt, {}, asset.fileURL());
         return;
     }
     editing_ = asset;
-    cropView_->setImage(picture);
+    editingPicture_ = picture;
+    cropView_->setImage(picture.toImage());
     stack_->setCurrentWidget(cropView_->parentWidget());
 }
 
 void UIImagePickerController::chooseCrop() {
     if (!cropView_ || cropView_->image().isNull()) return;
-    finish(UIImage(cropView_->image()), UIImage(cropView_->croppedImage()), cropView_->cropRect(), editing_.fileURL());
+    finish(editingPicture_, UIImage(cropView_->croppedImage()), cropView_->cropRect(), editing_.fileURL());
 }
 
 void UIImagePickerController::cancelCrop() {

@@ -18,7 +18,8 @@ Q_DECLARE_METATYPE(UIImage)
 
 // Keys of the media info handed to the delegate.
 inline const QString UIImagePickerControllerMediaType = QStringLiteral("UIImagePickerControllerMediaType");
-// The picture as picked, a UIImage.
+// The picture as picked, a UIImage; a photo of the library carries its stored bytes
+// (UIImage::encodedData).
 inline const QString UIImagePickerControllerOriginalImage = QStringLiteral("UIImagePickerControllerOriginalImage");
 // The picture as cut in the editing step, a UIImage (only with allowsEditing).
 inline const QString UIImagePickerControllerEditedImage = QStringLiteral("UIImagePickerControllerEditedImage");
@@ -82,6 +83,9 @@ protected:
     void loadView() override;
 
 private:
+    // The photo decoded, with its file's bytes kept (UIImage::encodedData), so that what is
+    // made of it can store the picture as it is. Null when unreadable.
+    static UIImage storedPicture(const PHAsset& asset);
     void finish(const UIImage& original, const std::optional<UIImage>& edited, const QRect& crop, const QUrl& url);
 
     UIImagePickerControllerSourceType sourceType_ = UIImagePickerControllerSourceType::photoLibrary;
@@ -93,5 +97,6 @@ private:
     PhotoGridModel* model_ = nullptr;
     QPointer<PhotoCropView> cropView_;
     PHAsset editing_;
+    UIImage editingPicture_;
     bool answered_ = false;
 };

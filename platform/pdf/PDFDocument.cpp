@@ -8,6 +8,18 @@
 
 namespace {
 
+// QPDFWriter first tries to recompress a stream and, for JPEG data that it has to leave as it
+// is, then reads the data a second time: a copied page's JPEG images are written as they are at
+// once (for a photo page that is one read of the photo's file instead of two).
+void keepJPEGImagesAsTheyAre(QPDFObjectHandle page) {
+    QPDFObjectHandle images = page.getKey("/Resources").getKey("/XObject");
+    if (!images.isDictionary()) return;
+    for (auto& [name, image] : images.ditems()) {
+        if (image.isStream() && image.getDict().getKey("/Filter").isNameAndEquals("/DCTDecode"))
+            image.setFilterOnWrite(false);
+    }
+}
+
 // The forms a typed password may take in the file: UTF-8 (AES-256), and for the older
 // encryption revisions the PDFDocEncoding bytes of the same characters.
 std::vector<std::string> passwordCandidates(const QString& password) {
@@ -127,9 +139,11 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
             storage_->qpdf->addPage(source, false);
         else
             storage_->qpdf->addPageAt(source, true, storage_->pages()[size_t(atIndex)]);
-        if (page.storage_ != storage_)
-            storage_->copiedLinks.pageCopied(page.storage_.get(), source,
-                                             storage_->pages()[size_t(atIndex)]);
+        if (page.storage_ != storage_) {
+            QPDFObjectHandle copy = storage_->pages()[size_t(atIndex)];
+            storage_->copiedLinks.pageCopied(page.storage_.get(), source, copy);
+            keepJPEGImagesAsTheyAre(copy);
+        }
     } catch (const std::exception&) {
         storage_->qpdf->updateAllPagesCache();
     }

@@ -2,69 +2,19 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPointF>
 #include <QTransform>
 #include <algorithm>
-#include <cstring>
 #include <functional>
-#include <optional>
 
+#include "platform/pdf/JPEGFileData.h"
+#include "platform/pdf/JPEGHeader.h"
 #include "platform/pdf/PDFStorage.h"
 
 namespace {
-
-// What the image stream dictionary needs to know about a JPEG, read from its frame header.
-struct JPEGFrame {
-    int width = 0;
-    int height = 0;
-    int components = 0;
-    bool adobe = false;  // an Adobe APP14 segment: CMYK data is stored inverted
-};
-
-bool isJPEG(const QByteArray& data) {
-    return data.startsWith("\xFF\xD8\xFF");
-}
-
-// Walks the marker segments up to the first scan. Only 8-bit baseline, extended and progressive
-// Huffman frames with 1, 3 or 4 components are taken as they are.
-std::optional<JPEGFrame> readJPEGFrame(const QByteArray& data) {
-    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
-    const qsizetype size = data.size();
-    JPEGFrame frame;
-    qsizetype at = 2;
-    while (at + 4 <= size) {
-        if (bytes[at] != 0xFF) return std::nullopt;
-        const uchar marker = bytes[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        at += 2;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;
-        const int length = (bytes[at] << 8) | bytes[at + 1];
-        if (length < 2 || at + length > size) return std::nullopt;
-        const uchar* segment = bytes + at + 2;
-        const int segmentLength = length - 2;
-        if (marker == 0xEE && segmentLength >= 5 && std::memcmp(segment, "Adobe", 5) == 0)
-            frame.adobe = true;
-        if (marker >= 0xC3 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-            return std::nullopt;  // lossless, hierarchical or arithmetic-coded
-        if (marker >= 0xC0 && marker <= 0xC2) {
-            if (segmentLength < 6 || segment[0] != 8) return std::nullopt;
-            frame.height = (segment[1] << 8) | segment[2];
-            frame.width = (segment[3] << 8) | segment[4];
-            frame.components = segment[5];
-        }
-        if (marker == 0xDA) break;
-        at += length;
-    }
-    if (frame.width <= 0 || frame.height <= 0) return std::nullopt;
-    if (frame.components != 1 && frame.components != 3 && frame.components != 4)
-        return std::nullopt;
-    return frame;
-}
 
 // Where image space (the unit square, first row at the top) lands on a page of the oriented
 // image's size, for a stored image of `width` x `height` pixels shown with `transformation`.
@@ -134,11 +84,11 @@ std::shared_ptr<PDFStorage> pageShowing(
     return storage;
 }
 
-std::shared_ptr<PDFStorage> fromJPEG(const QByteArray& data, const JPEGFrame& frame,
-                                     QImageIOHandler::Transformations transformation) {
+// A page showing a JPEG stored as it is: setData puts the bytes into the image stream.
+std::shared_ptr<PDFStorage> fromJPEG(const JPEGFrame& frame, QImageIOHandler::Transformations transformation,
+                                     const std::function<void(QPDFObjectHandle& image)>& setData) {
     return pageShowing(frame.width, frame.height, transformation, 1.0, [&](QPDFObjectHandle& image) {
-        image.replaceStreamData(data.toStdString(), QPDFObjectHandle::newName("/DCTDecode"),
-                                QPDFObjectHandle::newNull());
+        setData(image);
         QPDFObjectHandle dict = image.getDict();
         const char* space = frame.components == 1   ? "/DeviceGray"
                             : frame.components == 3 ? "/DeviceRGB"
@@ -147,6 +97,10 @@ std::shared_ptr<PDFStorage> fromJPEG(const QByteArray& data, const JPEGFrame& fr
         if (frame.components == 4 && frame.adobe)
             dict.replaceKey("/Decode", QPDFObjectHandle::parse("[1 0 1 0 1 0 1 0]"));
     });
+}
+
+QPDFObjectHandle dctDecode() {
+    return QPDFObjectHandle::newName("/DCTDecode");
 }
 
 }  // namespace
@@ -167,12 +121,41 @@ std::shared_ptr<PDFStorage> fromEncoded(const QByteArray& data) {
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     if (!reader.canRead()) return nullptr;
-    if (isJPEG(data)) {
-        if (const auto frame = readJPEGFrame(data))
-            return fromJPEG(data, *frame, reader.transformation());
+    JPEGFrame frame;
+    switch (startsLikeJPEG(data) ? readJPEGHeader(data, frame) : JPEGHeaderResult::notEmbeddable) {
+    case JPEGHeaderResult::frame:
+        if (!holdsDeclaredSize(frame, data.size() - frame.scanStart)) return nullptr;
+        return fromJPEG(frame, reader.transformation(), [&](QPDFObjectHandle& image) {
+            image.replaceStreamData(data.toStdString(), dctDecode(), QPDFObjectHandle::newNull());
+        });
+    case JPEGHeaderResult::needsMoreBytes:
+        return nullptr;  // no scan: no picture
+    case JPEGHeaderResult::notEmbeddable:
+        break;
     }
     reader.setAutoTransform(true);
     return fromPixels(reader.read());
+}
+
+std::shared_ptr<PDFStorage> fromFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return nullptr;
+    QByteArray head;
+    JPEGFrame frame;
+    if (readJPEGHeader(file, head, frame) == JPEGHeaderResult::frame) {
+        if (!holdsDeclaredSize(frame, file.size() - frame.scanStart)) return nullptr;
+        QBuffer buffer(&head);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        const auto data = JPEGFileData::of(file, head.left(frame.scanStart));
+        if (!reader.canRead() || !data) return nullptr;
+        return fromJPEG(frame, reader.transformation(), [&](QPDFObjectHandle& image) {
+            image.replaceStreamData(data, dctDecode(), QPDFObjectHandle::newNull());
+        });
+    }
+    // Anything else is decoded now, from the whole file.
+    if (!file.seek(0)) return nullptr;
+    return fromEncoded(file.readAll());
 }
 
 std::shared_ptr<PDFStorage> fromPixels(const QImage& image) {

@@ -83,18 +83,22 @@ PDFPage::PDFPage(std::shared_ptr<PDFStorage> storage, int objectID, int generati
 
 PDFPage::~PDFPage() = default;
 
-std::shared_ptr<PDFPage> PDFPage::fromImage(const QImage& image) {
-    auto storage = PDFImagePage::fromPixels(image);
+std::shared_ptr<PDFPage> PDFPage::onlyPageOf(std::shared_ptr<PDFStorage> storage) {
     if (!storage) return nullptr;
     const QPDFObjGen id = storage->pages().front().getObjGen();
     return std::shared_ptr<PDFPage>(new PDFPage(std::move(storage), id.getObj(), id.getGen()));
 }
 
+std::shared_ptr<PDFPage> PDFPage::fromImage(const QImage& image) {
+    return onlyPageOf(PDFImagePage::fromPixels(image));
+}
+
 std::shared_ptr<PDFPage> PDFPage::fromImageData(const QByteArray& encodedImage) {
-    auto storage = PDFImagePage::fromEncoded(encodedImage);
-    if (!storage) return nullptr;
-    const QPDFObjGen id = storage->pages().front().getObjGen();
-    return std::shared_ptr<PDFPage>(new PDFPage(std::move(storage), id.getObj(), id.getGen()));
+    return onlyPageOf(PDFImagePage::fromEncoded(encodedImage));
+}
+
+std::shared_ptr<PDFPage> PDFPage::fromImageFile(const QString& path) {
+    return onlyPageOf(PDFImagePage::fromFile(path));
 }
 
 int PDFPage::indexInStorage() const {

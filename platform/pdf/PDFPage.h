@@ -28,9 +28,14 @@ public:
     // pixel ratio of 2 makes a page half its pixel size in points. Encoded JPEG data is embedded as it is
     // (no re-encoding; its EXIF orientation is applied by the page's drawing matrix); any other
     // image is decoded (EXIF orientation applied), flattened onto white and Flate-compressed.
-    // nullptr for a null image or data that is no image.
+    // nullptr for a null image, data that is no image, or a JPEG whose declared size is more
+    // than its data can hold (a fake header over a few bytes).
     static std::shared_ptr<PDFPage> fromImage(const QImage& image);
     static std::shared_ptr<PDFPage> fromImageData(const QByteArray& encodedImage);
+    // The image file at path, as fromImageData. A JPEG file is not held in memory: its bytes are
+    // read from the file when a document holding the page is written, so the file must stay as
+    // it is until then (a changed or vanished file makes that write fail).
+    static std::shared_ptr<PDFPage> fromImageFile(const QString& path);
 
     PDFPage(const PDFPage&) = delete;
     PDFPage& operator=(const PDFPage&) = delete;
@@ -74,6 +79,8 @@ public:
 private:
     friend class PDFDocument;
     PDFPage(std::shared_ptr<PDFStorage> storage, int objectID, int generation);
+    // The first page of a one-page storage made from an image; nullptr for a null storage.
+    static std::shared_ptr<PDFPage> onlyPageOf(std::shared_ptr<PDFStorage> storage);
 
     // The page's index in its storage's page list, or -1.
     int indexInStorage() const;

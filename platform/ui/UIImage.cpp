@@ -1,5 +1,6 @@
 #include "platform/ui/UIImage.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -53,6 +54,17 @@ UIImage UIImage::imageWithContentsOfFile(const QString& path) {
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     return image.isNull() ? UIImage() : UIImage(image);
+}
+
+UIImage UIImage::imageWithData(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    UIImage image(reader.read());
+    if (!image.isNull()) image.encoded_ = data;
+    return image;
 }
 
 bool UIImage::isNull() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QIcon>
 #include <QImage>
@@ -34,6 +35,10 @@ public:
     static UIImage systemImageNamed(const QString& name);
     // Reads a bitmap file (PNG, JPEG, ...); null when it cannot be read.
     static UIImage imageWithContentsOfFile(const QString& path);
+    // Decodes encoded bitmap data (EXIF orientation applied) and keeps the data itself in
+    // encodedData(), so the picture can be stored again as it was, without encoding it anew.
+    // Null when the data is no readable picture.
+    static UIImage imageWithData(const QByteArray& data);
 
     bool isNull() const;
     // Natural size in points (a scalable picture's default size).
@@ -49,11 +54,14 @@ public:
     // The bitmap (scalable pictures are drawn at their natural size).
     QImage toImage() const;
     QIcon icon() const { return icon_; }
+    // The bytes the bitmap was decoded from (imageWithData); empty for any other picture.
+    QByteArray encodedData() const { return encoded_; }
 
     bool operator==(const UIImage& other) const;
 
 private:
     QImage image_;
+    QByteArray encoded_;
     std::shared_ptr<QSvgRenderer> svg_;
     QIcon icon_;
     QSizeF size_;

@@ -2,18 +2,22 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <unistd.h>
 
+#include "conversions/ImagePagesPDFJob.h"
 #include "conversions/ImagePagesPDFWriter.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFFixtures.h"
+#include "support/FileSizeLimit.h"
+#include "support/ImageFixtures.h"
 #include "support/TestMain.h"
 
 namespace {
 
-// A store whose folder lies inside a plain file, so nothing can be written there (tests run as
-// root, where permissions refuse nothing).
+// A store whose folder lies inside a plain file, so nothing can be written there whoever runs
+// the test (root included).
 class UnwritableStore : public LocalFileManager {
 public:
     UnwritableStore() {
@@ -21,6 +25,16 @@ public:
         blocker.open(QIODevice::WriteOnly);
     }
     QUrl rootFolderURL() const override { return QUrl::fromLocalFile(dir_.filePath("blocker/Tavrick/")); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A store over a folder of its own that the test may make read-only.
+class FolderStore : public LocalFileManager {
+public:
+    QUrl rootFolderURL() const override { return QUrl::fromLocalFile(dir_.path() + QLatin1Char('/')); }
+    QString path() const { return dir_.path(); }
 
 private:
     QTemporaryDir dir_;
@@ -35,10 +49,20 @@ QImage renderedPage(const QUrl& url, int index) {
     return page->renderImage(turned ? box.size().transposed().toSize() : box.size().toSize());
 }
 
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
 }  // namespace
 
 class TestImagePagesPDF : public QObject {
     Q_OBJECT
+
+    QTemporaryDir pictures_;
 
 private Q_SLOTS:
     void init() {
@@ -52,20 +76,23 @@ private Q_SLOTS:
         const QByteArray turned = PDFFixtures::withExifOrientation(jpeg, 6);
         QImage clear(20, 10, QImage::Format_ARGB32);
         clear.fill(Qt::transparent);
+        // A scan at 144 dpi: its pixels are half a point each.
+        QImage scan = PDFFixtures::quadrants(50, 50);
+        scan.setDevicePixelRatio(144.0 / 72.0);
 
         ImagePagesPDFWriter writer;
-        writer.appendImageData(turned);
-        writer.appendImageData(PDFFixtures::encoded(clear, "PNG"));
-        writer.appendImage(PDFFixtures::quadrants(50, 50));
+        QVERIFY(writer.appendImageFile(writeFile(pictures_, "turned.jpg", turned)));
+        QVERIFY(writer.appendImageFile(writeFile(pictures_, "clear.png", PDFFixtures::encoded(clear, "PNG"))));
+        writer.appendImage(scan);
         LocalFileManager store;
         QCOMPARE(writer.write(store), ImagePagesPDFWriter::Outcome::written);
 
         const QUrl url = writer.writtenURL();
         QVERIFY(lastPathComponent(url).startsWith(QStringLiteral("PDF ")));
-        QFile file(urlPath(url));
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        // The JPEG is inside as it was, not encoded again.
-        QVERIFY(file.readAll().contains(turned.mid(2 + 36)));
+        // The JPEG is inside as it was, byte for byte, not encoded again.
+        const QList<QByteArray> streams = ImageFixtures::pageImageStreams(urlPath(url));
+        QCOMPARE(streams.size(), 3);
+        QCOMPARE(streams[0], turned);
         const auto document = PDFDocument::fromURL(url);
         QCOMPARE(document->pageCount(), 3);
 
@@ -76,18 +103,28 @@ private Q_SLOTS:
         const QImage second = renderedPage(url, 1);
         QCOMPARE(second.size(), QSize(20, 10));
         QVERIFY(PDFFixtures::sameColour(second.pixel(10, 5), qRgb(255, 255, 255), 8));
-        QCOMPARE(renderedPage(url, 2).size(), QSize(50, 50));
+        QCOMPARE(document->pageAtIndex(2)->boundsForBox(PDFDisplayBox::mediaBox).size(), QSizeF(25, 25));
+    }
+
+    // Camera JPEGs carry large metadata segments before the picture: a header longer than the
+    // first read is read on, and the file still goes in as it is.
+    void aJPEGWithALongHeaderIsEmbeddedAsItIs() {
+        const QByteArray plain = PDFFixtures::encoded(PDFFixtures::quadrants(64, 48), "JPEG");
+        QByteArray metadata;
+        for (int i = 0; i < 3; ++i) metadata += QByteArray("\xFF\xE2\xFF\xF0", 4) + QByteArray(0xFFF0 - 2, char('a' + i));
+        const QByteArray jpeg = plain.left(2) + metadata + plain.mid(2);
+        ImagePagesPDFWriter writer;
+        QVERIFY(writer.appendImageFile(writeFile(pictures_, "long-header.jpg", jpeg)));
+        QCOMPARE(writer.write(LocalFileManager()), ImagePagesPDFWriter::Outcome::written);
+        QCOMPARE(ImageFixtures::pageImageStreams(urlPath(writer.writtenURL())), QList<QByteArray>{jpeg});
     }
 
     // A photo of a 48-megapixel camera decodes past Qt's default limit of 128 MB.
     void aPhotoOfManyMegapixelsBecomesAPage() {
         QImage photo(8064, 6048, QImage::Format_RGB32);
         photo.fill(Qt::darkCyan);
-        QByteArray png;
-        QBuffer buffer(&png);
-        QVERIFY(buffer.open(QIODevice::WriteOnly) && photo.save(&buffer, "PNG"));
         ImagePagesPDFWriter writer;
-        writer.appendImageData(png);
+        QVERIFY(writer.appendImageFile(writeFile(pictures_, "large.png", PDFFixtures::encoded(photo, "PNG"))));
         QCOMPARE(writer.write(LocalFileManager()), ImagePagesPDFWriter::Outcome::written);
         QCOMPARE(PDFDocument::fromURL(writer.writtenURL())->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size(),
                  QSizeF(8064, 6048));
@@ -105,33 +142,115 @@ private Q_SLOTS:
         QCOMPARE(QDir(urlPath(store.rootFolderURL())).entryList(QDir::Files).size(), 2);
     }
 
-    void nothingIsWrittenWhenAPictureFails_data() {
-        QTest::addColumn<QList<QByteArray>>("pictures");
-        QTest::addColumn<ImagePagesPDFWriter::Outcome>("outcome");
-        QTest::newRow("no pictures") << QList<QByteArray>{} << ImagePagesPDFWriter::Outcome::noImages;
-        QTest::newRow("one is no picture")
-            << QList<QByteArray>{PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "PNG"), QByteArray("junk")}
-            << ImagePagesPDFWriter::Outcome::pageNotMade;
+    // A file that holds no picture is left out, as a photo that delivers none; a run of only
+    // such files writes nothing and is no success.
+    void unreadablePicturesAreLeftOut_data() {
+        QTest::addColumn<QList<QByteArray>>("files");
+        QTest::addColumn<int>("pages");
+        const QByteArray png = PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "PNG");
+        const QByteArray fake = ImageFixtures::hugeDeclaredJPEG();
+        QTest::newRow("junk among pictures") << QList<QByteArray>{png, "junk", png} << 2;
+        QTest::newRow("a JPEG header claiming 65535 x 65535") << QList<QByteArray>{fake, png} << 1;
+        QTest::newRow("only fakes") << QList<QByteArray>{fake, fake} << 0;
+        QTest::newRow("a JPEG without its scan") << QList<QByteArray>{PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "JPEG").left(200)} << 0;
+    }
+    void unreadablePicturesAreLeftOut() {
+        QFETCH(QList<QByteArray>, files);
+        QFETCH(int, pages);
+        QCOMPARE(ImageFixtures::hugeDeclaredJPEG().size(), 41);
+        ImagePagesPDFWriter writer;
+        int taken = 0;
+        for (int i = 0; i < files.size(); ++i)
+            taken += writer.appendImageFile(writeFile(pictures_, QStringLiteral("picture%1.jpg").arg(i), files[i])) ? 1 : 0;
+        QVERIFY(!writer.appendImageFile(pictures_.filePath("missing.jpg")));
+        QCOMPARE(taken, pages);
+        LocalFileManager store;
+        const ImagePagesPDFWriter::Outcome outcome = writer.write(store);
+        if (pages == 0) {
+            QCOMPARE(outcome, ImagePagesPDFWriter::Outcome::noImages);
+            QVERIFY(QDir(urlPath(store.rootFolderURL())).entryList(QDir::Files).isEmpty());
+        } else {
+            QCOMPARE(outcome, ImagePagesPDFWriter::Outcome::written);
+            QCOMPARE(PDFDocument::fromURL(writer.writtenURL())->pageCount(), pages);
+        }
     }
 
-    void nothingIsWrittenWhenAPictureFails() {
-        QFETCH(QList<QByteArray>, pictures);
-        QFETCH(ImagePagesPDFWriter::Outcome, outcome);
+    void aPictureThatYieldsNoPageWritesNothing() {
         ImagePagesPDFWriter writer;
-        for (const QByteArray& picture : pictures) writer.appendImageData(picture);
+        writer.appendImage(PDFFixtures::quadrants(8, 8));
+        writer.appendImage(QImage());
         LocalFileManager store;
-        QCOMPARE(writer.write(store), outcome);
+        QCOMPARE(writer.write(store), ImagePagesPDFWriter::Outcome::pageNotMade);
         QVERIFY(writer.writtenURL().isEmpty());
         QVERIFY(QDir(urlPath(store.rootFolderURL())).entryList(QDir::Files).isEmpty());
     }
 
-    void aFailedWriteSaysWhy() {
+    // A JPEG is read from its file when the document is written, not when it is added: a file
+    // that is gone or other bytes by then fails the write instead of going in under the old
+    // picture's size.
+    void aJPEGIsReadFromItsFileWhenWritten_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("replaced by another picture") << "replaced";
+    }
+    void aJPEGIsReadFromItsFileWhenWritten() {
+        QFETCH(QString, change);
+        const QString path = writeFile(pictures_, "changing.jpg", PDFFixtures::encoded(PDFFixtures::quadrants(64, 48), "JPEG"));
         ImagePagesPDFWriter writer;
-        writer.appendImage(PDFFixtures::quadrants(8, 8));
-        UnwritableStore store;
+        QVERIFY(writer.appendImageFile(path));
+        if (change == "removed") {
+            QVERIFY(QFile::remove(path));
+        } else {
+            QFile::remove(path);
+            writeFile(pictures_, "changing.jpg", PDFFixtures::encoded(PDFFixtures::quadrants(480, 640), "JPEG"));
+        }
+        LocalFileManager store;
         QCOMPARE(writer.write(store), ImagePagesPDFWriter::Outcome::writeFailed);
-        QVERIFY(writer.errorDescription().contains(QStringLiteral("couldn\u2019t be saved")));
         QVERIFY(writer.writtenURL().isEmpty());
+        QVERIFY(QDir(urlPath(store.rootFolderURL())).entryList(QDir::Files).isEmpty());
+    }
+
+    // The system's reason reaches the console sentence and the user's message.
+    void aFailedWriteSaysWhy_data() {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder is a file") << "blocked" << "Not a directory";
+        QTest::newRow("file size limit reached while writing") << "limit" << "File too large";
+        QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+    }
+    void aFailedWriteSaysWhy() {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        if (situation == "read-only" && geteuid() == 0) QSKIP("root writes into read-only folders");
+        ImagePagesPDFWriter writer;
+        // Far more than the size limit below, so the write fails part of the way.
+        QImage noise(256, 256, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+        QVERIFY(writer.appendImageFile(writeFile(pictures_, "noise.jpg", PDFFixtures::encoded(noise, "JPEG"))));
+
+        ImagePagesPDFWriter::Outcome outcome;
+        if (situation == "blocked") {
+            outcome = writer.write(UnwritableStore());
+        } else if (situation == "limit") {
+            FolderStore store;
+            {
+                const TestSupport::FileSizeLimit limit(4096);
+                outcome = writer.write(store);
+            }
+            QVERIFY(QDir(store.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        } else {
+            FolderStore store;
+            QFile::setPermissions(store.path(), QFile::ReadOwner | QFile::ExeOwner);
+            outcome = writer.write(store);
+            QFile::setPermissions(store.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        QCOMPARE(outcome, ImagePagesPDFWriter::Outcome::writeFailed);
+        QVERIFY(writer.writtenURL().isEmpty());
+        QVERIFY2(writer.errorDescription().contains(QStringLiteral("couldn\u2019t be saved: ") + reason),
+                 qPrintable(writer.errorDescription()));
+        const QString told = imagePagesFailureText({outcome, writer.errorDescription()});
+        QCOMPARE(told, QStringLiteral("The PDF could not be saved.\n") + writer.errorDescription());
     }
 };
 

@@ -15,6 +15,7 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIApplication.h"
 #include "support/ConsoleCapture.h"
+#include "support/ImageFixtures.h"
 #include "support/PageWidths.h"
 #include "support/TestMain.h"
 
@@ -92,15 +93,20 @@ private Q_SLOTS:
         QVERIFY(finished != console.lines().cend());
     }
 
-    // Photos gone from the library by the time they are fetched deliver no picture.
+    // Photos gone from the library by the time they are fetched, and fakes (a JPEG header that
+    // claims far more pixels than its data holds), deliver no picture.
     void photosThatDeliverNoPicture_data() {
         QTest::addColumn<QList<int>>("removed");
+        QTest::addColumn<QList<int>>("faked");
         QTest::addColumn<QList<int>>("widths");
-        QTest::newRow("one of three") << QList<int>{1} << QList<int>{30, 50};
-        QTest::newRow("all") << QList<int>{0, 1, 2} << QList<int>{};
+        QTest::newRow("one of three gone") << QList<int>{1} << QList<int>{} << QList<int>{30, 50};
+        QTest::newRow("all gone") << QList<int>{0, 1, 2} << QList<int>{} << QList<int>{};
+        QTest::newRow("one of three fake") << QList<int>{} << QList<int>{0} << QList<int>{40, 50};
+        QTest::newRow("all fake") << QList<int>{} << QList<int>{0, 1, 2} << QList<int>{};
     }
     void photosThatDeliverNoPicture() {
         QFETCH(QList<int>, removed);
+        QFETCH(QList<int>, faked);
         QFETCH(QList<int>, widths);
         const QStringList photos = writePhotos({30, 40, 50});
         ToolsTab tools;
@@ -109,6 +115,11 @@ private Q_SLOTS:
         MultiPhotoPickerController* picker = presentedPicker(tools);
         for (int i = 0; i < 3; ++i) picker->tapAssetAtIndex(i);
         for (int i : removed) QFile::remove(photos[i]);
+        for (int i : faked) {
+            QFile fake(photos[i]);
+            QVERIFY(fake.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            fake.write(ImageFixtures::hugeDeclaredJPEG());
+        }
         picker->done();
 
         if (widths.isEmpty()) {
@@ -133,11 +144,14 @@ private Q_SLOTS:
         MultiPhotoPickerController* picker = presentedPicker(tools);
         picker->tapAssetAtIndex(0);
         picker->done();
-        QTRY_VERIFY(Toast::visibleTexts().contains(QStringLiteral("The PDF could not be saved.")));
+        // The system's reason is told, not only that the save failed.
+        QTRY_VERIFY(std::any_of(Toast::visibleTexts().cbegin(), Toast::visibleTexts().cend(), [](const QString& text) {
+            return text.startsWith(QStringLiteral("The PDF could not be saved.\n")) && text.endsWith(QStringLiteral(": Not a directory."));
+        }));
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
         QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),
-                            [](const QString& line) { return line.contains(QStringLiteral("couldn\u2019t be saved")); }));
+                            [](const QString& line) { return line.contains(QStringLiteral("couldn\u2019t be saved: Not a directory.")); }));
     }
 
     void cancelWritesNothing() {

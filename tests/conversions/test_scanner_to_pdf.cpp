@@ -99,7 +99,9 @@ private Q_SLOTS:
         QVERIFY(scanPages(camera, 1));
         camera->save();
         QTRY_VERIFY(!tools.grid->presentedViewController());
-        QTRY_VERIFY(Toast::visibleTexts().contains(QStringLiteral("The PDF could not be saved.")));
+        QTRY_VERIFY(std::any_of(Toast::visibleTexts().cbegin(), Toast::visibleTexts().cend(), [](const QString& text) {
+            return text.startsWith(QStringLiteral("The PDF could not be saved.\n")) && text.endsWith(QStringLiteral(": Not a directory."));
+        }));
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
         QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),

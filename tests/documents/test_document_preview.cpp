@@ -32,6 +32,7 @@
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIWindow.h"
 #include "support/FileSizeLimit.h"
+#include "support/ImageFixtures.h"
 #include "support/TestMain.h"
 
 using PreviewFixtures::hasThumbnail;
@@ -204,6 +205,8 @@ private Q_SLOTS:
         QCOMPARE(shown.navigation->viewControllers().size(), 1);
     }
 
+    // A photo as taken goes in as the very JPEG file (its EXIF orientation kept as the drawing
+    // matrix: stored 80 x 120 and turned, it stands 120 x 80); a cut one is a new picture.
     void aPickedPhotoBecomesTheLastPage_data() {
         QTest::addColumn<bool>("editing");
         QTest::addColumn<QSizeF>("pageSize");
@@ -216,8 +219,9 @@ private Q_SLOTS:
         if (editing) UserDefaults::standard().setValue("isPhotoEditigOn", true);
         QDir(PHPhotoLibrary::libraryPath()).removeRecursively();
         QDir().mkpath(PHPhotoLibrary::libraryPath());
-        Fixtures::writeBytes(PHPhotoLibrary::libraryPath() + "/photo.png",
-                             PDFFixtures::encoded(PDFFixtures::quadrants(120, 80), "PNG"));
+        const QByteArray jpeg =
+            PDFFixtures::withExifOrientation(PDFFixtures::encoded(PDFFixtures::quadrants(80, 120), "JPEG"), 6);
+        Fixtures::writeBytes(PHPhotoLibrary::libraryPath() + "/photo.jpg", jpeg);
         ShownPreview shown(PreviewFixtures::document("Photos", 3));
         shown.tap("addPageButton");
         auto* picker = shown.presented<UIImagePickerController>();
@@ -230,6 +234,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!shown.preview->presentedViewController());
         const auto saved = PDFDocument::fromURL(shown.url);
         QCOMPARE(saved->pageAtIndex(3)->boundsForBox(PDFDisplayBox::mediaBox).size(), pageSize);
+        QCOMPARE(ImageFixtures::pageImageStreams(urlPath(shown.url)).at(3) == jpeg, !editing);
         QCOMPARE(shown.shownIndex(), 3);
         QVERIFY(hasThumbnail(shown.url));
     }

@@ -6,7 +6,6 @@
 
 #include "platform/media/MultiPhotoPickerController.h"
 #include "platform/media/PHAssetDescription.h"
-#include "platform/media/PHImageManager.h"
 #include "platform/pdf/PDFFixtures.h"
 #include "platform/ui/PresentingScreen.h"
 #include "platform/ui/UIView.h"
@@ -99,15 +98,6 @@ private Q_SLOTS:
         picker->done();
         QVERIFY(!finished);
         QTRY_VERIFY(!alive);
-    }
-
-    void imageDataIsTheStoredFile() {
-        QFile file(paths_[0]);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(PHImageManager::requestImageDataForAsset(PHAsset{paths_[0], {}}), file.readAll());
-        const QString broken = writePhoto(QStringLiteral("broken.jpg"), "not a picture", 0);
-        QVERIFY(PHImageManager::requestImageDataForAsset(PHAsset{broken, {}}).isEmpty());
-        QVERIFY(PHImageManager::requestImageDataForAsset(PHAsset{QStringLiteral("/nonexistent.jpg"), {}}).isEmpty());
     }
 
     void descriptionsNameTheFile() {

@@ -1,7 +1,9 @@
 #include <QImageReader>
+#include <QImageWriter>
 
 #include "PDFFixtures.h"
 #include "platform/pdf/PDFDocument.h"
+#include "support/ImageFixtures.h"
 #include "support/TestMain.h"
 
 using namespace PDFFixtures;
@@ -191,6 +193,32 @@ private Q_SLOTS:
         QVERIFY(document->dataRepresentation().contains(jpeg));
     }
 
+    // The check of a JPEG's declared size against its data passes real JPEGs of every kind.
+    void embedsProgressiveAndGreyJPEGsAsTheyAre_data() {
+        QTest::addColumn<QByteArray>("jpeg");
+        QImageWriter progressiveWriter;
+        QByteArray progressive;
+        QBuffer buffer(&progressive);
+        buffer.open(QIODevice::WriteOnly);
+        progressiveWriter.setDevice(&buffer);
+        progressiveWriter.setFormat("jpeg");
+        progressiveWriter.setProgressiveScanWrite(true);
+        QVERIFY(progressiveWriter.write(quadrants(640, 480)));
+        QTest::newRow("progressive") << progressive;
+        QTest::newRow("grey") << encoded(quadrants(333, 77).convertToFormat(QImage::Format_Grayscale8), "JPG", 20);
+        QImage flat(1200, 900, QImage::Format_RGB32);
+        flat.fill(Qt::white);  // the least data per block a JPEG has
+        QTest::newRow("one flat colour") << encoded(flat, "JPG", 10);
+    }
+    void embedsProgressiveAndGreyJPEGsAsTheyAre() {
+        QFETCH(QByteArray, jpeg);
+        const auto page = PDFPage::fromImageData(jpeg);
+        QVERIFY(page);
+        auto document = std::make_shared<PDFDocument>();
+        document->insertPage(*page, 0);
+        QVERIFY(document->dataRepresentation().contains(jpeg));
+    }
+
     void imagePageSizeIsInPointsOfTheImagesPixelRatio_data() {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QSizeF>("pageSize");
@@ -241,6 +269,8 @@ private Q_SLOTS:
         QVERIFY(!PDFPage::fromImageData({}));
         QVERIFY(!PDFPage::fromImageData("not an image"));
         QVERIFY(!PDFPage::fromImageData(jpeg.left(20)));
+        // A header that claims 65535 x 65535 pixels over a few bytes of data.
+        QVERIFY(!PDFPage::fromImageData(ImageFixtures::hugeDeclaredJPEG()));
         QVERIFY(!PDFPage::fromImage(QImage()));
     }
 

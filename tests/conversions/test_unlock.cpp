@@ -82,7 +82,8 @@ class UnlockTest : public QObject {
         if (!picker) return nullptr;
         picker->pickDocumentsAtURLs({fileURLWithPath(path)});
         const auto presented = [&] { return qobject_cast<UIAlertController*>(tools.grid->presentedViewController()); };
-        QTest::qWaitFor([&] { return presented() != nullptr || Toast::visibleTexts() != toastsBefore; }, 10000);
+        [[maybe_unused]] const bool answered =
+            QTest::qWaitFor([&] { return presented() != nullptr || Toast::visibleTexts() != toastsBefore; }, 10000);
         return presented();
     }
 

@@ -15,14 +15,14 @@ class FreeNamesTest : public QObject {
 private Q_SLOTS:
     void handsOutTheNamesFreeDestinationWould() {
         QTemporaryDir dir;
-        for (const QString& name : {"PDF 1.pdf", "PDF 1 (2).pdf", ".hidden.pdf"}) {
+        for (const char* name : {"PDF 1.pdf", "PDF 1 (2).pdf", ".hidden.pdf"}) {
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
         QVERIFY(QFile::link(dir.filePath("nowhere"), dir.filePath("Dangling.pdf")));
         const QUrl folder = fileURLWithPath(dir.path());
         FreeNames names(folder);
-        for (const QString& name : {"PDF 1.pdf", ".hidden.pdf", "Dangling.pdf", "Fresh.pdf"})
+        for (const char* name : {"PDF 1.pdf", ".hidden.pdf", "Dangling.pdf", "Fresh.pdf"})
             QCOMPARE(lastPathComponent(names.take(name)),
                      lastPathComponent(LocalFileManager().freeDestination(folder, name)));
         // Names already handed out are taken, also those without an extension.

@@ -31,7 +31,7 @@ struct HTTPReply {
     QByteArray body;
     bool neverAnswer = false;  // keeps the connection open without a word
     // Sent after body again and again until the client goes away: a body without end.
-    QByteArray repeat;
+    QByteArray repeat = {};
     int repeatIntervalMs = 0;    // 0: as fast as the client takes it; else one repeat per interval
     qint64 declaredLength = -1;  // the Content-Length sent; -1: the body's size, none when repeating
 };

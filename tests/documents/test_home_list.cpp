@@ -17,6 +17,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFOpenBudget.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -28,6 +29,7 @@
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
 #include "../app/AppFixture.h"
+#include "../platform/pdf/HostilePDFs.h"
 
 using namespace TableGestures;
 
@@ -158,6 +160,37 @@ private Q_SLOTS:
         names.sort();
         QCOMPARE(names, kept);
         for (const auto& file : home_->viewModels) QCOMPARE(file->pagesCount, QStringLiteral("30 pages"));
+    }
+
+    // Files made to hang, crash or exhaust a reader lie among normal documents: the list still
+    // shows every row, reads every normal document, and each hostile one ends within the open
+    // budget instead of stopping the others.
+    void hostileDocumentsNeitherStopNorHideTheOthers() {
+        PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1500));
+        const QList<std::pair<QString, QByteArray>> hostile{
+            {"Deep 1025", HostilePDFs::deepPageTree(1025)},
+            {"Deep 20000", HostilePDFs::deepPageTree(20000)},
+            {"Cycle", HostilePDFs::cyclicPageTree()},
+            {"Slow", HostilePDFs::slowToDraw()},
+            {"Wide", HostilePDFs::widePageTree(100000)},
+        };
+        for (const auto& [name, bytes] : hostile) Fixtures::writeBytes(appFolder() + "/" + name + ".pdf", bytes);
+        Fixtures::writePdf(appFolder() + "/Normal A.pdf", 2);
+        Fixtures::writePdf(appFolder() + "/Normal B.pdf", 3);
+
+        QSignalSpy listed(home_, &HomeVC::listingFinished);
+        home_->fetchViewModels();
+        QTRY_COMPARE(rowNames(home_).size(), hostile.size() + 2);  // every row, before any is read
+        QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 60000);
+        PDFOpenBudget::setTimeLimit(defaultPDFOpenTimeLimit);
+        for (const auto& [name, pages] : {std::pair{"Normal A", 2}, std::pair{"Normal B", 3}}) {
+            const auto row = std::find_if(home_->viewModels.cbegin(), home_->viewModels.cend(),
+                                          [&](const auto& file) { return file->displayName == name; });
+            QVERIFY(row != home_->viewModels.cend());
+            QCOMPARE((*row)->pagesCount, QStringLiteral("%1 pages").arg(pages));
+            QVERIFY(QFile::exists(urlPath(LocalFileManager().thumbnailURL((*row)->fileURL))));
+        }
+        QCOMPARE(rowNames(home_).size(), hostile.size() + 2);
     }
 
     void theListEndsAtItsLastRow() {

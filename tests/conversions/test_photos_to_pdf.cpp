@@ -18,6 +18,7 @@
 #include "support/ImageFixtures.h"
 #include "support/PageWidths.h"
 #include "support/TestMain.h"
+#include "support/ToastTexts.h"
 
 namespace {
 
@@ -145,9 +146,7 @@ private Q_SLOTS:
         picker->tapAssetAtIndex(0);
         picker->done();
         // The system's reason is told, not only that the save failed.
-        QTRY_VERIFY(std::any_of(Toast::visibleTexts().cbegin(), Toast::visibleTexts().cend(), [](const QString& text) {
-            return text.startsWith(QStringLiteral("The PDF could not be saved.\n")) && text.endsWith(QStringLiteral(": Not a directory."));
-        }));
+        QTRY_VERIFY(aToastReads(QStringLiteral("The PDF could not be saved.\n"), QStringLiteral(": Not a directory.")));
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
         QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),

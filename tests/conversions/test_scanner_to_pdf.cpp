@@ -12,6 +12,7 @@
 #include "platform/ui/Toast.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
+#include "support/ToastTexts.h"
 
 namespace {
 
@@ -99,9 +100,7 @@ private Q_SLOTS:
         QVERIFY(scanPages(camera, 1));
         camera->save();
         QTRY_VERIFY(!tools.grid->presentedViewController());
-        QTRY_VERIFY(std::any_of(Toast::visibleTexts().cbegin(), Toast::visibleTexts().cend(), [](const QString& text) {
-            return text.startsWith(QStringLiteral("The PDF could not be saved.\n")) && text.endsWith(QStringLiteral(": Not a directory."));
-        }));
+        QTRY_VERIFY(aToastReads(QStringLiteral("The PDF could not be saved.\n"), QStringLiteral(": Not a directory.")));
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
         QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),

@@ -8,11 +8,15 @@
 #include <QString>
 #include <QStringList>
 #include <cstdio>
+#include <QFile>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace BenchSupport {
 
@@ -75,6 +79,30 @@ inline ChildRun runChild(const QString& program, const QStringList& arguments) {
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.peakMB = usage.ru_maxrss / 1024.0;
     return run;
+}
+
+// Runs a program (looked up in PATH) to its end with the current environment: its wait status,
+// -1 when it could not start.
+inline int runToEnd(const QString& program, const QStringList& arguments) {
+    std::vector<QByteArray> storage{program.toLocal8Bit()};
+    for (const QString& argument : arguments) storage.push_back(argument.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+// The peak resident memory of a program run to its end, in KiB, -1 when it failed. GNU time
+// starts it and reads wait4's rusage (a child spawned by a large benchmark process would report
+// that process's memory); `report` is the file time writes to.
+inline long peakMemoryOf(const QString& report, const QString& program, const QStringList& arguments) {
+    if (runToEnd("/usr/bin/time", QStringList{"-f", "%M", "-o", report, program} + arguments) != 0) return -1;
+    QFile file(report);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : -1;
 }
 
 }  // namespace BenchSupport

@@ -21,16 +21,13 @@
 #include <numeric>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <spawn.h>
-#include <sys/wait.h>
 
+#include "BenchSupport.h"
 #include "documents/LocalFileManager.h"
 #include "pagetools/PageGroupSplit.h"
 #include "pagetools/PagesDocument.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
-
-extern char** environ;
 
 namespace {
 
@@ -130,29 +127,6 @@ QStringList qpdfArguments(const QString& path) {
     return {"--split-pages", files().five(), files().scratch() + "/part.pdf"};
 }
 
-// Runs a program to its end: its exit status.
-int runChild(const QString& program, const QStringList& arguments) {
-    std::vector<QByteArray> storage{program.toLocal8Bit()};
-    for (const QString& argument : arguments) storage.push_back(argument.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& s : storage) argv.push_back(s.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return status;
-}
-
-// The peak resident memory of a program run to its end, in KiB. GNU time starts it and reads
-// wait4's rusage: a child spawned by this (large) process would report this process's memory.
-long peakMemoryOf(const QString& program, const QStringList& arguments) {
-    const QString report = files().dir + "/peak.txt";
-    if (runChild("/usr/bin/time", QStringList{"-f", "%M", "-o", report, program} + arguments) != 0) return -1;
-    QFile file(report);
-    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : -1;
-}
-
 void emptyScratch() {
     QDir(files().scratch()).removeRecursively();
     QDir().mkpath(files().scratch());
@@ -173,7 +147,7 @@ void BM_Qpdf(benchmark::State& state, const QString& path) {
         state.PauseTiming();
         emptyScratch();
         state.ResumeTiming();
-        if (runChild("qpdf", qpdfArguments(path)) != 0) state.SkipWithError("qpdf failed");
+        if (BenchSupport::runToEnd("qpdf", qpdfArguments(path)) != 0) state.SkipWithError("qpdf failed");
     }
     if (path != "split") state.counters["output_bytes"] = double(QFileInfo(qpdfArguments(path).last()).size());
 }
@@ -235,8 +209,8 @@ int main(int argc, char** argv) {
         const double qpdf = reporter.millis.value("Qpdf/" + path);
         emptyAppFolder();
         emptyScratch();
-        const long ourPeak = peakMemoryOf(QCoreApplication::applicationFilePath(), {"--our-path", path});
-        const long qpdfPeak = peakMemoryOf("qpdf", qpdfArguments(path));
+        const long ourPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt", QCoreApplication::applicationFilePath(), {"--our-path", path});
+        const long qpdfPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt", "qpdf", qpdfArguments(path));
         const double ourSize = reporter.outputBytes.value("Ours/" + path);
         const double qpdfSize = reporter.outputBytes.value("Qpdf/" + path);
         const QString sizeRatio = qpdfSize > 0 ? QString::number(ourSize / qpdfSize, 'f', 2) : QStringLiteral("-");

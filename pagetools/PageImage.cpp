@@ -68,6 +68,15 @@ QImage renderPageImage(const PDFPage& page, qreal scale) {
     if (pixelCount > kMaximumPageImagePixels) scale *= std::sqrt(kMaximumPageImagePixels / pixelCount);
     // A page smaller than a pixel still gets one, so no page of a tool's output goes missing.
     const QSize pixels = boundedPixelSize(size * scale).expandedTo(QSize(1, 1));
+    const QRectF media = page.boundsForBox(PDFDisplayBox::mediaBox);
+    if ((media & page.boundsForBox(PDFDisplayBox::cropBox)) == media) {
+        // The whole media box is visible: the drawn page is the picture itself.
+        QImage drawn = page.renderImage(pixels, PDFDisplayBox::mediaBox);
+        if (drawn.size() == pixels) {
+            drawn.setDevicePixelRatio(scale);
+            return drawn;
+        }
+    }
     QImage image(pixels, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);

@@ -1,5 +1,8 @@
 #include "pagetools/PageImagesToPhotos.h"
 
+#include <QThreadPool>
+#include <QtConcurrent>
+
 #include "platform/foundation/Dispatch.h"
 #include "platform/media/PHPhotoLibrary.h"
 
@@ -9,23 +12,42 @@ using ErrorHandler = std::function<void(const QString& errorDescription)>;
 
 void writePictures(const QList<PageImage>& pages, ErrorHandler onError) {
     DispatchQueue::global().async([pages, onError = std::move(onError)] {
-        PageImageRenderer renderer;
-        const qreal scale = pageImageScale();
-        QString firstError;
-        for (const PageImage& page : pages) {
-            const QImage picture = renderer.render(page, scale);
-            if (picture.isNull()) {
-                if (firstError.isEmpty()) firstError = QStringLiteral("A page could not be drawn.");
-            } else if (!PHPhotoLibrary::saveImage(picture) && firstError.isEmpty()) {
-                firstError = QStringLiteral("The picture could not be added to the photo library.");
-            }
-        }
+        const QString firstError = writePageImagesToPhotos(pages);
         if (firstError.isEmpty()) return;
         DispatchQueue::main().async([onError, firstError] { onError(firstError); });
     });
 }
 
 }  // namespace
+
+QString writePageImagesToPhotos(const QList<PageImage>& pages) {
+    PageImageRenderer renderer;
+    const qreal scale = pageImageScale();
+    QString firstError;
+    const auto note = [&firstError](const QString& error) {
+        if (firstError.isEmpty()) firstError = error;
+    };
+    // Each picture is encoded and saved on a second thread while the next page is drawn; one
+    // picture at most waits, and the pictures reach the library in page order.
+    QThreadPool saver;
+    saver.setMaxThreadCount(1);
+    QFuture<bool> saving;
+    const auto awaitSaving = [&] {
+        if (saving.isValid() && !saving.result()) note(QStringLiteral("The picture could not be added to the photo library."));
+        saving = {};
+    };
+    for (const PageImage& page : pages) {
+        const QImage picture = renderer.render(page, scale);
+        awaitSaving();
+        if (picture.isNull()) {
+            note(QStringLiteral("A page could not be drawn."));
+            continue;
+        }
+        saving = QtConcurrent::run(&saver, [picture] { return PHPhotoLibrary::saveImage(picture).has_value(); });
+    }
+    awaitSaving();
+    return firstError;
+}
 
 void savePageImagesToPhotos(const QList<PageImage>& pages, ErrorHandler onError) {
     if (pages.isEmpty()) return;

@@ -1,6 +1,5 @@
 #include "platform/pdf/PDFRenderer.h"
 
-#include <QPainter>
 #include <QThread>
 
 #include "platform/pdf/PDFPixelSize.h"
@@ -11,6 +10,33 @@ PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password)
     if (!password.isEmpty()) document_.setPassword(password);
     document_.load(&buffer_);
 }
+
+namespace {
+
+// The picture laid on white, blended in place: a page is mostly fully painted or fully bare, and
+// one pass over its pixels costs far less than painting it onto a second bitmap.
+QImage onWhitePaper(QImage picture) {
+    const QImage::Format format = picture.format();
+    if (format != QImage::Format_ARGB32 && format != QImage::Format_ARGB32_Premultiplied)
+        picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const bool premultiplied = picture.format() == QImage::Format_ARGB32_Premultiplied;
+    const auto blend = [premultiplied](int colour, int alpha) {
+        return premultiplied ? colour + 255 - alpha : (colour * alpha + 255 * (255 - alpha) + 127) / 255;
+    };
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* pixel = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (auto* const end = pixel + picture.width(); pixel != end; ++pixel) {
+            const int alpha = qAlpha(*pixel);
+            if (alpha == 255) continue;
+            *pixel = alpha == 0 ? qRgb(255, 255, 255)
+                                : qRgb(blend(qRed(*pixel), alpha), blend(qGreen(*pixel), alpha), blend(qBlue(*pixel), alpha));
+        }
+    }
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
+}
+
+}  // namespace
 
 bool PDFRenderer::isReady() const {
     return document_.status() == QPdfDocument::Status::Ready;
@@ -30,12 +56,8 @@ QImage PDFRenderer::render(int pageIndex, const QSize& size) {
         return {};
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);
-    const QImage page = document_.render(pageIndex, size, options);
+    QImage page = document_.render(pageIndex, size, options);
     if (page.isNull()) return {};
     // QtPdf leaves what the page does not paint transparent; pages are paper.
-    QImage onWhite(size, QImage::Format_RGB32);
-    onWhite.fill(Qt::white);
-    QPainter painter(&onWhite);
-    painter.drawImage(0, 0, page);
-    return onWhite;
+    return onWhitePaper(std::move(page));
 }

@@ -142,6 +142,21 @@ private Q_SLOTS:
         QVERIFY(sameColour(drawn.pixel(blackAt), black, 10));
     }
 
+    // What a page leaves bare is white paper; translucent paint blends with the paper.
+    void drawsOnWhitePaper() {
+        const auto page = onlyPage(rawPDF(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Contents 4 0 R"
+             " /Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
+             streamObject("0 g 0 0 100 100 re f /Half gs 100 0 100 100 re f")}));
+        QVERIFY(page);
+        const QImage drawn = page->renderImage({300, 100});
+        QCOMPARE(drawn.format(), QImage::Format_RGB32);
+        QVERIFY(sameColour(drawn.pixel(50, 50), black, 10));
+        QVERIFY(sameColour(drawn.pixel(150, 50), qRgb(128, 128, 128), 10));
+        QCOMPARE(drawn.pixel(250, 50), white);
+    }
+
     void thumbnailKeepsAspectCentredOnWhite() {
         auto document = PDFDocument::fromData(textPDF({"Thumb"}));
         auto page = document->pageAtIndex(0);

@@ -34,6 +34,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
 #include "support/TestMain.h"
+#include "support/WindowTaps.h"
 
 using PreviewFixtures::hasThumbnail;
 using PreviewFixtures::texts;
@@ -84,8 +85,7 @@ struct ShownPreview {
 // A click where a person clicks: at the widget's centre, posted to its top-level window.
 void clickAtWindowPoint(QWidget* widget) {
     QVERIFY(widget && widget->isVisible());
-    QWidget* top = widget->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, widget->rect().center()));
+    WindowTaps::tapCentreOf(widget);
 }
 
 // Whether page `index` of the file carries an ink annotation with a normal appearance stream.

@@ -25,6 +25,7 @@
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 #include "support/TestMain.h"
+#include "support/WindowTaps.h"
 #include "PageGridDrag.h"
 
 namespace {
@@ -126,12 +127,6 @@ private:
     int count_ = 0;
 };
 
-// A tap where a person taps: a click posted to the window at the widget's centre.
-void tap(QWidget* widget) {
-    QWidget* window = widget->window();
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window, widget->rect().center()));
-}
-
 }  // namespace
 
 class KeptPagesTest : public QObject {
@@ -188,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(screen->pdfPages.size(), 5);
         screen->pdfPages[1].isDelete = true;  // Bravo
         screen->pdfPages[3].isDelete = true;  // Delta
-        tap(screen->saveBtn);
+        WindowTaps::tapCentreOf(screen->saveBtn);
         QTRY_COMPARE(navigation_->viewControllers().size(), 1);
         QVERIFY(Toast::visibleTexts().contains("Successfully Delete pages."));
 
@@ -213,7 +208,7 @@ private Q_SLOTS:
         screen->collectionView->reloadData();
         dragPageCard(screen, 0, 3);  // Alpha to the end
         QTRY_COMPARE(screen->pdfPages.last().pageIndex(), 0);
-        tap(screen->saveBtn);
+        WindowTaps::tapCentreOf(screen->saveBtn);
         QTRY_COMPARE(navigation_->viewControllers().size(), 1);
         QTRY_VERIFY(Toast::visibleTexts().contains("PDF saved successfully"));
 
@@ -249,9 +244,9 @@ private Q_SLOTS:
         ArrivingDocuments arriving(appFolder());
         QPointer<PageGridVC> guard(screen);
         QPointer<UIButton> button(save);
-        tap(save);
+        WindowTaps::tapCentreOf(save);
         QVERIFY(ProgressOverlay::isShownOn(screen->view()));
-        if (button) tap(button);
+        if (button) WindowTaps::tapCentreOf(button);
         if (guard) QMetaObject::invokeMethod(guard, "saveBtnPressed");  // even a tap that reaches the button
         QTRY_COMPARE(navigation_->viewControllers().size(), 1);
         QTRY_VERIFY(!guard);
@@ -270,7 +265,7 @@ private Q_SLOTS:
         QFile blocker(folder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        tap(screen->saveBtn);
+        WindowTaps::tapCentreOf(screen->saveBtn);
         QTRY_VERIFY(Toast::visibleTexts().contains("Something went wrong, please try again."));
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
         QCOMPARE(navigation_->topViewController(), screen);

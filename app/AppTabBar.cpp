@@ -21,7 +21,9 @@ constexpr double kMiddleTabAnimation = 0.33;
 // The bar's widget reaches this far above the bar so the bump and the raised button stay inside it.
 constexpr int kOverhang = static_cast<int>(-kBumpTop);
 
-QColor shapeFillColor() { return QColor::fromRgbF(255 / 255.0, 45 / 255.0, 39 / 255.0, 1.0); }
+QColor shapeFillColor() {
+    return QColor::fromRgbF(255 / 255.0, 45 / 255.0, 39 / 255.0, 1.0);
+}
 }  // namespace
 
 AppTabBar::AppTabBar(QWidget* parent) : UITabBar(parent), middleButton_(new UIButton) {

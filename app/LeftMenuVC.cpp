@@ -21,7 +21,9 @@ const QString kMailBody = QStringLiteral("This information will help us to find 
 const QString kNoMailMessage = QStringLiteral("Setup your email first");
 const QString kNoMailButton = QStringLiteral("ok");
 
-QColor pictureTint() { return QColor::fromRgbF(0 / 255.0, 181 / 255.0, 109 / 255.0, 1.0); }
+QColor pictureTint() {
+    return QColor::fromRgbF(0 / 255.0, 181 / 255.0, 109 / 255.0, 1.0);
+}
 }  // namespace
 
 LeftMenuVC::LeftMenuVC(QObject* parent) : BaseVC(parent), ui_(std::make_unique<Ui::LeftMenuVC>()) {}
@@ -107,7 +109,8 @@ void LeftMenuVC::contactSupport() {
 }
 
 void LeftMenuVC::shareApp() {
-    const QUrl link(Bundle::main().objectForInfoDictionaryKey(QStringLiteral("AppStoreLink")).toString(), QUrl::StrictMode);
+    const QUrl link(Bundle::main().objectForInfoDictionaryKey(QStringLiteral("AppStoreLink")).toString(),
+                    QUrl::StrictMode);
     if (!link.isValid() || link.scheme().isEmpty()) return;
     auto* sheet = new UIActivityViewController(QVariantList{link});
     if (UIPopoverPresentationController* popover = sheet->popoverPresentationController()) {

@@ -7,9 +7,9 @@
 #include "app/ShellAppearance.h"
 #include "app/SplashVC.h"
 #include "app/TabBarVC.h"
-#include "conversions/ConvertionsVC.h"
 #include "conversions/ContactsToPDFSegue.h"
 #include "conversions/ContactsToPDFVC.h"
+#include "conversions/ConvertionsVC.h"
 #include "conversions/EditTextVC.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
@@ -74,6 +74,7 @@ void registerStoryboards() {
     UIStoryboard::registerScene(kMain, QStringLiteral("FixedRangePDFVC"), [] { return new FixedRangePDFVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("LockPDFVC"), [] { return new LockPDFVC; });
     UIStoryboard::registerScene(kMain, QStringLiteral("ViewController"), [] { return new ViewController; });
-    UIStoryboard::registerScene(kMain, QStringLiteral("EditTextVC"), [] { return addContactsToPDFSegue(new EditTextVC); });
+    UIStoryboard::registerScene(kMain, QStringLiteral("EditTextVC"),
+                                [] { return addContactsToPDFSegue(new EditTextVC); });
     UIStoryboard::registerScene(kMain, QStringLiteral("ContactsToPDFVC"), [] { return new ContactsToPDFVC; });
 }

@@ -101,6 +101,7 @@ int main(int argc, char** argv) {
         scheduleScreenshot(delegate, arguments.at(shot + 1), arguments.contains(QStringLiteral("--menu")));
     }
     std::unique_ptr<LaunchMeasurement> measurement;
-    if (arguments.contains(QStringLiteral("--measure-launch"))) measurement = std::make_unique<LaunchMeasurement>(delegate, sinceStart);
+    if (arguments.contains(QStringLiteral("--measure-launch")))
+        measurement = std::make_unique<LaunchMeasurement>(delegate, sinceStart);
     return UIApplicationMain(delegate);
 }

@@ -1,19 +1,19 @@
 #pragma once
 
 // Helpers the benchmarks share: sample documents and child processes measured from outside.
-#include <QByteArray>
-#include <QElapsedTimer>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QString>
-#include <QStringList>
-#include <cstdio>
-#include <QFile>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
 #include <vector>
 
 extern char** environ;
@@ -29,7 +29,8 @@ inline void writeSamplePdf(const QString& path, int pages, int linesPerPage) {
         if (page > 0) writer.newPage();
         painter.drawRect(36, 36, 520, 760);
         for (int line = 0; line < linesPerPage; ++line) {
-            painter.drawText(54, 72 + line * 18, QStringLiteral("Page %1, line %2: the quick brown fox").arg(page + 1).arg(line));
+            painter.drawText(54, 72 + line * 18,
+                             QStringLiteral("Page %1, line %2: the quick brown fox").arg(page + 1).arg(line));
         }
     }
 }

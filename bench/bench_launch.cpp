@@ -120,9 +120,9 @@ void BM_PdftoppmThumbnails(benchmark::State& state) {
         QElapsedTimer clock;
         clock.start();
         for (int i = 0; i < documents.size(); ++i) {
-            const ChildRun run = runChild(QStringLiteral("/usr/bin/pdftoppm"),
-                                          {"-f", "1", "-l", "1", "-scale-to", "240", "-jpeg", "-singlefile",
-                                           documents[i], home().thumbnailFor(i)});
+            const ChildRun run =
+                runChild(QStringLiteral("/usr/bin/pdftoppm"), {"-f", "1", "-l", "1", "-scale-to", "240", "-jpeg",
+                                                               "-singlefile", documents[i], home().thumbnailFor(i)});
             if (!run.ok) {
                 state.SkipWithError("pdftoppm failed");
                 return;
@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (figures.appListedMs > 0 && figures.referenceMs > 0) {
-        std::printf("whole list read (app) / 300 thumbnails (pdftoppm): %.2f; peak memory app %.0f MB, pdftoppm %.0f MB\n",
-                    figures.appListedMs / figures.referenceMs, figures.appPeakMB, figures.referencePeakMB);
+        std::printf(
+            "whole list read (app) / 300 thumbnails (pdftoppm): %.2f; peak memory app %.0f MB, pdftoppm %.0f MB\n",
+            figures.appListedMs / figures.referenceMs, figures.appPeakMB, figures.referencePeakMB);
     }
     return 0;
 }

@@ -5,13 +5,13 @@
 // --show-npages`, the reference tool's smallest reading of a page count, over the same files.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "BenchSupport.h"
 #include "documents/LocalFileManager.h"
@@ -46,7 +46,8 @@ public:
     }
     QStringList documents() const {
         QStringList paths;
-        for (const QString& name : QDir(urlPath(folder_)).entryList({"*.pdf"}, QDir::Files)) paths << urlPath(folder_) + '/' + name;
+        for (const QString& name : QDir(urlPath(folder_)).entryList({"*.pdf"}, QDir::Files))
+            paths << urlPath(folder_) + '/' + name;
         return paths;
     }
 
@@ -73,8 +74,8 @@ void BM_ListWarm(benchmark::State& state) {
         benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
     }
     warmMsPerDocument = clock.nsecsElapsed() / 1e6 / double(kDocuments * state.iterations());
-    state.counters["per_document"] =
-        benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListWarm)->Unit(benchmark::kMillisecond);
 
@@ -87,8 +88,8 @@ void BM_ListFirstInProcess(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
     }
-    state.counters["per_document"] =
-        benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -109,8 +110,8 @@ void BM_QpdfShowNpages(benchmark::State& state) {
         }
     }
     qpdfMsPerDocument = clock.nsecsElapsed() / 1e6 / double(kDocuments * state.iterations());
-    state.counters["per_document"] =
-        benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["peak_MB"] = peak;
 }
 BENCHMARK(BM_QpdfShowNpages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -123,8 +124,8 @@ void BM_ListCold(benchmark::State& state) {
         state.ResumeTiming();
         benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
     }
-    state.counters["per_document"] =
-        benchmark::Counter(double(kDocuments) * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListCold)->Unit(benchmark::kMillisecond)->Iterations(1);
 

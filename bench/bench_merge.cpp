@@ -26,7 +26,8 @@ void writeSamplePdf(const QString& path, const QString& label) {
         if (page > 0) writer.newPage();
         painter.drawRect(36, 36, 520, 760);
         for (int line = 0; line < 30; ++line) {
-            painter.drawText(54, 72 + line * 22, QStringLiteral("%1, page %2, line %3").arg(label).arg(page + 1).arg(line));
+            painter.drawText(54, 72 + line * 22,
+                             QStringLiteral("%1, page %2, line %3").arg(label).arg(page + 1).arg(line));
         }
     }
 }

@@ -9,19 +9,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSaveFile>
 #include <algorithm>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <cstdio>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFFileProbe.h"
@@ -41,15 +41,14 @@ QString folder() {
 }
 
 const QList<Fixture>& fixtures() {
-    static const QList<Fixture> all{
-        {"normal-10-pages", PDFFixtures::textPDF(QStringList(10, "A page of text"))},
-        {"deep-1025", HostilePDFs::deepPageTree(1025)},
-        {"deep-20000", HostilePDFs::deepPageTree(20000)},
-        {"cycle", HostilePDFs::cyclicPageTree()},
-        {"slow-to-draw", HostilePDFs::slowToDraw()},
-        {"kids-100000", HostilePDFs::widePageTree(100000)},
-        {"page-listed-100000-times", HostilePDFs::pageListedTimes(100000)},
-        {"normal-1-page", PDFFixtures::textPDF({"One page"})}};
+    static const QList<Fixture> all{{"normal-10-pages", PDFFixtures::textPDF(QStringList(10, "A page of text"))},
+                                    {"deep-1025", HostilePDFs::deepPageTree(1025)},
+                                    {"deep-20000", HostilePDFs::deepPageTree(20000)},
+                                    {"cycle", HostilePDFs::cyclicPageTree()},
+                                    {"slow-to-draw", HostilePDFs::slowToDraw()},
+                                    {"kids-100000", HostilePDFs::widePageTree(100000)},
+                                    {"page-listed-100000-times", HostilePDFs::pageListedTimes(100000)},
+                                    {"normal-1-page", PDFFixtures::textPDF({"One page"})}};
     return all;
 }
 
@@ -140,8 +139,8 @@ void BM_ProbeFile(benchmark::State& state, const Fixture* fixture) {
 
 void compareWithReferenceTools() {
     const double budget = PDFOpenBudget::timeLimit().count() / 1000.0;
-    std::printf("\n%-26s %-12s %9s %10s | %9s %10s %-8s | %6s\n", "file", "status", "ours s",
-                "ours MB", "ref s", "ref MB", "ref", "ratio");
+    std::printf("\n%-26s %-12s %9s %10s | %9s %10s %-8s | %6s\n", "file", "status", "ours s", "ours MB", "ref s",
+                "ref MB", "ref", "ratio");
     bool withinBudget = true;
     for (const Fixture& fixture : fixtures()) {
         const QString path = pathOf(fixture);
@@ -152,20 +151,18 @@ void compareWithReferenceTools() {
         const double ours = timer.elapsed() / 1000.0;
         // A little over the budget is the helper's start and its kill.
         withinBudget = withinBudget && ours <= budget + 0.5;
-        const ChildRun helper = runChild({pdfProbeExecutable(), "--thumbnail", "120", "240",
-                                          "--cpu-seconds", QString::number(int(budget)), path},
-                                         budget);
-        const ChildRun pages = runChild({"qpdf", "--show-npages", path}, budget);
-        const ChildRun drawing = runChild(
-            {"pdftoppm", "-png", "-singlefile", "-f", "1", "-l", "1", "-scale-to", "240", path,
-             QDir::temp().filePath("tavrick-bench-hostile-ref")},
+        const ChildRun helper = runChild(
+            {pdfProbeExecutable(), "--thumbnail", "120", "240", "--cpu-seconds", QString::number(int(budget)), path},
             budget);
+        const ChildRun pages = runChild({"qpdf", "--show-npages", path}, budget);
+        const ChildRun drawing = runChild({"pdftoppm", "-png", "-singlefile", "-f", "1", "-l", "1", "-scale-to", "240",
+                                           path, QDir::temp().filePath("tavrick-bench-hostile-ref")},
+                                          budget);
         const double reference = pages.seconds + drawing.seconds;
         const char* referenceEnd = pages.killed || drawing.killed ? "killed" : "done";
-        std::printf("%-26s %-12s %9.3f %10.1f | %9.3f %10.1f %-8s | %6.2f\n", fixture.name,
-                    statusName(summary.status), ours, helper.peakKB / 1024.0, reference,
-                    std::max(pages.peakKB, drawing.peakKB) / 1024.0, referenceEnd,
-                    ours / reference);
+        std::printf("%-26s %-12s %9.3f %10.1f | %9.3f %10.1f %-8s | %6.2f\n", fixture.name, statusName(summary.status),
+                    ours, helper.peakKB / 1024.0, reference, std::max(pages.peakKB, drawing.peakKB) / 1024.0,
+                    referenceEnd, ours / reference);
     }
     std::printf("every probe within its budget (%.1f s): %s\n", budget, withinBudget ? "yes" : "NO");
 }
@@ -183,11 +180,11 @@ void reportInProcessOpenOfWideTree() {
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     const ChildRun reference = runChild({"qpdf", "--show-npages", pathOf(wide)}, 30);
-    std::printf("in-process open of %s: %d pages, %.3f s, peak memory of this process %.1f MB "
-                "-> %.1f MB; qpdf --show-npages %.3f s, %.1f MB\n",
-                wide.name, document ? document->pageCount() : 0, seconds,
-                before.ru_maxrss / 1024.0, after.ru_maxrss / 1024.0, reference.seconds,
-                reference.peakKB / 1024.0);
+    std::printf(
+        "in-process open of %s: %d pages, %.3f s, peak memory of this process %.1f MB "
+        "-> %.1f MB; qpdf --show-npages %.3f s, %.1f MB\n",
+        wide.name, document ? document->pageCount() : 0, seconds, before.ru_maxrss / 1024.0, after.ru_maxrss / 1024.0,
+        reference.seconds, reference.peakKB / 1024.0);
 }
 
 }  // namespace
@@ -198,8 +195,7 @@ int main(int argc, char** argv) {
     writeFixtures();
     reportInProcessOpenOfWideTree();
     for (const Fixture& fixture : fixtures())
-        benchmark::RegisterBenchmark((std::string("BM_ProbeFile/") + fixture.name).c_str(),
-                                     BM_ProbeFile, &fixture)
+        benchmark::RegisterBenchmark((std::string("BM_ProbeFile/") + fixture.name).c_str(), BM_ProbeFile, &fixture)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3);
     benchmark::Initialize(&argc, argv);

@@ -10,9 +10,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
@@ -59,7 +59,8 @@ void writeTextPdf(const QString& path, int pages) {
         QPDFObjectHandle annots = QPDFObjectHandle::newArray();
         QPDFObjectHandle next = qpdf.makeIndirectObject(
             QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Rect [36 780 200 800] /Border [0 0 0] >>"));
-        next.replaceKey("/Dest", QPDFObjectHandle::newArray({all[(i + 1) % all.size()], QPDFObjectHandle::newName("/Fit")}));
+        next.replaceKey("/Dest",
+                        QPDFObjectHandle::newArray({all[(i + 1) % all.size()], QPDFObjectHandle::newName("/Fit")}));
         annots.appendItem(next);
         annots.appendItem(qpdf.makeIndirectObject(QPDFObjectHandle::parse(
             "<< /Type /Annot /Subtype /Link /Rect [36 20 200 40] /A << /S /URI /URI (https://example.org/) >> >>")));
@@ -122,8 +123,10 @@ const QMap<QString, void (*)()>& ourPaths() {
 }
 
 QStringList qpdfArguments(const QString& path) {
-    if (path == "keep") return {files().five(), "--pages", files().five(), "1-250", "--", files().scratch() + "/kept.pdf"};
-    if (path == "reverse") return {files().thousand(), "--pages", files().thousand(), "z-1", "--", files().scratch() + "/reversed.pdf"};
+    if (path == "keep")
+        return {files().five(), "--pages", files().five(), "1-250", "--", files().scratch() + "/kept.pdf"};
+    if (path == "reverse")
+        return {files().thousand(), "--pages", files().thousand(), "z-1", "--", files().scratch() + "/reversed.pdf"};
     return {"--split-pages", files().five(), files().scratch() + "/part.pdf"};
 }
 
@@ -193,9 +196,15 @@ int main(int argc, char** argv) {
     const QStringList paths{"keep", "reverse", "split"};
     for (const QString& path : paths) {
         benchmark::RegisterBenchmark(("Ours/" + path).toStdString().c_str(), BM_Ours, path)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->Iterations(1);
         benchmark::RegisterBenchmark(("Qpdf/" + path).toStdString().c_str(), BM_Qpdf, path)
-            ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Repetitions(5)
+            ->Iterations(1);
     }
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
@@ -209,7 +218,8 @@ int main(int argc, char** argv) {
         const double qpdf = reporter.millis.value("Qpdf/" + path);
         emptyAppFolder();
         emptyScratch();
-        const long ourPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt", QCoreApplication::applicationFilePath(), {"--our-path", path});
+        const long ourPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt",
+                                                        QCoreApplication::applicationFilePath(), {"--our-path", path});
         const long qpdfPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt", "qpdf", qpdfArguments(path));
         const double ourSize = reporter.outputBytes.value("Ours/" + path);
         const double qpdfSize = reporter.outputBytes.value("Qpdf/" + path);

@@ -65,7 +65,8 @@ void BM_Pdftoppm(benchmark::State& state) {
         state.PauseTiming();
         emptyFolder(inputs().scratch);
         state.ResumeTiming();
-        if (BenchSupport::runToEnd("pdftoppm", pdftoppmArguments(inputs().pdf, inputs().scratch)) != 0) state.SkipWithError("pdftoppm failed");
+        if (BenchSupport::runToEnd("pdftoppm", pdftoppmArguments(inputs().pdf, inputs().scratch)) != 0)
+            state.SkipWithError("pdftoppm failed");
     }
     state.counters["photos"] = double(QDir(inputs().scratch).entryList(QDir::Files).size());
 }
@@ -98,9 +99,16 @@ int main(int argc, char** argv) {
     inputs().scratch = work.filePath("pdftoppm");
     BenchSupport::writeSamplePdf(inputs().pdf, kPages, 40);
 
-    benchmark::RegisterBenchmark("Ours", BM_Ours)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+    benchmark::RegisterBenchmark("Ours", BM_Ours)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->Iterations(1);
     benchmark::RegisterBenchmark("Pdftoppm", BM_Pdftoppm)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5)
+        ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -109,11 +117,15 @@ int main(int argc, char** argv) {
     emptyFolder(PHPhotoLibrary::libraryPath());
     emptyFolder(inputs().scratch);
     const QString report = work.filePath("peak.txt");
-    const long ourPeak = BenchSupport::peakMemoryOf(report, QCoreApplication::applicationFilePath(), {kChildFlag, inputs().pdf});
-    const long referencePeak = BenchSupport::peakMemoryOf(report, "pdftoppm", pdftoppmArguments(inputs().pdf, inputs().scratch));
+    const long ourPeak =
+        BenchSupport::peakMemoryOf(report, QCoreApplication::applicationFilePath(), {kChildFlag, inputs().pdf});
+    const long referencePeak =
+        BenchSupport::peakMemoryOf(report, "pdftoppm", pdftoppmArguments(inputs().pdf, inputs().scratch));
     const double ours = reporter.millis.value("Ours");
     const double reference = reporter.millis.value("Pdftoppm");
-    std::printf("\n%d pages to photos: ours %.1f ms, pdftoppm %.1f ms, ratio %.2f; peak memory ours %.1f MiB, pdftoppm %.1f MiB\n",
-                kPages, ours, reference, reference > 0 ? ours / reference : 0.0, ourPeak / 1024.0, referencePeak / 1024.0);
+    std::printf(
+        "\n%d pages to photos: ours %.1f ms, pdftoppm %.1f ms, ratio %.2f; peak memory ours %.1f MiB, pdftoppm %.1f "
+        "MiB\n",
+        kPages, ours, reference, reference > 0 ? ours / reference : 0.0, ourPeak / 1024.0, referencePeak / 1024.0);
     return 0;
 }

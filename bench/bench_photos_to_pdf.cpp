@@ -7,6 +7,9 @@
 // The child mode (`--write-photos <photo folder> <output folder>`) is our path alone.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -22,9 +25,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "conversions/ImagePagesPDFWriter.h"
 #include "documents/LocalFileManager.h"
@@ -50,7 +50,8 @@ private:
 QStringList photoPaths(const QString& folder) {
     const QDir dir(folder);
     QStringList paths;
-    for (const QString& name : dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name)) paths << dir.filePath(name);
+    for (const QString& name : dir.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        paths << dir.filePath(name);
     return paths;
 }
 
@@ -62,7 +63,8 @@ void writePhoto(const QString& path, quint32 seed) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < kPhotoWidth; ++x) {
             const int noise = int(grain.generate() & 31);
-            line[x] = qRgb((x / 16 + int(seed) * 9 + noise) & 255, (y / 12 + noise) & 255, ((x + y) / 28 + noise) & 255);
+            line[x] =
+                qRgb((x / 16 + int(seed) * 9 + noise) & 255, (y / 12 + noise) & 255, ((x + y) / 28 + noise) & 255);
         }
     }
     image.save(path, "JPEG", kJPEGQuality);
@@ -80,12 +82,14 @@ public:
             QThreadPool pool;
             pool.setMaxThreadCount(3);
             QtConcurrent::blockingMap(&pool, seeds, [this](int seed) {
-                writePhoto(QDir(folder_).filePath(QStringLiteral("photo%1.jpg").arg(seed, 2, 10, QLatin1Char('0'))), quint32(seed));
+                writePhoto(QDir(folder_).filePath(QStringLiteral("photo%1.jpg").arg(seed, 2, 10, QLatin1Char('0'))),
+                           quint32(seed));
             });
         }
         qint64 bytes = 0;
         for (const QString& path : photoPaths(folder_)) bytes += QFile(path).size();
-        std::printf("%d photos of %d x %d, %.1f MiB in all\n", kPhotos, kPhotoWidth, kPhotoHeight, double(bytes) / (1 << 20));
+        std::printf("%d photos of %d x %d, %.1f MiB in all\n", kPhotos, kPhotoWidth, kPhotoHeight,
+                    double(bytes) / (1 << 20));
     }
     QString folder() const { return folder_; }
     QString outputFolder() const { return dir_.filePath(QStringLiteral("out")); }
@@ -158,8 +162,10 @@ void measure(benchmark::State& state, Side& side, const QStringList& command, co
         side.peakMiB = std::max(side.peakMiB, run.peakMiB);
     }
     const QStringList written = QDir(photos().outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    side.output = output.isEmpty() && !written.isEmpty() ? QDir(photos().outputFolder()).filePath(written.first()) : output;
-    const QString kept = photos().keptOutput(&side == &ours ? QStringLiteral("ours.pdf") : QStringLiteral("img2pdf.pdf"));
+    side.output =
+        output.isEmpty() && !written.isEmpty() ? QDir(photos().outputFolder()).filePath(written.first()) : output;
+    const QString kept =
+        photos().keptOutput(&side == &ours ? QStringLiteral("ours.pdf") : QStringLiteral("img2pdf.pdf"));
     QFile::remove(kept);
     QFile::rename(side.output, kept);
     side.output = kept;
@@ -168,14 +174,17 @@ void measure(benchmark::State& state, Side& side, const QStringList& command, co
 
 void BM_PhotosToPDF_OurWriter(benchmark::State& state) {
     measure(state, ours,
-            {QCoreApplication::applicationFilePath(), QString::fromLatin1(kChildFlag), photos().folder(), photos().outputFolder()},
+            {QCoreApplication::applicationFilePath(), QString::fromLatin1(kChildFlag), photos().folder(),
+             photos().outputFolder()},
             {});
 }
 BENCHMARK(BM_PhotosToPDF_OurWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_PhotosToPDF_Img2pdf(benchmark::State& state) {
     const QString output = QDir(photos().outputFolder()).filePath(QStringLiteral("img2pdf.pdf"));
-    measure(state, reference, QStringList{QStringLiteral("img2pdf"), QStringLiteral("-o"), output} + photoPaths(photos().folder()), output);
+    measure(state, reference,
+            QStringList{QStringLiteral("img2pdf"), QStringLiteral("-o"), output} + photoPaths(photos().folder()),
+            output);
 }
 BENCHMARK(BM_PhotosToPDF_Img2pdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
@@ -192,7 +201,8 @@ bool streamsAreThePhotos(const QString& pdf) {
         const auto data = images.begin()->second.getRawStreamData();
         QFile photo(paths[i]);
         if (!photo.open(QIODevice::ReadOnly)) return false;
-        if (photo.readAll() != QByteArray::fromRawData(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())))
+        if (photo.readAll() !=
+            QByteArray::fromRawData(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize())))
             return false;
     }
     return true;
@@ -216,8 +226,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (ours.seconds.isEmpty() || reference.seconds.isEmpty()) return 0;
-    std::printf("time ours / img2pdf (medians): %.2f (%.3f s / %.3f s)\n", ours.median() / reference.median(), ours.median(),
-                reference.median());
+    std::printf("time ours / img2pdf (medians): %.2f (%.3f s / %.3f s)\n", ours.median() / reference.median(),
+                ours.median(), reference.median());
     std::printf("peak memory: ours %.0f MiB, img2pdf %.0f MiB (ratio %.2f)\n", ours.peakMiB, reference.peakMiB,
                 ours.peakMiB / reference.peakMiB);
     std::printf("JPEG streams are the photo files byte for byte: ours %s, img2pdf %s\n",

@@ -4,12 +4,12 @@
 // the medians and the peak memory of each.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <sys/resource.h>
 
 #include "documents/PickedFileCopy.h"
 #include "platform/foundation/URL.h"

@@ -30,7 +30,8 @@ void writeSamplePdf(const QString& path) {
         if (page > 0) writer.newPage();
         painter.drawRect(36, 36, 520, 760);
         for (int line = 0; line < 30; ++line)
-            painter.drawText(54, 72 + line * 22, QStringLiteral("Page %1, line %2: the quick brown fox").arg(page + 1).arg(line));
+            painter.drawText(54, 72 + line * 22,
+                             QStringLiteral("Page %1, line %2: the quick brown fox").arg(page + 1).arg(line));
     }
 }
 
@@ -80,8 +81,8 @@ void BM_PrintToFile(benchmark::State& state) {
 BENCHMARK(BM_PrintToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QpdfPages(benchmark::State& state) {
-    const QStringList arguments{"--empty", "--pages", source().document(), QStringLiteral("1-%1").arg(kPages), "--",
-                                source().output()};
+    const QStringList arguments{"--empty", "--pages",        source().document(), QStringLiteral("1-%1").arg(kPages),
+                                "--",      source().output()};
     for (auto _ : state) {
         if (QProcess::execute(QStringLiteral("qpdf"), arguments) != 0) state.SkipWithError("qpdf failed");
     }

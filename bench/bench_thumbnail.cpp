@@ -47,8 +47,7 @@ void thumbnailOfFirstPage(benchmark::State& state, QSizeF size) {
     const QString path = documentPath();
     for (auto _ : state) {
         auto document = PDFDocument::fromPath(path);
-        const QImage thumbnail =
-            document->pageAtIndex(0)->thumbnailOfSize(size, PDFDisplayBox::trimBox);
+        const QImage thumbnail = document->pageAtIndex(0)->thumbnailOfSize(size, PDFDisplayBox::trimBox);
         QByteArray jpeg;
         QBuffer buffer(&jpeg);
         buffer.open(QIODevice::WriteOnly);

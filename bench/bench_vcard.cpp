@@ -34,16 +34,18 @@ QByteArray wrapped(const QByteArray& text, qsizetype width, const QByteArray& pr
 }
 
 const QByteArray& card21() {
-    static const QByteArray card = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;Jane\r\nTEL;CELL:+1 555 0100\r\n"
-                                   "PHOTO;ENCODING=BASE64;TYPE=JPEG:" +
-                                   wrapped(photoBase64(), 76, "") + "\r\n\r\nEND:VCARD\r\n";
+    static const QByteArray card =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;Jane\r\nTEL;CELL:+1 555 0100\r\n"
+        "PHOTO;ENCODING=BASE64;TYPE=JPEG:" +
+        wrapped(photoBase64(), 76, "") + "\r\n\r\nEND:VCARD\r\n";
     return card;
 }
 
 const QByteArray& cardFolded() {
-    static const QByteArray card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane\r\nTEL;TYPE=CELL:+1 555 0100\r\n"
-                                   "PHOTO;ENCODING=b;TYPE=JPEG:" +
-                                   wrapped(photoBase64(), 74, " ") + "\r\nEND:VCARD\r\n";
+    static const QByteArray card =
+        "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane\r\nTEL;TYPE=CELL:+1 555 0100\r\n"
+        "PHOTO;ENCODING=b;TYPE=JPEG:" +
+        wrapped(photoBase64(), 74, " ") + "\r\nEND:VCARD\r\n";
     return card;
 }
 
@@ -85,7 +87,8 @@ public:
         const double floor = seconds_.value(QStringLiteral("BM_Base64DecodeOnly/real_time"));
         for (const char* name : {"BM_VCard21Photo/real_time", "BM_VCardFoldedPhoto/real_time"}) {
             const double time = seconds_.value(QString::fromLatin1(name));
-            if (floor > 0 && time > 0) std::printf("%s: %.1f ms, %.1fx the bare base64 decoding\n", name, time, time / floor);
+            if (floor > 0 && time > 0)
+                std::printf("%s: %.1f ms, %.1fx the bare base64 decoding\n", name, time, time / floor);
         }
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);

@@ -102,7 +102,8 @@ void ContactsToPDFCreator::drawTableContent(QPainter& drawContext, const QRectF&
         const QStringList columns{contact.name.value_or(QString()), contact.phoneNumber.join(u'\n'),
                                   contact.email.join(u'\n')};
         for (int i = 0; i < kColumns; ++i) {
-            drawTextInRect(drawContext, columns[i], QRectF(u + i * width, top + u, width, 3 * u), font, Qt::AlignHCenter);
+            drawTextInRect(drawContext, columns[i], QRectF(u + i * width, top + u, width, 3 * u), font,
+                           Qt::AlignHCenter);
         }
         for (int k = 0; k <= kColumns; ++k) {
             const qreal x = u + k * width;

@@ -11,14 +11,17 @@
 
 UIViewController* addContactsToPDFSegue(UIViewController* source) {
     const QPointer<UIViewController> weakSource(source);
-    auto* item = new UIBarButtonItem(NSLocalizedString(QStringLiteral("Contacts")), [weakSource] {
-        UINavigationController* navigation = weakSource ? weakSource->navigationController() : nullptr;
-        if (!navigation) return;
-        auto* contacts = UIStoryboard::storyboardWithName(QStringLiteral("Main"))
-                             ->instantiate<ContactsToPDFVC>(QStringLiteral("ContactsToPDFVC"));
-        contacts->setHidesBottomBarWhenPushed(true);
-        navigation->pushViewController(contacts, true);
-    }, source);
+    auto* item = new UIBarButtonItem(
+        NSLocalizedString(QStringLiteral("Contacts")),
+        [weakSource] {
+            UINavigationController* navigation = weakSource ? weakSource->navigationController() : nullptr;
+            if (!navigation) return;
+            auto* contacts = UIStoryboard::storyboardWithName(QStringLiteral("Main"))
+                                 ->instantiate<ContactsToPDFVC>(QStringLiteral("ContactsToPDFVC"));
+            contacts->setHidesBottomBarWhenPushed(true);
+            navigation->pushViewController(contacts, true);
+        },
+        source);
     item->setTintColor(UIColor::whiteColor());
     item->setAccessibilityIdentifier(QStringLiteral("contactsToPDFButton"));
     source->navigationItem().setRightBarButtonItem(item);

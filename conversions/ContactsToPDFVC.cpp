@@ -45,7 +45,8 @@ bool passes(const PhoneContact& contact, ContactsFilter filter) {
 }
 }  // namespace
 
-ContactsToPDFVC::ContactsToPDFVC(QObject* parent) : UIViewController(parent), ui_(std::make_unique<Ui::ContactsToPDFVC>()) {}
+ContactsToPDFVC::ContactsToPDFVC(QObject* parent)
+    : UIViewController(parent), ui_(std::make_unique<Ui::ContactsToPDFVC>()) {}
 
 ContactsToPDFVC::~ContactsToPDFVC() = default;
 
@@ -154,8 +155,8 @@ void ContactsToPDFVC::convertToPDFBtnPressed() {
 
 void ContactsToPDFVC::convertContactsToPDF() {
     const QString name = fileName(QStringLiteral("Contacts"), QStringLiteral(".pdf"));
-    const ContactsToPDFCreator creator(kTableUnit, {QStringLiteral("Full name"), QStringLiteral("Contacts"), QStringLiteral("Emails")},
-                                       phoneContacts);
+    const ContactsToPDFCreator creator(
+        kTableUnit, {QStringLiteral("Full name"), QStringLiteral("Contacts"), QStringLiteral("Emails")}, phoneContacts);
     // A list without contacts gives a document without pages; that is not written.
     const std::shared_ptr<PDFDocument> document = PDFDocument::fromData(creator.createPDF());
     if (!document || document->pageCount() == 0 || !localFileManager) {

@@ -1,8 +1,8 @@
 #include "conversions/ConvertionCollectionReusableView.h"
 
 #include "platform/ui/UIImageView.h"
-#include "platform/ui/UIView.h"
 #include "platform/ui/UILabel.h"
+#include "platform/ui/UIView.h"
 #include "ui_ConvertionCollectionReusableView.h"
 
 ConvertionCollectionReusableView::ConvertionCollectionReusableView(const QString& reuseIdentifier)

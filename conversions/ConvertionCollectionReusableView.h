@@ -15,7 +15,8 @@ class ConvertionCollectionReusableView : public UICollectionReusableView {
     Q_OBJECT
 
 public:
-    explicit ConvertionCollectionReusableView(const QString& reuseIdentifier = QStringLiteral("ConvertionCollectionReusableView"));
+    explicit ConvertionCollectionReusableView(
+        const QString& reuseIdentifier = QStringLiteral("ConvertionCollectionReusableView"));
     ~ConvertionCollectionReusableView() override;
 
     UIImageView* newIconImage = nullptr;

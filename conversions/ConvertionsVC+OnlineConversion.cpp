@@ -100,12 +100,12 @@ void ConvertionsVC::downloadConvertedFile(const QUrl& url) {
     const LocalFileManager store = *localFileManager;
     const QString name = pdfFileName();
     const QPointer<ConvertionsVC> screen(this);
-    HTTPClient::shared().download(url, downloadTimeoutSeconds,
-                                  [screen, store, name](const QString& location,
-                                                        const std::optional<HTTPURLResponse>& response,
-                                                        const std::optional<NetworkError>& error) {
-                                      finishDownload(screen, location, response, error, store, name);
-                                  });
+    HTTPClient::shared().download(
+        url, downloadTimeoutSeconds,
+        [screen, store, name](const QString& location, const std::optional<HTTPURLResponse>& response,
+                              const std::optional<NetworkError>& error) {
+            finishDownload(screen, location, response, error, store, name);
+        });
 }
 
 void ConvertionsVC::finishDownload(const QPointer<ConvertionsVC>& screen, const QString& location,
@@ -123,8 +123,9 @@ void ConvertionsVC::finishDownload(const QPointer<ConvertionsVC>& screen, const 
         return;
     }
     if (!response || !response->isSuccessful()) {
-        printDownloadError(response ? QStringLiteral("The server answered with status code %1.").arg(response->statusCode)
-                                    : QStringLiteral("The answer is not an HTTP response."));
+        printDownloadError(response
+                               ? QStringLiteral("The server answered with status code %1.").arg(response->statusCode)
+                               : QStringLiteral("The answer is not an HTTP response."));
         fail();
         return;
     }
@@ -160,6 +161,6 @@ void ConvertionsVC::showConversionSuccess() {
 void ConvertionsVC::showConversionFailure(const QString& reason) {
     ProgressOverlay::hideHUDForView(view(), true);
     const QString retry = QStringLiteral("Please try again");
-    showAlert(this, QStringLiteral("Something went wrong"), reason.isEmpty() ? retry : reason + QLatin1Char(' ') + retry,
-              QStringLiteral("Ok"));
+    showAlert(this, QStringLiteral("Something went wrong"),
+              reason.isEmpty() ? retry : reason + QLatin1Char(' ') + retry, QStringLiteral("Ok"));
 }

@@ -87,7 +87,8 @@ void ConvertionsVC::openAppSettings() {
 void ConvertionsVC::photosToPDF(const QList<PHAsset>& assets) {
     QPointer<ConvertionsVC> self(this);
     if (!localFileManager) {
-        Toast::show(view(), imagePagesFailureText({ImagePagesPDFWriter::Outcome::writeFailed, {}}), Toast::defaultDuration);
+        Toast::show(view(), imagePagesFailureText({ImagePagesPDFWriter::Outcome::writeFailed, {}}),
+                    Toast::defaultDuration);
         return;
     }
     ProgressOverlay::showHUDAddedTo(view(), true);

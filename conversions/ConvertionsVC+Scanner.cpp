@@ -49,8 +49,10 @@ void ConvertionsVC::scanToPDF(VNDocumentCameraViewController* controller, const 
         if (!result.errorDescription.isEmpty()) Console::print(result.errorDescription);
         camera->dismissViewControllerAnimated(true, [self, result] {
             if (!self) return;
-            if (result.outcome == ImagePagesPDFWriter::Outcome::written) self->showScanSuccess();
-            else Toast::show(self->view(), imagePagesFailureText(result), Toast::defaultDuration);
+            if (result.outcome == ImagePagesPDFWriter::Outcome::written)
+                self->showScanSuccess();
+            else
+                Toast::show(self->view(), imagePagesFailureText(result), Toast::defaultDuration);
         });
     };
     if (!localFileManager) {

@@ -55,10 +55,9 @@ void ConvertionsVC::askUnlockPassword(const QUrl& url) {
                      [self, weakAlert, url]() {
                          if (self && weakAlert) self->unlockWithEnteredPassword(weakAlert, url);
                      });
-    alert->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::defaultStyle,
-                     [self, url]() {
-                         if (self) removeFileIfExists(url);
-                     });
+    alert->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::defaultStyle, [self, url]() {
+        if (self) removeFileIfExists(url);
+    });
     const QPointer<UIAlertController> queued(alert);
     DispatchQueue::main().async([self, queued] {
         if (!queued) return;
@@ -86,10 +85,12 @@ void ConvertionsVC::unlockWithEnteredPassword(UIAlertController* alert, const QU
             if (!self) return;
             ProgressOverlay::hideHUDForView(self->view(), true);
             if (!unlocked) {
-                Toast::show(self->view(), NSLocalizedString(QStringLiteral("Password is wrong")), Toast::defaultDuration);
+                Toast::show(self->view(), NSLocalizedString(QStringLiteral("Password is wrong")),
+                            Toast::defaultDuration);
                 return;
             }
-            Toast::show(self->view(), NSLocalizedString(QStringLiteral("Unlock PDF successfully")), Toast::defaultDuration);
+            Toast::show(self->view(), NSLocalizedString(QStringLiteral("Unlock PDF successfully")),
+                        Toast::defaultDuration);
             if (UITabBarController* tabs = self->tabBarController()) tabs->setSelectedIndex(kDocumentsTabIndex);
         });
     });
@@ -113,7 +114,8 @@ bool ConvertionsVC::unlockAndSave(const QUrl& url, const QString& password, cons
     const QUrl destination = store.freeDestination(store.rootFolderURL(), visibleFileName(lastPathComponent(url)));
     const bool written = document->writeToURL(destination, PDFWriteOptions{});
     if (!written) {
-        Console::print(QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.").arg(lastPathComponent(destination)));
+        Console::print(
+            QStringLiteral("The file \u201c%1\u201d couldn\u2019t be saved.").arg(lastPathComponent(destination)));
     }
     removeFileIfExists(url);
     return written;

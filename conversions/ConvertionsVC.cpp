@@ -5,8 +5,8 @@
 #include "app/BarButtons.h"
 #include "conversions/ConvertionCollectionReusableView.h"
 #include "conversions/ConvertionsCell.h"
-#include "conversions/OfficeDocumentTypes.h"
 #include "conversions/EditTextVC.h"
+#include "conversions/OfficeDocumentTypes.h"
 #include "documents/DocumentPickerDelegateHandler.h"
 #include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/LockPDFVC.h"
@@ -110,8 +110,9 @@ void ConvertionsVC::makeSections() {
     sectionsData.clear();
     sectionsData.append(SectionModal{
         QStringLiteral("Popular"),
-        {tool(QStringLiteral("Merge PDF"), false,
-              bound([](ConvertionsVC* vc) { vc->presentFromStoryboard<SelectedFilesVC>(QStringLiteral("SelectedFilesVC")); })),
+        {tool(QStringLiteral("Merge PDF"), false, bound([](ConvertionsVC* vc) {
+                  vc->presentFromStoryboard<SelectedFilesVC>(QStringLiteral("SelectedFilesVC"));
+              })),
          tool(QStringLiteral("Photos To PDF"), false, bound([](ConvertionsVC* vc) {
                   const QPointer<ConvertionsVC> grid(vc);
                   vc->presentPhotoPicker(50, [grid](const QList<PHAsset>& assets) {
@@ -119,35 +120,39 @@ void ConvertionsVC::makeSections() {
                   });
               })),
          tool(QStringLiteral("Scanner"), false, bound([](ConvertionsVC* vc) { vc->startDocumentScan(); }))}});
-    sectionsData.append(SectionModal{QStringLiteral("Convert To PDF"),
-                                     {tool(QStringLiteral("Word To PDF"), false,
-                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(wordDocumentTypes); })),
-                                      tool(QStringLiteral("Excel To PDF"), false,
-                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(excelDocumentTypes); })),
-                                      tool(QStringLiteral("PPT To PDF"), false,
-                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(powerPointDocumentTypes); })),
-                                      tool(QStringLiteral("Txt To PDF"), false,
-                                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(textDocumentTypes); })),
-                                      tool(QStringLiteral("Text To PDF"), false,
-                                           bound([](ConvertionsVC* vc) { vc->queuePushTool(EditTextVC::instantiate()); }))}});
-    sectionsData.append(SectionModal{
-        QStringLiteral("Lock Unlock PDF"),
-        {tool(QStringLiteral("Lock PDF"), true, bound([](ConvertionsVC* vc) { vc->queuePushTool(LockPDFVC::instantiate()); })),
-         tool(QStringLiteral("Unlock PDF"), true,
-              bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::unlockPickedPDF); }))}});
     sectionsData.append(
-        SectionModal{QStringLiteral("Convert From PDF"), {tool(QStringLiteral("PDF To Photos"), false, bound([](ConvertionsVC* vc) {
-                          vc->pushTool(pageToolScreen<PDFToPhotosVC>(QStringLiteral("PDFToPhotosVC")));
-                      }))}});
-    sectionsData.append(SectionModal{QStringLiteral("PDF Tools"),
-                                     {tool(QStringLiteral("Split PDF"), false,
-                                           bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::openSplitScreen); })),
-                                      tool(QStringLiteral("Organize PDF"), true, bound([](ConvertionsVC* vc) {
-                                          vc->queuePushTool(pageToolScreen<OrganizedPDFVC>(QStringLiteral("OrganizedPDFVC")));
-                                      })),
-                                      tool(QStringLiteral("Delete Pages"), false, bound([](ConvertionsVC* vc) {
-                                          vc->pushTool(pageToolScreen<DeletePDFPagesVC>(QStringLiteral("DeletePDFPagesVC")));
-                                      }))}});
+        SectionModal{QStringLiteral("Convert To PDF"),
+                     {tool(QStringLiteral("Word To PDF"), false,
+                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(wordDocumentTypes); })),
+                      tool(QStringLiteral("Excel To PDF"), false,
+                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(excelDocumentTypes); })),
+                      tool(QStringLiteral("PPT To PDF"), false,
+                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(powerPointDocumentTypes); })),
+                      tool(QStringLiteral("Txt To PDF"), false,
+                           bound([](ConvertionsVC* vc) { vc->presentOfficeDocumentPicker(textDocumentTypes); })),
+                      tool(QStringLiteral("Text To PDF"), false,
+                           bound([](ConvertionsVC* vc) { vc->queuePushTool(EditTextVC::instantiate()); }))}});
+    sectionsData.append(
+        SectionModal{QStringLiteral("Lock Unlock PDF"),
+                     {tool(QStringLiteral("Lock PDF"), true,
+                           bound([](ConvertionsVC* vc) { vc->queuePushTool(LockPDFVC::instantiate()); })),
+                      tool(QStringLiteral("Unlock PDF"), true,
+                           bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::unlockPickedPDF); }))}});
+    sectionsData.append(SectionModal{QStringLiteral("Convert From PDF"),
+                                     {tool(QStringLiteral("PDF To Photos"), false, bound([](ConvertionsVC* vc) {
+                                               vc->pushTool(
+                                                   pageToolScreen<PDFToPhotosVC>(QStringLiteral("PDFToPhotosVC")));
+                                           }))}});
+    sectionsData.append(
+        SectionModal{QStringLiteral("PDF Tools"),
+                     {tool(QStringLiteral("Split PDF"), false,
+                           bound([](ConvertionsVC* vc) { vc->pickPDFThen(&ConvertionsVC::openSplitScreen); })),
+                      tool(QStringLiteral("Organize PDF"), true, bound([](ConvertionsVC* vc) {
+                               vc->queuePushTool(pageToolScreen<OrganizedPDFVC>(QStringLiteral("OrganizedPDFVC")));
+                           })),
+                      tool(QStringLiteral("Delete Pages"), false, bound([](ConvertionsVC* vc) {
+                               vc->pushTool(pageToolScreen<DeletePDFPagesVC>(QStringLiteral("DeletePDFPagesVC")));
+                           }))}});
 
     DispatchQueue::main().async([self] {
         if (self) self->collectionViewConvertions->reloadData();
@@ -192,7 +197,8 @@ void ConvertionsVC::pickPDFThen(void (ConvertionsVC::*then)(const QUrl& copy)) {
 }
 
 void ConvertionsVC::openSplitScreen(const QUrl& fileURL) {
-    auto* split = UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<SplitPDFVC>(QStringLiteral("SplitPDFVC"));
+    auto* split =
+        UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<SplitPDFVC>(QStringLiteral("SplitPDFVC"));
     split->fileurl = fileURL;
     pushTool(split);
 }
@@ -254,6 +260,7 @@ QMarginsF ConvertionsVC::insetForSectionAtIndex(UICollectionView*, UICollectionV
 }
 
 void ConvertionsVC::didSelectItemAtIndexPath(UICollectionView*, const IndexPath& indexPath) {
-    const std::function<void()> action = sectionsData.at(indexPath.section).convertionTools.at(indexPath.row).selectionCallBack;
+    const std::function<void()> action =
+        sectionsData.at(indexPath.section).convertionTools.at(indexPath.row).selectionCallBack;
     if (action) action();
 }

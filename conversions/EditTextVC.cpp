@@ -33,7 +33,8 @@ EditTextVC::EditTextVC(QObject* parent) : UIViewController(parent), ui_(std::mak
 EditTextVC::~EditTextVC() = default;
 
 EditTextVC* EditTextVC::instantiate() {
-    return UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<EditTextVC>(QStringLiteral("EditTextVC"));
+    return UIStoryboard::storyboardWithName(QStringLiteral("Main"))
+        ->instantiate<EditTextVC>(QStringLiteral("EditTextVC"));
 }
 
 void EditTextVC::loadView() {
@@ -80,8 +81,8 @@ void EditTextVC::convertTextToPDF(const QString& text) {
         Toast::show(view(), NSLocalizedString(kFailed));
         return;
     }
-    const QUrl destination = localFileManager->freeDestination(localFileManager->rootFolderURL(),
-                                                               fileName(QStringLiteral("Text PDF"), QStringLiteral(".pdf")));
+    const QUrl destination = localFileManager->freeDestination(
+        localFileManager->rootFolderURL(), fileName(QStringLiteral("Text PDF"), QStringLiteral(".pdf")));
     try {
         writeDataToURL(renderTextPDF(text), destination);
     } catch (const FileError& error) {
@@ -97,8 +98,9 @@ QByteArray EditTextVC::renderTextPDF(const QString& text) {
     UIGraphicsPDFRendererFormat format;
     format.documentInfo = {{PDFDocumentAttribute::creator, appDisplayName()},
                            {PDFDocumentAttribute::author, appDisplayName()}};
-    return UIGraphicsPDFRenderer(kPageBounds, format).PDFDataWithActions([&text](UIGraphicsPDFRendererContext& context) {
-        context.beginPage();
-        drawTextAtPoint(*context.cgContext(), text, kTextOrigin, systemFontOfSize(kFontSize));
-    });
+    return UIGraphicsPDFRenderer(kPageBounds, format)
+        .PDFDataWithActions([&text](UIGraphicsPDFRendererContext& context) {
+            context.beginPage();
+            drawTextAtPoint(*context.cgContext(), text, kTextOrigin, systemFontOfSize(kFontSize));
+        });
 }

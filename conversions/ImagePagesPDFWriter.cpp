@@ -19,7 +19,8 @@ bool ImagePagesPDFWriter::appendImageFile(const QString& path) {
 
 void ImagePagesPDFWriter::appendImage(const QImage& image) {
     ++images_;
-    if (const std::shared_ptr<PDFPage> page = PDFPage::fromImage(image)) document_->insertPage(*page, document_->pageCount());
+    if (const std::shared_ptr<PDFPage> page = PDFPage::fromImage(image))
+        document_->insertPage(*page, document_->pageCount());
 }
 
 int ImagePagesPDFWriter::pageCount() const {

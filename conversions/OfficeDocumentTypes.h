@@ -9,6 +9,6 @@ inline const QStringList excelDocumentTypes{QStringLiteral("org.openxmlformats.s
                                             QStringLiteral("com.microsoft.excel.xls")};
 inline const QStringList powerPointDocumentTypes{QStringLiteral("com.microsoft.powerpoint.ppt"),
                                                  QStringLiteral("org.openxmlformats.presentationml.presentation")};
-inline const QStringList textDocumentTypes{QStringLiteral("public.plain-text"), QStringLiteral("public.utf8-plain-text"),
-                                           QStringLiteral("public.utf16-external-plain-text"),
-                                           QStringLiteral("public.utf16-plain-text")};
+inline const QStringList textDocumentTypes{
+    QStringLiteral("public.plain-text"), QStringLiteral("public.utf8-plain-text"),
+    QStringLiteral("public.utf16-external-plain-text"), QStringLiteral("public.utf16-plain-text")};

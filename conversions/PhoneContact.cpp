@@ -13,9 +13,9 @@ PhoneContact::PhoneContact(const CNContact& contact)
 QList<CNContact> PhoneContacts::fetchContacts() {
     const QString failure = QStringLiteral("Error fetching containers");
     CNContactStore store;
-    const CNContactKeys keys = CNContactFormatter::descriptorForRequiredKeysForStyle(CNContactFormatterStyle::fullName) |
-                               CNContactKey::phoneNumbers | CNContactKey::emailAddresses |
-                               CNContactKey::thumbnailImageData;
+    const CNContactKeys keys =
+        CNContactFormatter::descriptorForRequiredKeysForStyle(CNContactFormatterStyle::fullName) |
+        CNContactKey::phoneNumbers | CNContactKey::emailAddresses | CNContactKey::thumbnailImageData;
     const auto containers = store.containers();
     if (!containers) Console::print(failure);
 

@@ -9,8 +9,7 @@ namespace {
 
 QStringList contentTypes(DocumentPickerDelegateHandler::DocumentType type) {
     switch (type) {
-    case DocumentPickerDelegateHandler::DocumentType::PDF:
-        return {UTType::pdf};
+    case DocumentPickerDelegateHandler::DocumentType::PDF: return {UTType::pdf};
     }
     return {};
 }

@@ -221,16 +221,18 @@ void DocumentPreviewViewController::showDeleteOptions() {
     QPointer<DocumentPreviewViewController> self = this;
     const auto document = pdfView ? pdfView->document() : nullptr;
     if (document && document->pageCount() == 1) {
-        sheet->addAction(NSLocalizedString(QStringLiteral("Delete document")), UIAlertActionStyle::defaultStyle, [self] {
-            if (self) self->deleteCurrentPage();
-        });
+        sheet->addAction(NSLocalizedString(QStringLiteral("Delete document")), UIAlertActionStyle::defaultStyle,
+                         [self] {
+                             if (self) self->deleteCurrentPage();
+                         });
     } else {
         sheet->addAction(NSLocalizedString(QStringLiteral("Current page")), UIAlertActionStyle::defaultStyle, [self] {
             if (self) self->deleteCurrentPage();
         });
-        sheet->addAction(NSLocalizedString(QStringLiteral("Entire document")), UIAlertActionStyle::defaultStyle, [self] {
-            if (self) self->deleteEntireDocument();
-        });
+        sheet->addAction(NSLocalizedString(QStringLiteral("Entire document")), UIAlertActionStyle::defaultStyle,
+                         [self] {
+                             if (self) self->deleteEntireDocument();
+                         });
     }
     sheet->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::cancel);
     anchorAt(sheet, deleteSender);

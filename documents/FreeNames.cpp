@@ -23,7 +23,8 @@ FreeNames::FreeNames(const QUrl& folder) : folder_(folder) {
 }
 
 QUrl FreeNames::take(const QString& fileName) {
-    const QString name = firstFreeName(fileName, [this](const QString& candidate) { return taken_.contains(candidate); });
+    const QString name =
+        firstFreeName(fileName, [this](const QString& candidate) { return taken_.contains(candidate); });
     taken_.insert(name);
     return appendingPathComponent(folder_, name);
 }

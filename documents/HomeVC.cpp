@@ -165,7 +165,8 @@ void HomeVC::setEmptyStateShown(bool shown) {
 }
 
 void HomeVC::mergePDFBtnPressed() {
-    auto* merge = UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<SelectedFilesVC>(QStringLiteral("SelectedFilesVC"));
+    auto* merge = UIStoryboard::storyboardWithName(QStringLiteral("Main"))
+                      ->instantiate<SelectedFilesVC>(QStringLiteral("SelectedFilesVC"));
     merge->setModalPresentationStyle(UIModalPresentationStyle::fullScreen);
     presentViewController(merge, true);
 }
@@ -271,8 +272,8 @@ void HomeVC::removeDocument(const std::shared_ptr<File>& file) {
 void HomeVC::renameDocument(const IndexPath& indexPath) {
     if (indexPath.row < 0 || indexPath.row >= viewModels.size()) return;
     const std::shared_ptr<File> file = viewModels.at(indexPath.row);
-    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Rename document")), QString(),
-                                                              UIAlertControllerStyle::alert);
+    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Rename document")),
+                                                              QString(), UIAlertControllerStyle::alert);
     renameAlertController = alert;
     QPointer<HomeVC> self(this);
     alert->addTextField([this, self, file](UITextField* field) {
@@ -301,6 +302,7 @@ void HomeVC::renameDocument(const IndexPath& indexPath) {
 void HomeVC::textFieldDidChange() {
     if (!renameAlertController || renameAlertController->textFields().isEmpty()) return;
     const QString text = renameAlertController->textFields().first()->text();
-    const bool enabled = !text.isEmpty() && renameFileName && text != *renameFileName && !trimmedOfBlanks(text).isEmpty();
+    const bool enabled =
+        !text.isEmpty() && renameFileName && text != *renameFileName && !trimmedOfBlanks(text).isEmpty();
     renameAlertController->actions().first()->setEnabled(enabled);
 }

@@ -53,9 +53,10 @@ public:
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
     qreal heightForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
-    UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
-    UISwipeActionsConfigurationPtr trailingSwipeActionsConfigurationForRowAtIndexPath(UITableView* tableView,
-                                                                                      const IndexPath& indexPath) override;
+    UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView* tableView,
+                                                              const IndexPath& indexPath) override;
+    UISwipeActionsConfigurationPtr trailingSwipeActionsConfigurationForRowAtIndexPath(
+        UITableView* tableView, const IndexPath& indexPath) override;
 
 Q_SIGNALS:
     // The refresh last started has read every row: page counts and thumbnails are in.

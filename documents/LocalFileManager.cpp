@@ -65,7 +65,8 @@ void sortFiles(QList<std::shared_ptr<File>>& files, SortyFileType sortType) {
 // every listing.
 bool isNameThatStaysInItsFolder(const QString& name) {
     // An empty name would leave only the extension: a hidden ".pdf".
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) && !name.startsWith(QLatin1Char('.'));
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0)) &&
+           !name.startsWith(QLatin1Char('.'));
 }
 
 QByteArray jpegData(const QImage& image) {
@@ -171,7 +172,8 @@ void LocalFileManager::removeDocument(const QUrl& documentURL) const {
 
 QUrl LocalFileManager::thumbnailURL(const QUrl& documentURL) const {
     const QUrl thumbnails = appendingPathComponent(deletingLastPathComponent(documentURL), kThumbnailFolderName, true);
-    return appendingPathComponent(thumbnails, deletingPathExtension(lastPathComponent(documentURL)) + QStringLiteral(".jpg"));
+    return appendingPathComponent(thumbnails,
+                                  deletingPathExtension(lastPathComponent(documentURL)) + QStringLiteral(".jpg"));
 }
 
 void LocalFileManager::generateThumbnail(const QUrl& documentURL) const {
@@ -183,14 +185,16 @@ void LocalFileManager::renameFile(const QUrl& documentURL, const QString& newNam
         throw FileError(FileError::Code::invalidName,
                         QStringLiteral("\u201C%1\u201D can\u2019t be used as a document name.").arg(newName));
     }
-    const QUrl target = appendingPathComponent(deletingLastPathComponent(documentURL), newName + QStringLiteral(".pdf"));
+    const QUrl target =
+        appendingPathComponent(deletingLastPathComponent(documentURL), newName + QStringLiteral(".pdf"));
     filesManager->moveItemAtURL(documentURL, target);
     deleteThumbnail(documentURL);
 }
 
 QUrl LocalFileManager::freeDestination(const QUrl& folder, const QString& fileName) const {
     return appendingPathComponent(folder, firstFreeName(fileName, [&](const QString& name) {
-                                      return existsAsAnything(*filesManager, urlPath(appendingPathComponent(folder, name)));
+                                      return existsAsAnything(*filesManager,
+                                                              urlPath(appendingPathComponent(folder, name)));
                                   }));
 }
 

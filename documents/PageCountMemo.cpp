@@ -41,7 +41,8 @@ std::optional<PDFFileSummary> lookup(const QString& path, const FileAttributes& 
 void remember(const QString& path, const FileAttributes& attributes, const PDFFileSummary& reading) {
     const std::lock_guard lock(memoMutex);
     if (entries().size() >= kMaximumEntries) entries().clear();
-    entries().insert(path, Entry{attributes.fileSize, attributes.fileModificationDate, reading.status, reading.pageCount});
+    entries().insert(path,
+                     Entry{attributes.fileSize, attributes.fileModificationDate, reading.status, reading.pageCount});
 }
 
 }  // namespace PageCountMemo

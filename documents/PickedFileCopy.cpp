@@ -33,9 +33,9 @@ bool isInFolder(const QUrl& url, const QUrl& folder) {
 // Puts a fresh copy in place of the pick's own earlier one. The old copy goes only once the new
 // one is complete beside it.
 void replaceOwnCopy(const QUrl& pickedURL, const QUrl& destination, const FileManager& fileManager) {
-    const QUrl fresh = appendingPathComponent(
-        deletingLastPathComponent(destination),
-        QStringLiteral(".picking-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QUrl fresh =
+        appendingPathComponent(deletingLastPathComponent(destination),
+                               QStringLiteral(".picking-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     copyPickedFile(pickedURL, fresh, fileManager);
     try {
         try {
@@ -65,10 +65,11 @@ PickedFilePlace placeForPickedFile(const QUrl& folder, const QUrl& pickedURL, co
             throw;
         }
         if (attributes.fileType != FileType::regular) {
-            throw FileError(FileError::Code::fileExists,
-                            QStringLiteral("The file \u201C%1\u201D couldn\u2019t be copied: \u201C%2\u201D is not a file and is "
-                                           "left as it is.")
-                                .arg(name, lastPathComponent(candidate)));
+            throw FileError(
+                FileError::Code::fileExists,
+                QStringLiteral("The file \u201C%1\u201D couldn\u2019t be copied: \u201C%2\u201D is not a file and is "
+                               "left as it is.")
+                    .arg(name, lastPathComponent(candidate)));
         }
         if (fileOrigin(urlPath(candidate)) == origin) return {candidate, true};
     }
@@ -76,8 +77,9 @@ PickedFilePlace placeForPickedFile(const QUrl& folder, const QUrl& pickedURL, co
 
 void copyPickedFile(const QUrl& pickedURL, const QUrl& destination, const FileManager& fileManager) {
     if (QFileInfo(urlPath(pickedURL)).isDir()) {
-        throw FileError(FileError::Code::readFailed, QStringLiteral("The item \u201C%1\u201D couldn\u2019t be copied: it is a folder.")
-                                                          .arg(lastPathComponent(pickedURL)));
+        throw FileError(FileError::Code::readFailed,
+                        QStringLiteral("The item \u201C%1\u201D couldn\u2019t be copied: it is a folder.")
+                            .arg(lastPathComponent(pickedURL)));
     }
     const QUrl origin = originOf(pickedURL);
     // A picker's own copy would be removed after the pick: it is taken rather than copied again.

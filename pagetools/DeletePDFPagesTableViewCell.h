@@ -24,7 +24,8 @@ class DeletePDFPagesTableViewCell : public PageCardCell<DeletePagesDelegate> {
     Q_OBJECT
 
 public:
-    explicit DeletePDFPagesTableViewCell(const QString& reuseIdentifier = QStringLiteral("DeletePDFPagesTableViewCell"));
+    explicit DeletePDFPagesTableViewCell(
+        const QString& reuseIdentifier = QStringLiteral("DeletePDFPagesTableViewCell"));
     ~DeletePDFPagesTableViewCell() override;
 
     UIButton* uncheckBtn = nullptr;

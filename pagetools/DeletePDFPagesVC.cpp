@@ -124,10 +124,13 @@ void DeletePDFPagesVC::saveBtnPressed() {
             if (!written.succeeded()) {
                 if (!self) return;
                 Console::print(written.errorDescription);
-                Toast::show(self->view(), QStringLiteral("Something went wrong, please try gain"), Toast::defaultDuration);
+                Toast::show(self->view(), QStringLiteral("Something went wrong, please try gain"),
+                            Toast::defaultDuration);
                 return;
             }
-            if (self) Toast::show(self->view(), NSLocalizedString(QStringLiteral("Successfully Delete pages.")), Toast::defaultDuration);
+            if (self)
+                Toast::show(self->view(), NSLocalizedString(QStringLiteral("Successfully Delete pages.")),
+                            Toast::defaultDuration);
             SKStoreReviewController::requestReview();
             if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
         });

@@ -45,7 +45,8 @@ LockPDFVC::LockPDFVC(QObject* parent) : UIViewController(parent), ui_(std::make_
 LockPDFVC::~LockPDFVC() = default;
 
 LockPDFVC* LockPDFVC::instantiate() {
-    return UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<LockPDFVC>(QStringLiteral("LockPDFVC"));
+    return UIStoryboard::storyboardWithName(QStringLiteral("Main"))
+        ->instantiate<LockPDFVC>(QStringLiteral("LockPDFVC"));
 }
 
 void LockPDFVC::loadView() {
@@ -56,8 +57,8 @@ void LockPDFVC::loadView() {
     ConvertBtn = ui_->ConvertBtn;
     importFileFloatingBtn = ui_->importFileFloatingBtn;
     tableView->registerCellClass<PDFToZipTVCell>(kCellIdentifier);
-    tableView->setBackgroundView(
-        EmptyHint::make(NSLocalizedString(QStringLiteral("No files yet. Tap \u201cChoose PDF\u201d to add the PDFs to lock."))));
+    tableView->setBackgroundView(EmptyHint::make(
+        NSLocalizedString(QStringLiteral("No files yet. Tap \u201cChoose PDF\u201d to add the PDFs to lock."))));
 
     addMoreBtn->setTitle(NSLocalizedString(QStringLiteral("Add more")));
     addMoreBtn->setTitleColor(PageCardStyle::removeColor());
@@ -206,13 +207,14 @@ void LockPDFVC::convertBtnPressed() {
 }
 
 void LockPDFVC::askPasswordAndLock(const QUrl& folder) {
-    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Enter password")), QString(),
-                                                              UIAlertControllerStyle::alert);
+    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Enter password")),
+                                                              QString(), UIAlertControllerStyle::alert);
     QPointer<LockPDFVC> self(this);
     QPointer<UIAlertController> alertGuard(alert);
-    auto lock = UIAlertAction::actionWithTitle(QStringLiteral("Lock"), UIAlertActionStyle::defaultStyle, [self, alertGuard, folder] {
-        if (self && alertGuard) self->lockAllFiles(alertGuard, folder);
-    });
+    auto lock = UIAlertAction::actionWithTitle(QStringLiteral("Lock"), UIAlertActionStyle::defaultStyle,
+                                               [self, alertGuard, folder] {
+                                                   if (self && alertGuard) self->lockAllFiles(alertGuard, folder);
+                                               });
     // An empty password would leave the file unprotected, so Lock waits for one.
     lock->setEnabled(false);
     alert->addTextField([lock](UITextField* field) {
@@ -265,7 +267,8 @@ bool LockPDFVC::lockDocument(const QUrl& url, const QString& password, const QUr
     const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(url);
     if (!document) return false;
     try {
-        document->saveToURL(LocalFileManager().freeDestination(folder, name), PDFWriteOptions{password, password}, durability);
+        document->saveToURL(LocalFileManager().freeDestination(folder, name), PDFWriteOptions{password, password},
+                            durability);
         return true;
     } catch (const FileError& error) {
         Console::print(error.localizedDescription());

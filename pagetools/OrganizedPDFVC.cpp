@@ -52,7 +52,8 @@ void OrganizedPDFVC::saveBtnPressed() {
     const QList<PageImage> pages = pdfPages;
     const LocalFileManager fileManager = *localFileManager;
     DispatchQueue::global().async([self, pages, fileManager] {
-        const PagesDocumentWrite written = writePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
+        const PagesDocumentWrite written =
+            writePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
         if (!written.succeeded()) Console::print(written.errorDescription);
         DispatchQueue::main().async([self, succeeded = written.succeeded()] {
             if (!self) return;
@@ -61,7 +62,8 @@ void OrganizedPDFVC::saveBtnPressed() {
             if (succeeded) {
                 self->closeAfterSave();
             } else {
-                Toast::show(self->view(), QStringLiteral("Something went wrong, please try again."), Toast::defaultDuration);
+                Toast::show(self->view(), QStringLiteral("Something went wrong, please try again."),
+                            Toast::defaultDuration);
             }
         });
     });
@@ -73,7 +75,8 @@ void OrganizedPDFVC::closeAfterSave() {
     const std::function<void()> finished = onSuccess;
     navigation->popViewControllerAnimated(true, [navigation, finished] {
         if (!navigation) return;
-        Toast::show(navigation->view(), NSLocalizedString(QStringLiteral("PDF saved successfully")), Toast::defaultDuration);
+        Toast::show(navigation->view(), NSLocalizedString(QStringLiteral("PDF saved successfully")),
+                    Toast::defaultDuration);
         if (finished) finished();
     });
 }

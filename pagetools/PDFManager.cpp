@@ -33,13 +33,20 @@ PDFManager::Outcome PDFManager::deletePage(int index, const std::shared_ptr<PDFD
     pdfView->layoutDocumentView();
     LocalFileManager().generateThumbnail(*fileURL);
 
-    if (pdfView->canGoToNextPage()) pdfView->goToNextPage();
-    else if (pdfView->canGoToPreviousPage()) pdfView->goToPreviousPage();
-    else if (pdfView->canGoToLastPage()) pdfView->goToLastPage();
-    else if (pdfView->canGoForward()) pdfView->goForward();
-    else if (pdfView->canGoBack()) pdfView->goBack();
-    else if (pdfView->canGoToFirstPage()) pdfView->goToFirstPage();
-    else pdfView->layoutDocumentView();
+    if (pdfView->canGoToNextPage())
+        pdfView->goToNextPage();
+    else if (pdfView->canGoToPreviousPage())
+        pdfView->goToPreviousPage();
+    else if (pdfView->canGoToLastPage())
+        pdfView->goToLastPage();
+    else if (pdfView->canGoForward())
+        pdfView->goForward();
+    else if (pdfView->canGoBack())
+        pdfView->goBack();
+    else if (pdfView->canGoToFirstPage())
+        pdfView->goToFirstPage();
+    else
+        pdfView->layoutDocumentView();
     return Outcome::edited;
 }
 

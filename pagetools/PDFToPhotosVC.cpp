@@ -59,8 +59,8 @@ void PDFToPhotosVC::savePagesToPhotos() {
     });
 
     auto* alert = UIAlertController::alertControllerWithTitle(
-        NSLocalizedString(QStringLiteral("Saved!")), NSLocalizedString(QStringLiteral("Your images has been saved to your photos.")),
-        UIAlertControllerStyle::alert);
+        NSLocalizedString(QStringLiteral("Saved!")),
+        NSLocalizedString(QStringLiteral("Your images has been saved to your photos.")), UIAlertControllerStyle::alert);
     alert->addAction(NSLocalizedString(QStringLiteral("OK")), UIAlertActionStyle::defaultStyle, [self] {
         DispatchQueue::main().async([self] {
             if (self) self->closeScreen();
@@ -76,8 +76,8 @@ void PDFToPhotosVC::savePagesToPhotos() {
 }
 
 void PDFToPhotosVC::imageDidFinishSavingWithError(const QString& errorDescription) {
-    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Save error")), errorDescription,
-                                                              UIAlertControllerStyle::alert);
+    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Save error")),
+                                                              errorDescription, UIAlertControllerStyle::alert);
     alert->addAction(NSLocalizedString(QStringLiteral("OK")), UIAlertActionStyle::defaultStyle);
     presentViewController(alert, true);
 }

@@ -110,12 +110,8 @@ void PageGridVC::handleLongGestureWithGesture(UIGestureRecognizer* gesture) {
     case UIGestureRecognizer::State::changed:
         collectionView->updateInteractiveMovementTargetPosition(gesture->locationInView(gesture->view()));
         break;
-    case UIGestureRecognizer::State::ended:
-        collectionView->endInteractiveMovement();
-        break;
-    default:
-        collectionView->cancelInteractiveMovement();
-        break;
+    case UIGestureRecognizer::State::ended: collectionView->endInteractiveMovement(); break;
+    default: collectionView->cancelInteractiveMovement(); break;
     }
 }
 

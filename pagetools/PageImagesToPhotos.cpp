@@ -33,7 +33,8 @@ QString writePageImagesToPhotos(const QList<PageImage>& pages) {
     saver.setMaxThreadCount(1);
     QFuture<bool> saving;
     const auto awaitSaving = [&] {
-        if (saving.isValid() && !saving.result()) note(QStringLiteral("The picture could not be added to the photo library."));
+        if (saving.isValid() && !saving.result())
+            note(QStringLiteral("The picture could not be added to the photo library."));
         saving = {};
     };
     for (const PageImage& page : pages) {

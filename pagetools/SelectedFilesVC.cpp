@@ -29,7 +29,8 @@ const QString kTooFewFiles = QStringLiteral("Please Select more then 1 PDFs to m
 
 }  // namespace
 
-SelectedFilesVC::SelectedFilesVC(QObject* parent) : UIViewController(parent), ui_(std::make_unique<Ui::SelectedFilesVC>()) {}
+SelectedFilesVC::SelectedFilesVC(QObject* parent)
+    : UIViewController(parent), ui_(std::make_unique<Ui::SelectedFilesVC>()) {}
 
 SelectedFilesVC::~SelectedFilesVC() = default;
 
@@ -130,7 +131,8 @@ void SelectedFilesVC::mergeSelectedFiles() {
     if (merged->pageCount() == 0) {
         ProgressOverlay::hideHUDForView(view(), true);
         Console::print(QStringLiteral("None of the %1 files to merge could be read.").arg(files.size()));
-        Toast::show(view(), NSLocalizedString(QStringLiteral("The selected PDFs could not be read.")), Toast::defaultDuration);
+        Toast::show(view(), NSLocalizedString(QStringLiteral("The selected PDFs could not be read.")),
+                    Toast::defaultDuration);
         return;
     }
     const QUrl output = localFileManager->freeDestination(localFileManager->rootFolderURL(), pdfFileName());
@@ -143,7 +145,8 @@ void SelectedFilesVC::mergeSelectedFiles() {
     ProgressOverlay::hideHUDForView(view(), true);
     if (!failure.isEmpty()) {
         Console::print(failure);
-        Toast::show(view(), NSLocalizedString(QStringLiteral("The merged PDF could not be saved.")), Toast::defaultDuration);
+        Toast::show(view(), NSLocalizedString(QStringLiteral("The merged PDF could not be saved.")),
+                    Toast::defaultDuration);
         return;
     }
     SKStoreReviewController::requestReview();

@@ -47,10 +47,12 @@ public:
     int numberOfRowsInSection(UITableView* tableView, int section) override;
     UITableViewCell* cellForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
     bool canMoveRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
-    void commitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle style, const IndexPath& indexPath) override;
+    void commitEditingStyle(UITableView* tableView, UITableViewCellEditingStyle style,
+                            const IndexPath& indexPath) override;
     void moveRowAtIndexPath(UITableView* tableView, const IndexPath& source, const IndexPath& destination) override;
     qreal heightForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
-    UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
+    UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView* tableView,
+                                                              const IndexPath& indexPath) override;
     bool shouldIndentWhileEditingRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) override;
 
     void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController* picker, const QList<QUrl>& urls) override;

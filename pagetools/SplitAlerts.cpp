@@ -5,13 +5,14 @@
 #include "platform/ui/UIAlertController.h"
 
 UIAlertController* splitSucceededAlert(std::function<void()> onOK) {
-    auto* alert = UIAlertController::alertControllerWithTitle(NSLocalizedString(QStringLiteral("Successfull")),
-                                                              NSLocalizedString(QStringLiteral("PDF split successfully.")),
-                                                              UIAlertControllerStyle::alert);
+    auto* alert = UIAlertController::alertControllerWithTitle(
+        NSLocalizedString(QStringLiteral("Successfull")), NSLocalizedString(QStringLiteral("PDF split successfully.")),
+        UIAlertControllerStyle::alert);
     alert->addAction(NSLocalizedString(QStringLiteral("OK")), UIAlertActionStyle::defaultStyle, std::move(onOK));
     return alert;
 }
 
 void showSplitFailedAlert(UIViewController* screen) {
-    showAlert(screen, QStringLiteral("Some error occured"), QStringLiteral("Could not split pdf."), QStringLiteral("Ok"));
+    showAlert(screen, QStringLiteral("Some error occured"), QStringLiteral("Could not split pdf."),
+              QStringLiteral("Ok"));
 }

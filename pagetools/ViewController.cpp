@@ -9,7 +9,8 @@
 #include "platform/ui/UIButton.h"
 #include "ui_ViewController.h"
 
-ViewController::ViewController(QObject* parent) : UIViewController(parent), ui_(std::make_unique<Ui::ViewController>()) {}
+ViewController::ViewController(QObject* parent)
+    : UIViewController(parent), ui_(std::make_unique<Ui::ViewController>()) {}
 
 ViewController::~ViewController() = default;
 

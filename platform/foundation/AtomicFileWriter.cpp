@@ -1,5 +1,8 @@
 #include "platform/foundation/AtomicFileWriter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDateTime>
 #include <QDirIterator>
 #include <QFile>
@@ -7,10 +10,6 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 
 namespace {
 
@@ -123,8 +122,9 @@ void AtomicFileWriter::commit(FileDurability durability) {
 }
 
 FileError fileSaveError(const QString& path, const QString& reason) {
-    return FileError(FileError::Code::writeFailed,
-                     QStringLiteral("The file \u201C%1\u201D couldn\u2019t be saved: %2.").arg(QFileInfo(path).fileName(), reason));
+    return FileError(
+        FileError::Code::writeFailed,
+        QStringLiteral("The file \u201C%1\u201D couldn\u2019t be saved: %2.").arg(QFileInfo(path).fileName(), reason));
 }
 
 void syncFolderToDisk(const QString& folder) {

@@ -1,9 +1,9 @@
 #include "platform/foundation/DateFormatter.h"
 
-#include <memory>
 #include <unicode/dtptngen.h>
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
+#include <memory>
 
 #include "platform/foundation/IcuText.h"
 

@@ -11,20 +11,13 @@ FileError FileError::fromErrno(int err, const QString& action, const QString& pa
     Code code = Code::writeFailed;
     switch (err) {
     case ENOENT:
-    case ENOTDIR:
-        code = Code::noSuchFile;
-        break;
+    case ENOTDIR: code = Code::noSuchFile; break;
     case EEXIST:
-    case ENOTEMPTY:
-        code = Code::fileExists;
-        break;
+    case ENOTEMPTY: code = Code::fileExists; break;
     case EACCES:
     case EPERM:
-    case EROFS:
-        code = Code::noPermission;
-        break;
-    default:
-        break;
+    case EROFS: code = Code::noPermission; break;
+    default: break;
     }
     const QString reason = QString::fromLocal8Bit(std::strerror(err));
     return FileError(code, QStringLiteral("The file \u201C%1\u201D couldn\u2019t be %2: %3.")

@@ -1,5 +1,8 @@
 #include "platform/foundation/FileManager.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -9,9 +12,6 @@
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/foundation/URL.h"
 
@@ -51,8 +51,9 @@ int renameNoReplace(const QByteArray& src, const QByteArray& dst) {
 }
 
 FileError copyError(const QString& path, const QString& reason) {
-    return FileError(FileError::Code::writeFailed, QStringLiteral("The file \u201C%1\u201D couldn\u2019t be copied: %2.")
-                                                       .arg(QFileInfo(path).fileName(), reason));
+    return FileError(
+        FileError::Code::writeFailed,
+        QStringLiteral("The file \u201C%1\u201D couldn\u2019t be copied: %2.").arg(QFileInfo(path).fileName(), reason));
 }
 
 // Opens src for reading when it is a regular file (a link counts by its target). The open never
@@ -64,7 +65,8 @@ void openRegularFile(QFile& source, const QString& src) {
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw FileError(FileError::Code::readFailed,
-                        QStringLiteral("The item \u201C%1\u201D couldn\u2019t be read: it is not a file.").arg(QFileInfo(src).fileName()));
+                        QStringLiteral("The item \u201C%1\u201D couldn\u2019t be read: it is not a file.")
+                            .arg(QFileInfo(src).fileName()));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
@@ -86,7 +88,8 @@ bool copyInKernel(QFile& source, QFile& target, const QString& dst) {
         }
         // Some files (kernel pseudo files) claim to be empty to this call only.
         if (copied == 0) return started || source.size() == 0;
-        if (!started && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)) {
+        if (!started &&
+            (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF)) {
             return false;
         }
         throw FileError::fromErrno(errno, QStringLiteral("copied"), dst);
@@ -117,13 +120,15 @@ void copyFile(const QString& src, const QString& dst) {
 
 void copyItem(const QString& src, const QString& dst) {
     struct stat st {};
-    if (::lstat(nativePath(src).constData(), &st) != 0) throw FileError::fromErrno(errno, QStringLiteral("copied"), src);
+    if (::lstat(nativePath(src).constData(), &st) != 0)
+        throw FileError::fromErrno(errno, QStringLiteral("copied"), src);
     if (existsWithoutFollowing(dst)) throw FileError::fromErrno(EEXIST, QStringLiteral("copied"), dst);
     if (!S_ISDIR(st.st_mode)) {
         copyFile(src, dst);
         return;
     }
-    if (::mkdir(nativePath(dst).constData(), 0777) != 0) throw FileError::fromErrno(errno, QStringLiteral("copied"), dst);
+    if (::mkdir(nativePath(dst).constData(), 0777) != 0)
+        throw FileError::fromErrno(errno, QStringLiteral("copied"), dst);
     const QStringList names =
         QDir(src).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& name : names) copyItem(src + QLatin1Char('/') + name, dst + QLatin1Char('/') + name);
@@ -182,8 +187,8 @@ QList<QUrl> FileManager::contentsOfDirectoryAtURL(const QUrl& url, int options) 
 
 FileAttributes FileManager::attributesOfItemAtPath(const QString& path) const {
     struct statx sx {};
-    if (::statx(AT_FDCWD, nativePath(path).constData(), AT_SYMLINK_NOFOLLOW,
-                STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    if (::statx(AT_FDCWD, nativePath(path).constData(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &sx) !=
+        0) {
         throw FileError::fromErrno(errno, QStringLiteral("read"), path);
     }
     FileAttributes attributes;
@@ -212,7 +217,8 @@ void FileManager::copyItemAtURL(const QUrl& src, const QUrl& dst) const {
 void FileManager::removeItemAtURL(const QUrl& url) const {
     const QString path = urlPath(url);
     struct stat st {};
-    if (::lstat(nativePath(path).constData(), &st) != 0) throw FileError::fromErrno(errno, QStringLiteral("removed"), path);
+    if (::lstat(nativePath(path).constData(), &st) != 0)
+        throw FileError::fromErrno(errno, QStringLiteral("removed"), path);
     if (S_ISDIR(st.st_mode)) {
         if (!QDir(path).removeRecursively()) throw FileError::fromErrno(EACCES, QStringLiteral("removed"), path);
         return;

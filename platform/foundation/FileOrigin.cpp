@@ -1,7 +1,7 @@
 #include "platform/foundation/FileOrigin.h"
 
-#include <QFile>
 #include <sys/xattr.h>
+#include <QFile>
 
 namespace {
 constexpr const char* kOriginAttribute = "user.xdg.origin.url";
@@ -16,8 +16,8 @@ bool setFileOrigin(const QString& path, const QUrl& origin) {
 
 QUrl fileOrigin(const QString& path) {
     QByteArray value(kMaxOriginLength, Qt::Uninitialized);
-    const ssize_t length =
-        ::lgetxattr(QFile::encodeName(path).constData(), kOriginAttribute, value.data(), static_cast<size_t>(value.size()));
+    const ssize_t length = ::lgetxattr(QFile::encodeName(path).constData(), kOriginAttribute, value.data(),
+                                       static_cast<size_t>(value.size()));
     if (length <= 0) return {};
     value.truncate(length);
     return QUrl::fromEncoded(value);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <unicode/unistr.h>
+#include <QString>
 
 // Text conversion between Qt and ICU (both UTF-16).
 inline icu::UnicodeString toIcu(const QString& text) {

@@ -59,6 +59,5 @@ QString deletingPathExtension(const QString& fileName) {
 }
 
 QUrl deletingPathExtension(const QUrl& url) {
-    return appendingPathComponent(deletingLastPathComponent(url),
-                                  deletingPathExtension(lastPathComponent(url)));
+    return appendingPathComponent(deletingLastPathComponent(url), deletingPathExtension(lastPathComponent(url)));
 }

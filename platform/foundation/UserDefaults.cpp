@@ -6,8 +6,8 @@ UserDefaults& UserDefaults::standard() {
 }
 
 UserDefaults::UserDefaults()
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QStringLiteral("Tavrick"), QStringLiteral("Tavrick"))) {}
+    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tavrick"),
+                                            QStringLiteral("Tavrick"))) {}
 
 bool UserDefaults::boolForKey(const QString& key) const {
     return settings_->value(key, false).toBool();

@@ -10,7 +10,7 @@ class UserDefaults {
 public:
     static UserDefaults& standard();
 
-    bool boolForKey(const QString& key) const;   // false when absent
+    bool boolForKey(const QString& key) const;  // false when absent
     QVariant objectForKey(const QString& key) const;
     void setValue(const QString& key, const QVariant& value);
     void removeObjectForKey(const QString& key);

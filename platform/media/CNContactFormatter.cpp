@@ -8,7 +8,8 @@ CNContactKeys CNContactFormatter::descriptorForRequiredKeysForStyle(CNContactFor
 }
 
 QString CNContactFormatter::stringFromContact(const CNContact& contact, CNContactFormatterStyle) {
-    QStringList parts{contact.namePrefix, contact.givenName, contact.middleName, contact.familyName, contact.nameSuffix};
+    QStringList parts{contact.namePrefix, contact.givenName, contact.middleName, contact.familyName,
+                      contact.nameSuffix};
     parts.removeAll(QString());
     return parts.join(u' ');
 }

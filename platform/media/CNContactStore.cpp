@@ -54,13 +54,14 @@ void unify(CNContact& contact, const CNContact& other) {
 }  // namespace
 
 QString CNContactStore::storePath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("contacts"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("contacts"));
 }
 
 CNAuthorizationStatus CNContactStore::authorizationStatus() {
     const int value = UserDefaults::standard().objectForKey(kAuthorizationKey).toInt();
     return value >= 0 && value <= int(CNAuthorizationStatus::authorized) ? CNAuthorizationStatus(value)
-                                                                           : CNAuthorizationStatus::notDetermined;
+                                                                         : CNAuthorizationStatus::notDetermined;
 }
 
 void CNContactStore::setAuthorizationStatus(CNAuthorizationStatus status) {
@@ -71,12 +72,14 @@ std::optional<QList<CNContainer>> CNContactStore::containers(QString* error) con
     if (!hasAccess(error)) return std::nullopt;
     const QDir store(storePath());
     if (!store.exists()) return QList<CNContainer>();
-    if (!store.isReadable()) return failure<QList<CNContainer>>(error, QStringLiteral("The contacts folder cannot be read."));
+    if (!store.isReadable())
+        return failure<QList<CNContainer>>(error, QStringLiteral("The contacts folder cannot be read."));
 
     QList<CNContainer> result;
     for (const QString& folder : store.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         QFile displayName(store.filePath(folder + QStringLiteral("/displayname")));
-        QString name = displayName.open(QIODevice::ReadOnly) ? QString::fromUtf8(displayName.readAll()).trimmed() : QString();
+        QString name =
+            displayName.open(QIODevice::ReadOnly) ? QString::fromUtf8(displayName.readAll()).trimmed() : QString();
         result.append(CNContainer{folder, name.isEmpty() ? folder : name});
     }
     return result;
@@ -86,14 +89,16 @@ std::optional<QList<CNContact>> CNContactStore::unifiedContactsInContainer(const
                                                                            CNContactKeys keys, QString* error) const {
     if (!hasAccess(error)) return std::nullopt;
     const QDir container(QDir(storePath()).filePath(containerIdentifier));
-    const bool valid = !containerIdentifier.isEmpty() && !containerIdentifier.contains(u'/') &&
-                       !containerIdentifier.startsWith(u'.');
+    const bool valid =
+        !containerIdentifier.isEmpty() && !containerIdentifier.contains(u'/') && !containerIdentifier.startsWith(u'.');
     if (!valid || !container.exists() || !container.isReadable())
-        return failure<QList<CNContact>>(error, QStringLiteral("The address book \u201c%1\u201d cannot be read.").arg(containerIdentifier));
+        return failure<QList<CNContact>>(
+            error, QStringLiteral("The address book \u201c%1\u201d cannot be read.").arg(containerIdentifier));
 
     QList<CNContact> contacts;
     QHash<QString, qsizetype> indexByUID;
-    const QStringList items = container.entryList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
+    const QStringList items =
+        container.entryList({QStringLiteral("*.vcf")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString& item : items) {
         QFile file(container.filePath(item));
         if (!file.open(QIODevice::ReadOnly)) continue;
@@ -106,7 +111,8 @@ std::optional<QList<CNContact>> CNContactStore::unifiedContactsInContainer(const
                 continue;
             }
             if (card.identifier.isEmpty()) {
-                card.identifier = containerIdentifier + u'/' + item + (i > 0 ? QStringLiteral("#%1").arg(i) : QString());
+                card.identifier =
+                    containerIdentifier + u'/' + item + (i > 0 ? QStringLiteral("#%1").arg(i) : QString());
             } else {
                 indexByUID.insert(card.identifier, contacts.size());
             }

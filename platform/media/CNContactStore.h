@@ -32,5 +32,5 @@ public:
     // numbers and addresses added. nullopt and a reason in error when access is denied or the
     // address book cannot be read; an item that cannot be read is left out.
     std::optional<QList<CNContact>> unifiedContactsInContainer(const QString& containerIdentifier, CNContactKeys keys,
-                                                              QString* error = nullptr) const;
+                                                               QString* error = nullptr) const;
 };

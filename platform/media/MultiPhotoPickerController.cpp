@@ -41,7 +41,9 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return {kPhotoGridCell, kPhotoGridCell}; }
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+        return {kPhotoGridCell, kPhotoGridCell};
+    }
 
 private:
     std::function<int(int row)> number_;
@@ -74,9 +76,9 @@ void MultiPhotoPickerController::loadView() {
     grid_->setItemDelegate(new SelectionNumberDelegate([this](int row) { return selectionNumberAtIndex(row); }, grid_));
     layout->addWidget(grid_, 1);
 
-    note_ = new QLabel(photos.isEmpty() ? QStringLiteral("No Photos\n\nPictures in your Pictures folder show up here.")
-                                        : QString(),
-                       root);
+    note_ = new QLabel(
+        photos.isEmpty() ? QStringLiteral("No Photos\n\nPictures in your Pictures folder show up here.") : QString(),
+        root);
     note_->setObjectName(QStringLiteral("noteLabel"));
     note_->setAlignment(Qt::AlignCenter);
     note_->setWordWrap(true);

@@ -19,10 +19,10 @@ const QString kAuthorizationKey = QStringLiteral("PhotoLibraryAuthorizationStatu
 
 // Photo formats only: icons, vector drawings and raw bitmaps are no photos.
 bool isPhotoSuffix(const QString& suffix) {
-    static const QSet<QString> photoSuffixes{
-        QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"), QStringLiteral("gif"),
-        QStringLiteral("bmp"), QStringLiteral("webp"), QStringLiteral("tif"), QStringLiteral("tiff"),
-        QStringLiteral("heic"), QStringLiteral("heif")};
+    static const QSet<QString> photoSuffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                             QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("webp"),
+                                             QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("heic"),
+                                             QStringLiteral("heif")};
     static QSet<QString> readable = [] {
         QSet<QString> formats;
         for (const QByteArray& format : QImageReader::supportedImageFormats())
@@ -45,8 +45,7 @@ QSize PHAsset::pixelSize() const {
     QImageReader reader(localIdentifier);
     reader.setAutoTransform(true);
     QSize size = reader.size();
-    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
-        size.transpose();
+    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90)) size.transpose();
     return size.isValid() ? size : QSize();
 }
 
@@ -69,7 +68,7 @@ PHAuthorizationStatus PHPhotoLibrary::authorizationStatus() {
     const QVariant stored = UserDefaults::standard().objectForKey(kAuthorizationKey);
     const int value = stored.isValid() ? stored.toInt() : 0;
     return value >= 0 && value <= int(PHAuthorizationStatus::limited) ? PHAuthorizationStatus(value)
-                                                                       : PHAuthorizationStatus::notDetermined;
+                                                                      : PHAuthorizationStatus::notDetermined;
 }
 
 void PHPhotoLibrary::requestAuthorization(std::function<void(PHAuthorizationStatus status)> handler) {
@@ -101,7 +100,8 @@ QList<PHAsset> PHPhotoLibrary::fetchImageAssets(bool newestFirst) {
         const QFileInfo info(it.next());
         if (!isPhotoSuffix(info.suffix())) continue;
         const QStringList parts = QDir(root).relativeFilePath(info.absoluteFilePath()).split(QLatin1Char('/'));
-        if (std::any_of(parts.cbegin(), parts.cend(), [](const QString& part) { return part.startsWith(QLatin1Char('.')); }))
+        if (std::any_of(parts.cbegin(), parts.cend(),
+                        [](const QString& part) { return part.startsWith(QLatin1Char('.')); }))
             continue;
         assets.append(PHAsset{info.absoluteFilePath(), creationDateOf(info)});
     }
@@ -116,7 +116,8 @@ QList<PHAsset> PHPhotoLibrary::fetchImageAssets(bool newestFirst) {
 std::optional<PHAsset> PHPhotoLibrary::saveImage(const QImage& image, int quality) {
     if (image.isNull() || !prepareLibraryFolder()) return std::nullopt;
     const QDir folder(libraryPath());
-    const QString stem = QStringLiteral("IMG_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString stem =
+        QStringLiteral("IMG_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = folder.filePath(stem + QStringLiteral(".jpg"));
     for (int n = 2; QFileInfo::exists(path); ++n) path = folder.filePath(stem + QStringLiteral("_%1.jpg").arg(n));
     QSaveFile file(path);

@@ -5,6 +5,7 @@
 
 QString UIApplicationOpenSettingsURLString() {
     // The same file UserDefaults::standard() keeps.
-    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tavrick"), QStringLiteral("Tavrick"));
+    const QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tavrick"),
+                             QStringLiteral("Tavrick"));
     return QUrl::fromLocalFile(settings.fileName()).toString();
 }

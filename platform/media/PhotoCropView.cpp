@@ -53,7 +53,8 @@ qreal PhotoCropView::scale() const {
 QRectF PhotoCropView::cropFrame() const {
     const QRectF frame = imageFrame();
     const qreal s = scale();
-    return QRectF(frame.left() + crop_.left() * s, frame.top() + crop_.top() * s, crop_.width() * s, crop_.height() * s);
+    return QRectF(frame.left() + crop_.left() * s, frame.top() + crop_.top() * s, crop_.width() * s,
+                  crop_.height() * s);
 }
 
 void PhotoCropView::paintEvent(QPaintEvent* event) {
@@ -95,11 +96,10 @@ void PhotoCropView::mousePressEvent(QMouseEvent* event) {
     const QRectF crop = cropFrame();
     dragStart_ = p;
     cropAtDragStart_ = crop_;
-    const QList<std::pair<QPointF, QPoint>> corners{
-        {crop.topLeft(), crop_.bottomRight() + QPoint(1, 1)},
-        {crop.topRight(), QPoint(crop_.left(), crop_.bottom() + 1)},
-        {crop.bottomLeft(), QPoint(crop_.right() + 1, crop_.top())},
-        {crop.bottomRight(), crop_.topLeft()}};
+    const QList<std::pair<QPointF, QPoint>> corners{{crop.topLeft(), crop_.bottomRight() + QPoint(1, 1)},
+                                                    {crop.topRight(), QPoint(crop_.left(), crop_.bottom() + 1)},
+                                                    {crop.bottomLeft(), QPoint(crop_.right() + 1, crop_.top())},
+                                                    {crop.bottomRight(), crop_.topLeft()}};
     for (const auto& [corner, opposite] : corners) {
         if (QLineF(corner, p).length() <= kHandleReach) {
             drag_ = Drag::resize;

@@ -10,7 +10,9 @@ constexpr int kCachedThumbnails = 400;
 }
 
 PhotoGridModel::PhotoGridModel(QList<PHAsset> assets, QSize thumbnailSize, QObject* parent)
-    : QAbstractListModel(parent), assets_(std::move(assets)), thumbnailSize_(thumbnailSize),
+    : QAbstractListModel(parent),
+      assets_(std::move(assets)),
+      thumbnailSize_(thumbnailSize),
       thumbnails_(kCachedThumbnails) {}
 
 int PhotoGridModel::rowCount(const QModelIndex& parent) const {
@@ -38,8 +40,8 @@ QImage PhotoGridModel::thumbnail(int row) const {
     if (!picture.isNull()) {
         const QImage filled = picture.scaled(thumbnailSize_, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         QPainter painter(&cell);
-        painter.drawImage((thumbnailSize_.width() - filled.width()) / 2, (thumbnailSize_.height() - filled.height()) / 2,
-                          filled);
+        painter.drawImage((thumbnailSize_.width() - filled.width()) / 2,
+                          (thumbnailSize_.height() - filled.height()) / 2, filled);
     }
     thumbnails_.insert(row, new QImage(cell));
     return cell;

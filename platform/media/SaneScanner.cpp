@@ -142,8 +142,12 @@ struct ScannerSession::State {
             SANE_Parameters parameters{};
             if (status == SANE_STATUS_GOOD) status = sane_get_parameters(handle, &parameters);
             if (status != SANE_STATUS_GOOD) break;
-            ScanFrame frame{frameFormat(parameters.format), parameters.bytes_per_line, parameters.pixels_per_line,
-                            parameters.lines, parameters.depth, {}};
+            ScanFrame frame{frameFormat(parameters.format),
+                            parameters.bytes_per_line,
+                            parameters.pixels_per_line,
+                            parameters.lines,
+                            parameters.depth,
+                            {}};
             status = readFrame(frame.data);
             last = parameters.last_frame;
             frames.append(std::move(frame));
@@ -174,7 +178,8 @@ struct ScannerSession::State {
         for (;;) {
             if (closed) return SANE_STATUS_CANCELLED;
             SANE_Int length = 0;
-            const SANE_Status status = sane_read(handle, reinterpret_cast<SANE_Byte*>(chunk.data()), kReadChunk, &length);
+            const SANE_Status status =
+                sane_read(handle, reinterpret_cast<SANE_Byte*>(chunk.data()), kReadChunk, &length);
             if (status == SANE_STATUS_EOF) return SANE_STATUS_GOOD;
             if (status != SANE_STATUS_GOOD) return status;
             data.append(chunk.constData(), length);
@@ -205,7 +210,8 @@ void SaneScanner::fetchDevices(DevicesHandler handler) {
             for (; list && *list; ++list) {
                 const SANE_Device& device = **list;
                 devices.append(ScannerDevice{QString::fromLocal8Bit(device.name), QString::fromLocal8Bit(device.vendor),
-                                             QString::fromLocal8Bit(device.model), QString::fromLocal8Bit(device.type)});
+                                             QString::fromLocal8Bit(device.model),
+                                             QString::fromLocal8Bit(device.type)});
             }
         }
         DispatchQueue::main().async([handler, devices, error] {

@@ -45,8 +45,8 @@ QByteArray UIGraphicsPDFRenderer::PDFDataWithActions(
     }
     if (drewPages && format_.documentInfo.isEmpty()) return buffer.data();
 
-    const std::shared_ptr<PDFDocument> document = drewPages ? PDFDocument::fromData(buffer.data())
-                                                            : std::make_shared<PDFDocument>();
+    const std::shared_ptr<PDFDocument> document =
+        drewPages ? PDFDocument::fromData(buffer.data()) : std::make_shared<PDFDocument>();
     if (!document) return buffer.data();
     for (const auto& [attribute, value] : format_.documentInfo) document->setAttribute(attribute, value);
     return document->dataRepresentation();

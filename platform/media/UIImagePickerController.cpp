@@ -71,8 +71,10 @@ void UIImagePickerController::loadView() {
     auto* cropBar = new QWidget(cropPage);
     cropBar->setFixedHeight(52);
     auto* cropBarLayout = new QHBoxLayout(cropBar);
-    auto* back = makeSheetTextButton(QStringLiteral("Cancel"), QStringLiteral("cropCancelButton"), cropBar, false, Qt::white);
-    auto* choose = makeSheetTextButton(QStringLiteral("Choose"), QStringLiteral("chooseButton"), cropBar, true, Qt::white);
+    auto* back =
+        makeSheetTextButton(QStringLiteral("Cancel"), QStringLiteral("cropCancelButton"), cropBar, false, Qt::white);
+    auto* choose =
+        makeSheetTextButton(QStringLiteral("Choose"), QStringLiteral("chooseButton"), cropBar, true, Qt::white);
     connect(back, &QPushButton::clicked, this, [this] { cancelCrop(); });
     connect(choose, &QPushButton::clicked, this, [this] { chooseCrop(); });
     cropBarLayout->addWidget(back);
@@ -120,8 +122,10 @@ void UIImagePickerController::cancelCrop() {
 void UIImagePickerController::cancel() {
     if (answered_) return;
     answered_ = true;
-    if (delegate_) delegate_->imagePickerControllerDidCancel(this);
-    else dismissViewControllerAnimated(true);
+    if (delegate_)
+        delegate_->imagePickerControllerDidCancel(this);
+    else
+        dismissViewControllerAnimated(true);
 }
 
 void UIImagePickerController::finishPickingWithImage(const UIImage& image, const UIImage& editedImage) {
@@ -143,6 +147,8 @@ void UIImagePickerController::finish(const UIImage& original, const std::optiona
         info.insert(UIImagePickerControllerCropRect, crop);
     }
     if (url.isValid()) info.insert(UIImagePickerControllerImageURL, url);
-    if (delegate_) delegate_->imagePickerControllerDidFinishPickingMediaWithInfo(this, info);
-    else dismissViewControllerAnimated(true);
+    if (delegate_)
+        delegate_->imagePickerControllerDidFinishPickingMediaWithInfo(this, info);
+    else
+        dismissViewControllerAnimated(true);
 }

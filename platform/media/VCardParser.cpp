@@ -1,8 +1,8 @@
 #include "platform/media/VCardParser.h"
 
+#include <unicode/ucnv.h>
 #include <QHash>
 #include <optional>
-#include <unicode/ucnv.h>
 
 namespace {
 
@@ -58,7 +58,8 @@ std::optional<Property> parseProperty(const QByteArray& line) {
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.mid(1, value.size() - 2);
         if (key.isEmpty()) {  // a 2.1 bare parameter: an encoding or a type
             const QByteArray upper = value.toUpper();
-            const bool encoding = upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "8BIT" || upper == "7BIT";
+            const bool encoding =
+                upper == "QUOTED-PRINTABLE" || upper == "BASE64" || upper == "8BIT" || upper == "7BIT";
             key = encoding ? QByteArray("ENCODING") : QByteArray("TYPE");
         }
         if (!property.params.contains(key)) property.params.insert(key, value);

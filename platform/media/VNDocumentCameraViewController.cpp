@@ -28,7 +28,8 @@ void VNDocumentCameraViewControllerDelegate::documentCameraViewControllerDidFail
     controller->dismissViewControllerAnimated(true);
 }
 
-void VNDocumentCameraViewControllerDelegate::documentCameraViewControllerDidCancel(VNDocumentCameraViewController* controller) {
+void VNDocumentCameraViewControllerDelegate::documentCameraViewControllerDidCancel(
+    VNDocumentCameraViewController* controller) {
     controller->dismissViewControllerAnimated(true);
 }
 
@@ -119,8 +120,10 @@ void VNDocumentCameraViewController::viewDidLoad() {
             self->answered_ = true;
             const QString reason = error.isEmpty() ? QStringLiteral("No scanner found.") : error;
             self->setStatus(reason);
-            if (self->delegate_) self->delegate_->documentCameraViewControllerDidFailWithError(self, reason);
-            else self->dismissViewControllerAnimated(true);
+            if (self->delegate_)
+                self->delegate_->documentCameraViewControllerDidFailWithError(self, reason);
+            else
+                self->dismissViewControllerAnimated(true);
             return;
         }
         self->setDevices(devices);
@@ -171,8 +174,9 @@ void VNDocumentCameraViewController::pageScanned(const QImage& page, const QStri
         auto* item = new QListWidgetItem(QIcon(thumbnailOf(page)), QString::number(pages_.size()), strip_);
         item->setData(Qt::AccessibleTextRole, QStringLiteral("Page %1").arg(pages_.size()));
         strip_->scrollToItem(item);
-        setStatus(QStringLiteral("%1 scanned. Press Scan for the next page or Save.")
-                      .arg(pages_.size() == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages_.size())));
+        setStatus(
+            QStringLiteral("%1 scanned. Press Scan for the next page or Save.")
+                .arg(pages_.size() == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages_.size())));
     }
     updateControls();
 }
@@ -181,16 +185,20 @@ void VNDocumentCameraViewController::save() {
     if (pages_.isEmpty() || scanning_ || answered_) return;
     answered_ = true;
     const VNDocumentCameraScan result(pages_);
-    if (delegate_) delegate_->documentCameraViewControllerDidFinishWithScan(this, result);
-    else dismissViewControllerAnimated(true);
+    if (delegate_)
+        delegate_->documentCameraViewControllerDidFinishWithScan(this, result);
+    else
+        dismissViewControllerAnimated(true);
 }
 
 void VNDocumentCameraViewController::cancel() {
     if (answered_) return;
     answered_ = true;
     session_.reset();
-    if (delegate_) delegate_->documentCameraViewControllerDidCancel(this);
-    else dismissViewControllerAnimated(true);
+    if (delegate_)
+        delegate_->documentCameraViewControllerDidCancel(this);
+    else
+        dismissViewControllerAnimated(true);
 }
 
 QString VNDocumentCameraViewController::statusText() const {

@@ -20,7 +20,9 @@ public:
     explicit VNDocumentCameraScan(QList<QImage> pages = {}) : pages_(std::move(pages)) {}
     int pageCount() const { return int(pages_.size()); }
     // Null out of range.
-    QImage imageOfPageAtIndex(int index) const { return index >= 0 && index < pages_.size() ? pages_[index] : QImage(); }
+    QImage imageOfPageAtIndex(int index) const {
+        return index >= 0 && index < pages_.size() ? pages_[index] : QImage();
+    }
 
 private:
     QList<QImage> pages_;

@@ -18,8 +18,8 @@ class DownloadTask : public QObject {
     Q_OBJECT
 
 public:
-    static void start(QNetworkAccessManager* manager, const QUrl& url, double timeoutSeconds,
-                      const HTTPLimits& limits, HTTPClient::DownloadCompletion completion);
+    static void start(QNetworkAccessManager* manager, const QUrl& url, double timeoutSeconds, const HTTPLimits& limits,
+                      HTTPClient::DownloadCompletion completion);
 
 private:
     DownloadTask(QNetworkReply* reply, const HTTPLimits& limits, HTTPClient::DownloadCompletion completion);

@@ -11,14 +11,10 @@
 
 QByteArray httpVerb(HTTPMethod method) {
     switch (method) {
-    case HTTPMethod::get:
-        return "GET";
-    case HTTPMethod::post:
-        return "POST";
-    case HTTPMethod::put:
-        return "PUT";
-    case HTTPMethod::delete_:
-        return "DELETE";
+    case HTTPMethod::get: return "GET";
+    case HTTPMethod::post: return "POST";
+    case HTTPMethod::put: return "PUT";
+    case HTTPMethod::delete_: return "DELETE";
     }
     return "POST";
 }
@@ -41,8 +37,10 @@ DataRequest& HTTPClient::upload(FormBuilder buildForm, const QString& urlText, H
         if (!pending || !manager) return;
         const QUrl url(urlText, QUrl::StrictMode);
         const QString scheme = url.scheme().toLower();
-        if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
-            pending->finish(HTTPTransfer{std::nullopt, {},
+        if (!url.isValid() || url.host().isEmpty() ||
+            (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+            pending->finish(HTTPTransfer{std::nullopt,
+                                         {},
                                          NetworkError(NetworkError::Code::invalidURL,
                                                       QStringLiteral("\"%1\" is not a valid address.").arg(urlText))});
             return;

@@ -38,9 +38,9 @@ public:
     // Called once the download has ended, on a worker thread. location is the temporary file
     // holding the body (any status), removed when the completion returns; it is empty when error
     // is set. response is absent for an address that is not HTTP.
-    using DownloadCompletion = std::function<void(const QString& location,
-                                                  const std::optional<HTTPURLResponse>& response,
-                                                  const std::optional<NetworkError>& error)>;
+    using DownloadCompletion =
+        std::function<void(const QString& location, const std::optional<HTTPURLResponse>& response,
+                           const std::optional<NetworkError>& error)>;
 
     // Downloads url, giving up after timeoutSeconds without progress. A body above the download
     // byte limit (declared or delivered), the deadline passing, or a failed write to the

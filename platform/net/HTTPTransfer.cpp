@@ -15,14 +15,11 @@ NetworkError::Code transportErrorCode(QNetworkReply::NetworkError code) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
     case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-        return NetworkError::Code::notConnected;
+    case QNetworkReply::TemporaryNetworkFailureError: return NetworkError::Code::notConnected;
     // A transfer timeout ends the reply as cancelled; nothing else cancels one here.
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-        return NetworkError::Code::timedOut;
-    default:
-        return NetworkError::Code::transferFailed;
+    case QNetworkReply::OperationCanceledError: return NetworkError::Code::timedOut;
+    default: return NetworkError::Code::transferFailed;
     }
 }
 
@@ -34,15 +31,15 @@ HTTPTransfer HTTPTransfer::fromFinishedReply(QNetworkReply* reply) {
     const QNetworkReply::NetworkError code = reply->error();
     if (code != QNetworkReply::NoError && !isHTTPStatusError(code)) {
         const NetworkError::Code reason = transportErrorCode(code);
-        transfer.error = NetworkError(reason, reason == NetworkError::Code::timedOut
-                                                  ? QStringLiteral("The request timed out.")
-                                                  : reply->errorString());
+        transfer.error =
+            NetworkError(reason, reason == NetworkError::Code::timedOut ? QStringLiteral("The request timed out.")
+                                                                        : reply->errorString());
         return transfer;
     }
     if (status.isValid()) {
-        transfer.response = HTTPURLResponse{reply->url(), status.toInt(),
-                                            reply->header(QNetworkRequest::ContentTypeHeader).toString()
-                                                .section(QLatin1Char(';'), 0, 0).trimmed()};
+        transfer.response = HTTPURLResponse{
+            reply->url(), status.toInt(),
+            reply->header(QNetworkRequest::ContentTypeHeader).toString().section(QLatin1Char(';'), 0, 0).trimmed()};
     }
     return transfer;
 }

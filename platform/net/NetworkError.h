@@ -7,16 +7,16 @@
 class NetworkError {
 public:
     enum class Code {
-        invalidURL,              // the address is not an absolute http or https URL
-        notConnected,            // the host could not be reached (refused, unknown, no route)
-        timedOut,                // nothing moved for longer than the request's timeout, or the
-                                 // transfer as a whole outlasted its deadline
-        transferFailed,          // the connection broke or the protocol failed
-        unacceptableStatusCode,  // a validated request answered outside 200-299
-        jsonSerializationFailed, // the body is not JSON
-        decodingFailed,          // the JSON does not have the expected shape
-        fileWriteFailed,         // a download could not be written to its temporary file
-        tooLarge,                // the body is (or declares itself) larger than its byte limit
+        invalidURL,               // the address is not an absolute http or https URL
+        notConnected,             // the host could not be reached (refused, unknown, no route)
+        timedOut,                 // nothing moved for longer than the request's timeout, or the
+                                  // transfer as a whole outlasted its deadline
+        transferFailed,           // the connection broke or the protocol failed
+        unacceptableStatusCode,   // a validated request answered outside 200-299
+        jsonSerializationFailed,  // the body is not JSON
+        decodingFailed,           // the JSON does not have the expected shape
+        fileWriteFailed,          // a download could not be written to its temporary file
+        tooLarge,                 // the body is (or declares itself) larger than its byte limit
     };
 
     NetworkError(Code code, const QString& localizedDescription) : code_(code), description_(localizedDescription) {}

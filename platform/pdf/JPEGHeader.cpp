@@ -69,7 +69,7 @@ JPEGHeaderResult readJPEGHeader(const QByteArray& data, JPEGFrame& frame) {
         }
         at += 2;
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no segment
-        if (marker == 0xD9) return JPEGHeaderResult::notEmbeddable;         // ends before a scan
+        if (marker == 0xD9) return JPEGHeaderResult::notEmbeddable;          // ends before a scan
         if (at + 2 > size) return JPEGHeaderResult::needsMoreBytes;
         const int length = (bytes[at] << 8) | bytes[at + 1];
         if (length < 2) return JPEGHeaderResult::notEmbeddable;
@@ -100,8 +100,7 @@ JPEGHeaderResult readJPEGHeader(QIODevice& device, QByteArray& head, JPEGFrame& 
     for (;;) {
         head += device.read(wanted - head.size());
         const JPEGHeaderResult result = readJPEGHeader(head, frame);
-        if (result != JPEGHeaderResult::needsMoreBytes || head.size() < wanted || wanted >= kHeaderLimit)
-            return result;
+        if (result != JPEGHeaderResult::needsMoreBytes || head.size() < wanted || wanted >= kHeaderLimit) return result;
         wanted *= 4;
     }
 }

@@ -17,8 +17,7 @@ QPDFObjectHandle destinationOf(QPDFObjectHandle annotation) {
 
 }  // namespace
 
-void PDFCopiedLinks::pageCopied(const void* source, QPDFObjectHandle original,
-                                QPDFObjectHandle copy) {
+void PDFCopiedLinks::pageCopied(const void* source, QPDFObjectHandle original, QPDFObjectHandle copy) {
     const auto arrived = waiting_.find({source, original.getObjGen()});
     if (arrived != waiting_.end()) {
         for (QPDFObjectHandle& dest : arrived->second) dest.setArrayItem(0, copy);

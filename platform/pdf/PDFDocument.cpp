@@ -162,8 +162,7 @@ void PDFDocument::removePageAtIndex(int index) {
 
 void PDFDocument::exchangePageAtIndex(int index, int otherIndex) {
     const int count = pageCount();
-    if (index == otherIndex || index < 0 || otherIndex < 0 || index >= count || otherIndex >= count)
-        return;
+    if (index == otherIndex || index < 0 || otherIndex < 0 || index >= count || otherIndex >= count) return;
     const int first = std::min(index, otherIndex);
     const int second = std::max(index, otherIndex);
     QPDF& qpdf = *storage_->qpdf;
@@ -217,12 +216,10 @@ void PDFDocument::saveToURL(const QUrl& fileUrl, FileDurability durability) cons
     file.commit(durability);
 }
 
-void PDFDocument::saveToURL(const QUrl& fileUrl, const PDFWriteOptions& options,
-                            FileDurability durability) const {
+void PDFDocument::saveToURL(const QUrl& fileUrl, const PDFWriteOptions& options, FileDurability durability) const {
     const QString path = localPathOrThrow(fileUrl);
     if (!storage_->qpdf) throw fileSaveError(path, QStringLiteral("the document is locked"));
-    const QString owner =
-        options.ownerPassword.isEmpty() ? options.userPassword : options.ownerPassword;
+    const QString owner = options.ownerPassword.isEmpty() ? options.userPassword : options.ownerPassword;
     AtomicFileWriter file(path);
     if (owner.isEmpty()) {
         serializeInto(file, path, *storage_, PDFStorage::Protection::none);
@@ -282,8 +279,7 @@ void PDFDocument::setAttribute(PDFDocumentAttribute attribute, const QString& va
         if (value.isEmpty())
             info.removeKey(infoKey(attribute));
         else
-            info.replaceKey(infoKey(attribute),
-                            QPDFObjectHandle::newUnicodeString(value.toStdString()));
+            info.replaceKey(infoKey(attribute), QPDFObjectHandle::newUnicodeString(value.toStdString()));
     } catch (const std::exception&) {
         return;
     }

@@ -5,8 +5,8 @@ std::unique_ptr<PDFFileMapping> PDFFileMapping::open(const QString& path) {
     mapping->file_.setFileName(path);
     if (!mapping->file_.open(QIODevice::ReadOnly)) return nullptr;
     // The identity of what was opened, not of whatever the path names a moment later.
-    if (::fstat(mapping->file_.handle(), &mapping->status_) != 0 ||
-        !S_ISREG(mapping->status_.st_mode) || mapping->status_.st_size <= 0)
+    if (::fstat(mapping->file_.handle(), &mapping->status_) != 0 || !S_ISREG(mapping->status_.st_mode) ||
+        mapping->status_.st_size <= 0)
         return nullptr;
     mapping->size_ = mapping->status_.st_size;
     mapping->data_ = mapping->file_.map(0, mapping->size_, QFileDevice::MapPrivateOption);

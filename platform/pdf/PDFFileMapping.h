@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QFile>
 #include <memory>
-#include <sys/stat.h>
 
 // A file's bytes mapped read-only instead of read into memory: pages are read from the disk
 // as qpdf and pdfium need them and count as cache, not as the app's memory. The project replaces
@@ -25,5 +25,5 @@ private:
     QFile file_;
     const uchar* data_ = nullptr;
     qint64 size_ = 0;
-    struct stat status_{};
+    struct stat status_ {};
 };

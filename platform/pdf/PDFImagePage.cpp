@@ -18,8 +18,7 @@ namespace {
 
 // Where image space (the unit square, first row at the top) lands on a page of the oriented
 // image's size, for a stored image of `width` x `height` pixels shown with `transformation`.
-QTransform imageMatrix(int width, int height, QImageIOHandler::Transformations transformation,
-                       QSizeF& pageSize) {
+QTransform imageMatrix(int width, int height, QImageIOHandler::Transformations transformation, QSizeF& pageSize) {
     const bool turned = transformation.testFlag(QImageIOHandler::TransformationRotate90);
     pageSize = turned ? QSizeF(height, width) : QSizeF(width, height);
     const auto place = [&](QPointF unit) {
@@ -44,9 +43,9 @@ QByteArray number(qreal value) {
     return QByteArray::number(value, 'f', 4);
 }
 
-std::shared_ptr<PDFStorage> pageShowing(
-    int width, int height, QImageIOHandler::Transformations transformation, qreal pointsPerPixel,
-    const std::function<void(QPDFObjectHandle& image)>& fillImage) {
+std::shared_ptr<PDFStorage> pageShowing(int width, int height, QImageIOHandler::Transformations transformation,
+                                        qreal pointsPerPixel,
+                                        const std::function<void(QPDFObjectHandle& image)>& fillImage) {
     auto storage = PDFStorage::makeEmpty();
     QPDF& qpdf = *storage->qpdf;
     try {
@@ -63,14 +62,13 @@ std::shared_ptr<PDFStorage> pageShowing(
         const QTransform m = imageMatrix(width, height, transformation, pageSize) *
                              QTransform::fromScale(pointsPerPixel, pointsPerPixel);
         pageSize *= pointsPerPixel;
-        const QByteArray content = "q " + number(m.m11()) + ' ' + number(m.m12()) + ' ' +
-                                   number(m.m21()) + ' ' + number(m.m22()) + ' ' + number(m.dx()) +
-                                   ' ' + number(m.dy()) + " cm /Im0 Do Q\n";
+        const QByteArray content = "q " + number(m.m11()) + ' ' + number(m.m12()) + ' ' + number(m.m21()) + ' ' +
+                                   number(m.m22()) + ' ' + number(m.dx()) + ' ' + number(m.dy()) + " cm /Im0 Do Q\n";
 
         QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                                         0, 0, pageSize.width(), pageSize.height())));
+        page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
+                                         QPDFObjectHandle::Rectangle(0, 0, pageSize.width(), pageSize.height())));
         QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
         xobjects.replaceKey("/Im0", image);
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
@@ -128,10 +126,8 @@ std::shared_ptr<PDFStorage> fromEncoded(const QByteArray& data) {
         return fromJPEG(frame, reader.transformation(), [&](QPDFObjectHandle& image) {
             image.replaceStreamData(data.toStdString(), dctDecode(), QPDFObjectHandle::newNull());
         });
-    case JPEGHeaderResult::needsMoreBytes:
-        return nullptr;  // no scan: no picture
-    case JPEGHeaderResult::notEmbeddable:
-        break;
+    case JPEGHeaderResult::needsMoreBytes: return nullptr;  // no scan: no picture
+    case JPEGHeaderResult::notEmbeddable: break;
     }
     reader.setAutoTransform(true);
     return fromPixels(reader.read());
@@ -184,8 +180,7 @@ std::shared_ptr<PDFStorage> fromPixels(const QImage& image) {
     return pageShowing(flat.width(), flat.height(), {}, pointsPerPixel, [&](QPDFObjectHandle& stream) {
         stream.replaceStreamData(deflated.toStdString(), QPDFObjectHandle::newName("/FlateDecode"),
                                  QPDFObjectHandle::newNull());
-        stream.getDict().replaceKey("/ColorSpace",
-                                    QPDFObjectHandle::newName(gray ? "/DeviceGray" : "/DeviceRGB"));
+        stream.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName(gray ? "/DeviceGray" : "/DeviceRGB"));
     });
 }
 

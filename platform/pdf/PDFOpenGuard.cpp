@@ -28,7 +28,7 @@ bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteA
     if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
     const auto summary = runPDFProbe(path, {});
     if (!summary) return false;
-    struct stat now{};
+    struct stat now {};
     const QByteArray encodedPath = path.toLocal8Bit();
     if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key)
         return checked(key, bytes);
@@ -46,8 +46,7 @@ bool pdfDataMayOpen(const QByteArray& bytes) {
 bool pdfDataMayUnlock(const QByteArray& bytes, const QString& password) {
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
     const QByteArray key = PDFOpenVerdicts::keyOfUnlock(bytes, password);
-    if (const auto known = PDFOpenVerdicts::find(key))
-        return known->status == PDFFileSummary::Status::readable;
+    if (const auto known = PDFOpenVerdicts::find(key)) return known->status == PDFFileSummary::Status::readable;
     const auto summary = runPDFProbeOnData(bytes, password);
     if (!summary) return false;
     PDFOpenVerdicts::remember(key, *summary);

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
-#include <sys/stat.h>
 
 // The open budget at the door of PDFDocument (see PDFOpenBudget.h): true when the bytes may be
 // parsed in this process, because the helper process opened them (or the same file version, or

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <QByteArray>
 #include <QString>
 #include <optional>
-#include <sys/stat.h>
 
 #include "platform/pdf/PDFFileProbe.h"
 

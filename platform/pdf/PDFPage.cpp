@@ -112,15 +112,13 @@ PDFDocument* PDFPage::document() const {
 QRectF PDFPage::boundsForBox(PDFDisplayBox box) const {
     try {
         QPDFPageObjectHelper page(storage_->qpdf->getObject(objectID_, generation_));
-        const QRectF media =
-            rectangle(page.getAttribute("/MediaBox", false)).value_or(defaultMediaBox);
+        const QRectF media = rectangle(page.getAttribute("/MediaBox", false)).value_or(defaultMediaBox);
         if (box == PDFDisplayBox::mediaBox) return media;
         const auto clipped = [&](std::optional<QRectF> rect) -> std::optional<QRectF> {
             if (!rect || !rect->intersects(media)) return std::nullopt;
             return *rect & media;
         };
-        const QRectF crop =
-            clipped(rectangle(page.getAttribute("/CropBox", false))).value_or(media);
+        const QRectF crop = clipped(rectangle(page.getAttribute("/CropBox", false))).value_or(media);
         if (box == PDFDisplayBox::cropBox) return crop;
         return clipped(rectangle(page.getObjectHandle().getKey(boxKey(box)))).value_or(crop);
     } catch (const std::exception&) {
@@ -194,12 +192,9 @@ QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     const QImage whole = drawer->render(index, wholeSize);
     if (whole.isNull()) return {};
     const QRect part =
-        QRectF(placed.x() * sx, placed.y() * sy, pixelSize.width(), pixelSize.height()).toRect() &
-        whole.rect();
+        QRectF(placed.x() * sx, placed.y() * sy, pixelSize.width(), pixelSize.height()).toRect() & whole.rect();
     const QImage cut = whole.copy(part);
-    return cut.size() == pixelSize
-               ? cut
-               : cut.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return cut.size() == pixelSize ? cut : cut.scaled(pixelSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 QImage PDFPage::thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const {
@@ -216,8 +211,7 @@ QImage PDFPage::thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const {
     QImage thumbnail(target, QImage::Format_RGB32);
     thumbnail.fill(Qt::white);
     QPainter painter(&thumbnail);
-    painter.drawImage((target.width() - drawn.width()) / 2, (target.height() - drawn.height()) / 2,
-                      page);
+    painter.drawImage((target.width() - drawn.width()) / 2, (target.height() - drawn.height()) / 2, page);
     return thumbnail;
 }
 
@@ -229,9 +223,8 @@ void PDFPage::drawWithBox(PDFDisplayBox box, QPainter* painter) const {
     const QSizeF shown = rotatedSize(area, rotation());
     const QTransform t = painter->combinedTransform();
     const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    qreal scale = std::min(
-        maximumPainterScale,
-        std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())) * deviceRatio);
+    qreal scale = std::min(maximumPainterScale,
+                           std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22())) * deviceRatio);
     const qreal pixels = shown.width() * shown.height() * scale * scale;
     if (pixels > maximumRenderPixels) scale *= std::sqrt(maximumRenderPixels / pixels);
     const QSize pixelSize(std::max(1, boundedPixelsUp(shown.width() * scale)),
@@ -254,14 +247,13 @@ QStringList PDFPage::annotationSubtypes() const {
     return subtypes;
 }
 
-bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& color,
-                               qreal lineWidth) {
+bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& color, qreal lineWidth) {
     QPolygonF allPoints;
     // A translucent colour (a highlighter) draws through a graphics state with its opacity.
     const bool translucent = color.alphaF() < 1.0;
-    QByteArray drawing = QByteArray(translucent ? "/GS0 gs " : "") + pdfNumber(color.redF()) +
-                         ' ' + pdfNumber(color.greenF()) + ' ' + pdfNumber(color.blueF()) +
-                         " RG " + pdfNumber(lineWidth) + " w 1 J 1 j\n";
+    QByteArray drawing = QByteArray(translucent ? "/GS0 gs " : "") + pdfNumber(color.redF()) + ' ' +
+                         pdfNumber(color.greenF()) + ' ' + pdfNumber(color.blueF()) + " RG " + pdfNumber(lineWidth) +
+                         " w 1 J 1 j\n";
     QPDFObjectHandle inkList = QPDFObjectHandle::newArray();
     for (const QPolygonF& stroke : strokes) {
         if (stroke.isEmpty()) continue;
@@ -274,8 +266,7 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
             allPoints << p;
         }
         // A single point is drawn as a dot by the round line cap.
-        if (stroke.size() == 1)
-            drawing += pdfNumber(stroke[0].x()) + ' ' + pdfNumber(stroke[0].y()) + " l ";
+        if (stroke.size() == 1) drawing += pdfNumber(stroke[0].x()) + ' ' + pdfNumber(stroke[0].y()) + " l ";
         drawing += "S\n";
         inkList.appendItem(points);
     }
@@ -285,8 +276,7 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
     bounds.adjust(-margin, -margin, margin, margin);
     try {
         QPDF& qpdf = *storage_->qpdf;
-        const auto rect = QPDFObjectHandle::Rectangle(bounds.left(), bounds.top(), bounds.right(),
-                                                      bounds.bottom());
+        const auto rect = QPDFObjectHandle::Rectangle(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
         QPDFObjectHandle appearance = qpdf.newStream(drawing.toStdString());
         QPDFObjectHandle form = appearance.getDict();
         form.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
@@ -315,8 +305,7 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
         for (const qreal component : {color.redF(), color.greenF(), color.blueF()})
             rgb.appendItem(QPDFObjectHandle::newReal(component, 3));
         annotation.replaceKey("/C", rgb);
-        if (translucent)
-            annotation.replaceKey("/CA", QPDFObjectHandle::newReal(color.alphaF(), 3));
+        if (translucent) annotation.replaceKey("/CA", QPDFObjectHandle::newReal(color.alphaF(), 3));
         QPDFObjectHandle border = QPDFObjectHandle::newDictionary();
         border.replaceKey("/W", QPDFObjectHandle::newReal(lineWidth, 3));
         annotation.replaceKey("/BS", border);

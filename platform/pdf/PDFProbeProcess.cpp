@@ -19,9 +19,7 @@ constexpr qint64 maximumAnswerBytes = 32 << 20;
 
 void reportMissingHelperOnce(const QString& path) {
     static std::once_flag reported;
-    std::call_once(reported, [&] {
-        Console::print(QStringLiteral("PDF check helper cannot be started: ") + path);
-    });
+    std::call_once(reported, [&] { Console::print(QStringLiteral("PDF check helper cannot be started: ") + path); });
 }
 
 PDFFileSummary statusOnly(PDFFileSummary::Status status) {
@@ -63,9 +61,7 @@ std::optional<PDFFileSummary> run(QStringList arguments, const QByteArray* input
         helper.write(*input);
         while (helper.bytesToWrite() > 0) {
             if (deadline.hasExpired()) return overBudget();
-            if (!helper.waitForBytesWritten(remaining()) &&
-                helper.state() != QProcess::Running)
-                break;
+            if (!helper.waitForBytesWritten(remaining()) && helper.state() != QProcess::Running) break;
         }
         helper.closeWriteChannel();
     }
@@ -89,8 +85,7 @@ std::optional<PDFFileSummary> run(QStringList arguments, const QByteArray* input
     if (helper.exitStatus() == QProcess::CrashExit) {
         // Out of processor time (SIGXCPU) is the budget; any other crash is the file's fault.
         const bool outOfTime = helper.exitCode() == SIGXCPU || helper.exitCode() == SIGKILL;
-        return statusOnly(outOfTime ? PDFFileSummary::Status::overBudget
-                                    : PDFFileSummary::Status::unreadable);
+        return statusOnly(outOfTime ? PDFFileSummary::Status::overBudget : PDFFileSummary::Status::unreadable);
     }
     return PDFProbeProtocol::decode(answer, thumbnailSize);
 }
@@ -111,8 +106,7 @@ std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thum
     return run({QStringLiteral("--"), path}, nullptr, thumbnailSize);
 }
 
-std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes,
-                                                const std::optional<QString>& password) {
+std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
     if (!password) return run({QStringLiteral("-")}, &bytes, {});
     const QByteArray typed = password->toUtf8();
     const QByteArray input = QByteArray::number(typed.size()) + '\n' + typed + bytes;

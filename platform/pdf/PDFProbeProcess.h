@@ -16,8 +16,7 @@
 std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize);
 // With a password the helper also unlocks the bytes: readable means the password opened them.
 // The password goes over the helper's standard input, never on its command line.
-std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes,
-                                                const std::optional<QString>& password = {});
+std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password = {});
 
 // Where the helper is looked for: the environment variable TAVRICK_PDF_PROBE when set, next to
 // the running executable, else where the build put it.

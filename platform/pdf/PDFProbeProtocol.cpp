@@ -40,9 +40,8 @@ QByteArray encode(const PDFFileSummary& summary) {
         buffer.open(QIODevice::WriteOnly);
         summary.thumbnail.save(&buffer, "PNG");
     }
-    return magic + ' ' + statusNames[int(summary.status)] + ' ' +
-           QByteArray::number(summary.pageCount) + ' ' + QByteArray::number(png.size()) + '\n' +
-           png;
+    return magic + ' ' + statusNames[int(summary.status)] + ' ' + QByteArray::number(summary.pageCount) + ' ' +
+           QByteArray::number(png.size()) + '\n' + png;
 }
 
 PDFFileSummary decode(const QByteArray& answer, const QSize& thumbnailSize) {
@@ -55,8 +54,7 @@ PDFFileSummary decode(const QByteArray& answer, const QSize& thumbnailSize) {
     bool lengthRead = false;
     const int pageCount = fields[2].toInt(&countRead);
     const qsizetype pngLength = fields[3].toLongLong(&lengthRead);
-    if (!countRead || !lengthRead || pageCount < 0 || pngLength != answer.size() - lineEnd - 1)
-        return summary;
+    if (!countRead || !lengthRead || pageCount < 0 || pngLength != answer.size() - lineEnd - 1) return summary;
     for (int status = 0; status < 4; ++status) {
         if (fields[1] != statusNames[status]) continue;
         summary.status = PDFFileSummary::Status(status);

@@ -4,8 +4,7 @@
 
 #include "platform/pdf/PDFPixelSize.h"
 
-PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password)
-    : bytes_(std::move(bytes)), buffer_(&bytes_) {
+PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password) : bytes_(std::move(bytes)), buffer_(&bytes_) {
     buffer_.open(QIODevice::ReadOnly);
     if (!password.isEmpty()) document_.setPassword(password);
     document_.load(&buffer_);
@@ -28,8 +27,9 @@ QImage onWhitePaper(QImage picture) {
         for (auto* const end = pixel + picture.width(); pixel != end; ++pixel) {
             const int alpha = qAlpha(*pixel);
             if (alpha == 255) continue;
-            *pixel = alpha == 0 ? qRgb(255, 255, 255)
-                                : qRgb(blend(qRed(*pixel), alpha), blend(qGreen(*pixel), alpha), blend(qBlue(*pixel), alpha));
+            *pixel = alpha == 0
+                         ? qRgb(255, 255, 255)
+                         : qRgb(blend(qRed(*pixel), alpha), blend(qGreen(*pixel), alpha), blend(qBlue(*pixel), alpha));
         }
     }
     picture.reinterpretAsFormat(QImage::Format_RGB32);

@@ -40,8 +40,8 @@ void protect(QPDFWriter& writer, PDFStorage::Protection protection, const QStrin
     if (protection == PDFStorage::Protection::encrypt) {
         const std::string user = userPassword.toStdString();
         const std::string owner = ownerPassword.toStdString();
-        writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true, true, true,
-                                         true, qpdf_r3p_full, true);
+        writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true, true, true, true, qpdf_r3p_full,
+                                         true);
     }
 }
 
@@ -68,8 +68,8 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
     if (!hasPDFHeader(bytes)) return OpenResult::unreadable;
     auto parsed = quietQPDF();
     try {
-        parsed->processMemoryFile(url.isEmpty() ? "data" : "file", bytes.constData(),
-                                  size_t(bytes.size()), password.c_str());
+        parsed->processMemoryFile(url.isEmpty() ? "data" : "file", bytes.constData(), size_t(bytes.size()),
+                                  password.c_str());
         // qpdf walks the page tree by recursion: it is checked first.
         if (!hasWalkablePageTree(*parsed)) return OpenResult::unreadable;
         parsed->getAllPages();  // a page tree that cannot be read makes the file unreadable
@@ -113,8 +113,7 @@ void PDFStorage::markChanged() {
 }
 
 void PDFStorage::retainSource(const std::shared_ptr<PDFStorage>& source) {
-    if (std::find(sources.begin(), sources.end(), source) == sources.end())
-        sources.push_back(source);
+    if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
 }
 
 QByteArray PDFStorage::serialize(Protection protection, const QString& userPassword,
@@ -161,8 +160,7 @@ PDFRenderer* PDFStorage::renderer() {
     // The original bytes draw fastest, but only when qpdf read them as they are: after a repair
     // the two readers may disagree on the pages.
     // The renderer goes before the bytes, so it may read mapped bytes without a copy.
-    QByteArray drawn = repaired || changed || bytes.isEmpty() ? serialize(Protection::keepSource)
-                                                              : bytes;
+    QByteArray drawn = repaired || changed || bytes.isEmpty() ? serialize(Protection::keepSource) : bytes;
     auto made = std::make_unique<PDFRenderer>(std::move(drawn), password);
     if (!made->isReady() || made->pageCount() != int(pages().size())) return nullptr;
     renderer_ = std::move(made);

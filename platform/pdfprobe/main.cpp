@@ -3,14 +3,14 @@
 // overruns the open budget, so a file that makes a reader loop, recurse or allocate without end
 // costs only this process.
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <cstdio>
 #include <new>
 #include <optional>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFOpenBudget.h"
@@ -66,8 +66,9 @@ int main(int argc, char** argv) {
         }
     }
     if (path.isEmpty()) {
-        fprintf(stderr, "usage: tavrick-pdf-probe [--thumbnail W H] [--cpu-seconds N] "
-                        "[--password-on-stdin] (PATH | -)\n");
+        fprintf(stderr,
+                "usage: tavrick-pdf-probe [--thumbnail W H] [--cpu-seconds N] "
+                "[--password-on-stdin] (PATH | -)\n");
         return 2;
     }
 

@@ -17,7 +17,9 @@ public:
         : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs,
                              nullptr)) {
         // Returning 0 from the callback abandons the request instead of waiting again.
-        if (http_) httpSetTimeout(http_, kStallTimeoutSeconds, [](http_t*, void*) { return 0; }, nullptr);
+        if (http_)
+            httpSetTimeout(
+                http_, kStallTimeoutSeconds, [](http_t*, void*) { return 0; }, nullptr);
     }
     ~SchedulerConnection() {
         if (http_) httpClose(http_);
@@ -51,7 +53,9 @@ public:
     cups_option_t* options() const { return options_; }
 
 private:
-    void add(const char* name, const QByteArray& value) { count_ = cupsAddOption(name, value.constData(), count_, &options_); }
+    void add(const char* name, const QByteArray& value) {
+        count_ = cupsAddOption(name, value.constData(), count_, &options_);
+    }
 
     int count_ = 0;
     cups_option_t* options_ = nullptr;
@@ -94,8 +98,8 @@ CupsPrintJob::Outcome CupsPrintJob::send(const QString& pdfPath, const PrintRequ
     const QByteArray printer = request.printerName.toUtf8();
     const QByteArray title = request.jobName.toUtf8();
     const JobOptions options(request);
-    const int jobId = cupsCreateJob(connection.get(), printer.constData(), title.constData(), options.count(),
-                                    options.options());
+    const int jobId =
+        cupsCreateJob(connection.get(), printer.constData(), title.constData(), options.count(), options.options());
     if (jobId <= 0) {
         outcome.reason = lastCupsError();
         return outcome;

@@ -46,8 +46,10 @@ QMap<int, QList<QList<MarkupCanvas::Stroke>>> MarkupCanvas::strokesByPage() cons
         auto same = std::find_if(groups.begin(), groups.end(), [&stroke](const QList<Stroke>& group) {
             return group.first().color == stroke.color && qFuzzyCompare(group.first().lineWidth, stroke.lineWidth);
         });
-        if (same == groups.end()) groups.append({stroke});
-        else same->append(stroke);
+        if (same == groups.end())
+            groups.append({stroke});
+        else
+            same->append(stroke);
     }
     return pages;
 }
@@ -84,8 +86,10 @@ void MarkupCanvas::paintEvent(QPaintEvent* event) {
         if (stroke.pageIndex != index || stroke.points.isEmpty()) continue;
         painter.setPen(QPen(stroke.color, stroke.lineWidth * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         const QPolygonF shown = toView.map(stroke.points);
-        if (shown.size() == 1) painter.drawPoint(shown.first());
-        else painter.drawPolyline(shown);
+        if (shown.size() == 1)
+            painter.drawPoint(shown.first());
+        else
+            painter.drawPolyline(shown);
     }
 }
 

@@ -79,8 +79,8 @@ qreal PDFView::scaleFactorForSizeToFit() const {
     const QSizeF page = pageSizeInPoints();
     const QSize area = scrollArea_->viewport()->size();
     if (page.isEmpty() || area.isEmpty()) return 1.0;
-    const qreal fit = std::min((area.width() - 2 * kFitMargin) / page.width(),
-                               (area.height() - 2 * kFitMargin) / page.height());
+    const qreal fit =
+        std::min((area.width() - 2 * kFitMargin) / page.width(), (area.height() - 2 * kFitMargin) / page.height());
     return std::max(fit, 0.01);
 }
 
@@ -310,7 +310,8 @@ QTransform PDFView::pageToViewTransform() const {
     case 270: turn = QTransform(0, -1, 1, 0, 0, w); break;
     default: break;
     }
-    const QTransform place = QTransform::fromScale(scale_, scale_) * QTransform::fromTranslate(frame.left(), frame.top());
+    const QTransform place =
+        QTransform::fromScale(scale_, scale_) * QTransform::fromTranslate(frame.left(), frame.top());
     return flip * turn * place;
 }
 
@@ -328,16 +329,28 @@ void PDFView::keyPressEvent(QKeyEvent* event) {
     const bool horizontal = direction_ == PDFDisplayDirection::horizontal;
     switch (event->key()) {
     case Qt::Key_Right:
-        if (horizontal) { goToNextPage(); return; }
+        if (horizontal) {
+            goToNextPage();
+            return;
+        }
         break;
     case Qt::Key_Left:
-        if (horizontal) { goToPreviousPage(); return; }
+        if (horizontal) {
+            goToPreviousPage();
+            return;
+        }
         break;
     case Qt::Key_Down:
-        if (!horizontal) { goToNextPage(); return; }
+        if (!horizontal) {
+            goToNextPage();
+            return;
+        }
         break;
     case Qt::Key_Up:
-        if (!horizontal) { goToPreviousPage(); return; }
+        if (!horizontal) {
+            goToPreviousPage();
+            return;
+        }
         break;
     case Qt::Key_PageDown: goToNextPage(); return;
     case Qt::Key_PageUp: goToPreviousPage(); return;
@@ -382,8 +395,10 @@ bool PDFView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (!(wheel->modifiers() & Qt::ControlModifier)) break;
-        if (wheel->angleDelta().y() > 0) zoomIn();
-        else if (wheel->angleDelta().y() < 0) zoomOut();
+        if (wheel->angleDelta().y() > 0)
+            zoomIn();
+        else if (wheel->angleDelta().y() < 0)
+            zoomOut();
         return true;
     }
     default: break;

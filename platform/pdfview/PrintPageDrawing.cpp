@@ -25,8 +25,8 @@ void drawFitted(const PDFPage& page, QPainter& painter, const QRectF& area) {
 }  // namespace
 
 bool drawPrintPages(QPrinter* printer, const PrintRequest& request) {
-    const auto pages = printer->supportsMultipleCopies() ? PrintPageCut::make(request)
-                                                         : PrintPageCut::withCopies(request);
+    const auto pages =
+        printer->supportsMultipleCopies() ? PrintPageCut::make(request) : PrintPageCut::withCopies(request);
     if (!pages) return false;
     QPainter painter;
     if (!painter.begin(printer)) return false;

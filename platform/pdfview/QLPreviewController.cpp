@@ -29,8 +29,9 @@ QToolButton* toolButton(const QString& name, const QString& accessibleName, cons
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(44, 40);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; }"
-                                         "QToolButton:checked { background: rgba(0, 122, 255, 40); }"));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 8px; }"
+                       "QToolButton:checked { background: rgba(0, 122, 255, 40); }"));
     return button;
 }
 
@@ -41,7 +42,8 @@ QLPreviewController::QLPreviewController(QObject* parent) : UIViewController(par
 QLPreviewController::~QLPreviewController() = default;
 
 QUrl QLPreviewController::currentPreviewItem() const {
-    if (!dataSource_ || dataSource_->numberOfPreviewItemsInPreviewController(const_cast<QLPreviewController*>(this)) <= 0)
+    if (!dataSource_ ||
+        dataSource_->numberOfPreviewItemsInPreviewController(const_cast<QLPreviewController*>(this)) <= 0)
         return {};
     return dataSource_->previewControllerPreviewItemAtIndex(const_cast<QLPreviewController*>(this), currentIndex_);
 }
@@ -121,7 +123,8 @@ QWidget* QLPreviewController::makeToolBar(QWidget* parent) {
         {QStringLiteral("highlighter"), QStringLiteral("Highlighter"), MarkupCanvas::Tool::highlighter},
         {QStringLiteral("eraser"), QStringLiteral("Eraser"), MarkupCanvas::Tool::eraser}};
     for (const auto& [symbol, name, tool] : kinds) {
-        QToolButton* button = toolButton(symbol + QStringLiteral("Button"), name, MarkupSymbols::icon(symbol, ink), toolBar_);
+        QToolButton* button =
+            toolButton(symbol + QStringLiteral("Button"), name, MarkupSymbols::icon(symbol, ink), toolBar_);
         button->setCheckable(true);
         button->setChecked(tool == MarkupCanvas::Tool::pen);
         tools->addButton(button);
@@ -143,9 +146,10 @@ QWidget* QLPreviewController::makeToolBar(QWidget* parent) {
         swatch->setChecked(colour == canvas_->penColor());
         swatch->setFixedSize(30, 30);
         swatch->setCursor(Qt::PointingHandCursor);
-        swatch->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 11px; border: 4px solid transparent; }"
-                                             "QToolButton:checked { border: 3px solid palette(mid); }")
-                                  .arg(colour.name()));
+        swatch->setStyleSheet(
+            QStringLiteral("QToolButton { background: %1; border-radius: 11px; border: 4px solid transparent; }"
+                           "QToolButton:checked { border: 3px solid palette(mid); }")
+                .arg(colour.name()));
         colours->addButton(swatch);
         const QColor chosen = colour;
         connect(swatch, &QToolButton::clicked, this, [this, chosen] {
@@ -156,21 +160,22 @@ QWidget* QLPreviewController::makeToolBar(QWidget* parent) {
         layout->addWidget(swatch);
     }
     layout->addStretch(1);
-    undoButton_ = toolButton(QStringLiteral("undoButton"), QStringLiteral("Undo"), MarkupSymbols::icon(QStringLiteral("undo"), ink), toolBar_);
+    undoButton_ = toolButton(QStringLiteral("undoButton"), QStringLiteral("Undo"),
+                             MarkupSymbols::icon(QStringLiteral("undo"), ink), toolBar_);
     connect(undoButton_, &QToolButton::clicked, canvas_, &MarkupCanvas::undo);
     layout->addWidget(undoButton_);
     layout->addSpacing(6);
 
-    previousButton_ = toolButton(QStringLiteral("previousPageButton"), QStringLiteral("Previous page"),
-                                 QIcon(UIImage::systemImageNamed(QStringLiteral("chevron.backward")).pixmap(QSizeF(24, 24), ink, 2)),
-                                 toolBar_);
+    previousButton_ = toolButton(
+        QStringLiteral("previousPageButton"), QStringLiteral("Previous page"),
+        QIcon(UIImage::systemImageNamed(QStringLiteral("chevron.backward")).pixmap(QSizeF(24, 24), ink, 2)), toolBar_);
     pageLabel_ = new QLabel(toolBar_);
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
     pageLabel_->setAlignment(Qt::AlignCenter);
     pageLabel_->setMinimumWidth(44);
-    nextButton_ = toolButton(QStringLiteral("nextPageButton"), QStringLiteral("Next page"),
-                             QIcon(UIImage::systemImageNamed(QStringLiteral("chevron.right")).pixmap(QSizeF(24, 24), ink, 2)),
-                             toolBar_);
+    nextButton_ = toolButton(
+        QStringLiteral("nextPageButton"), QStringLiteral("Next page"),
+        QIcon(UIImage::systemImageNamed(QStringLiteral("chevron.right")).pixmap(QSizeF(24, 24), ink, 2)), toolBar_);
     for (QToolButton* arrow : {previousButton_.data(), nextButton_.data()}) arrow->setFixedSize(32, 40);
     connect(previousButton_, &QToolButton::clicked, pdfView_, &PDFView::goToPreviousPage);
     connect(nextButton_, &QToolButton::clicked, pdfView_, &PDFView::goToNextPage);
@@ -208,9 +213,11 @@ void QLPreviewController::updateControls() {
     if (!pdfView_ || !pageLabel_) return;
     const auto page = pdfView_->currentPage();
     const int count = document_ ? document_->pageCount() : 0;
-    pageLabel_->setText(page ? QStringLiteral("%1 / %2").arg(document_->indexForPage(*page) + 1).arg(count) : QString());
-    pageLabel_->setAccessibleName(page ? QStringLiteral("Page %1 of %2").arg(document_->indexForPage(*page) + 1).arg(count)
-                                       : QStringLiteral("No pages"));
+    pageLabel_->setText(page ? QStringLiteral("%1 / %2").arg(document_->indexForPage(*page) + 1).arg(count)
+                             : QString());
+    pageLabel_->setAccessibleName(
+        page ? QStringLiteral("Page %1 of %2").arg(document_->indexForPage(*page) + 1).arg(count)
+             : QStringLiteral("No pages"));
     previousButton_->setEnabled(pdfView_->canGoToPreviousPage());
     nextButton_->setEnabled(pdfView_->canGoToNextPage());
     undoButton_->setEnabled(canvas_->canUndo());

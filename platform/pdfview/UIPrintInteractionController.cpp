@@ -46,8 +46,8 @@ bool UIPrintInteractionController::presentFromRect(const QRectF& rect, UIView* v
     dialog->setObjectName(QStringLiteral("printPanel"));
     dialog->setAccessibleName(QStringLiteral("Print"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintShowPageSize |
-                       QAbstractPrintDialog::PrintCollateCopies);
+    dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
+                       QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
     if (!showsNumberOfCopies_) {
         // The copies control is part of the dialog's own form; keep it at one copy.
         for (QSpinBox* copies : dialog->findChildren<QSpinBox*>(QStringLiteral("copies"))) {
@@ -55,7 +55,8 @@ bool UIPrintInteractionController::presentFromRect(const QRectF& rect, UIView* v
             copies->setEnabled(false);
         }
     }
-    connect(dialog, &QDialog::accepted, this, [this, printer, host = QPointer<QWidget>(host)] { print(printer, host); });
+    connect(dialog, &QDialog::accepted, this,
+            [this, printer, host = QPointer<QWidget>(host)] { print(printer, host); });
     connect(dialog, &QDialog::rejected, this, [this] { finish(false, {}); });
     dialog->open();
     return true;
@@ -98,8 +99,7 @@ void UIPrintInteractionController::dismissAnimated(bool animated) {
 
 void UIPrintInteractionController::applyPrintInfo(QPrinter* printer) const {
     const UIPrintInfo info = printInfo_.value_or(UIPrintInfo());
-    printer->setDocName(info.jobName.isEmpty() && !items_.isEmpty() ? lastPathComponent(items_.first())
-                                                                    : info.jobName);
+    printer->setDocName(info.jobName.isEmpty() && !items_.isEmpty() ? lastPathComponent(items_.first()) : info.jobName);
     const bool gray = info.outputType == UIPrintInfo::OutputType::grayscale ||
                       info.outputType == UIPrintInfo::OutputType::photoGrayscale;
     printer->setColorMode(gray ? QPrinter::GrayScale : QPrinter::Color);

@@ -45,7 +45,8 @@ void ApplicationServices::configure() {
 
 void ApplicationServices::configure(const QString& configurationPath) {
     if (!QFile::exists(configurationPath)) {
-        Console::print(QStringLiteral("Application services: no configuration at %1, using defaults").arg(configurationPath));
+        Console::print(
+            QStringLiteral("Application services: no configuration at %1, using defaults").arg(configurationPath));
     }
     const QSettings settings(configurationPath, QSettings::IniFormat);
     Configuration& configuration = current();
@@ -55,7 +56,8 @@ void ApplicationServices::configure(const QString& configurationPath) {
 
     if (configuration.crashReporting) {
         if (!CrashHandler::install(crashReportsFolder(), Bundle::appName(), Bundle::appVersion())) {
-            Console::print(QStringLiteral("Application services: crash reports can't be written to %1").arg(crashReportsFolder()));
+            Console::print(
+                QStringLiteral("Application services: crash reports can't be written to %1").arg(crashReportsFolder()));
             configuration.crashReporting = false;
         }
     } else {

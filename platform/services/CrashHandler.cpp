@@ -129,9 +129,8 @@ bool install(const QString& reportsFolder, const QString& appName, const QString
     if (!copyInto(reportFolder, sizeof reportFolder, QFile::encodeName(QDir(reportsFolder).absolutePath()))) {
         return false;
     }
-    const QByteArray header = QStringLiteral("%1 crash report\nversion: %2\n")
-                                  .arg(appName.left(200), appVersion.left(100))
-                                  .toUtf8();
+    const QByteArray header =
+        QStringLiteral("%1 crash report\nversion: %2\n").arg(appName.left(200), appVersion.left(100)).toUtf8();
     copyInto(reportHeader, sizeof reportHeader, header);
     if (installed) return true;
 

@@ -236,9 +236,7 @@ void AlertSheetView::placeCards() {
         card_->setGeometry(left, top, w, bottom - top);
         break;
     }
-    case AlertSheetLayout::popover:
-        card_->setGeometry(rect());
-        break;
+    case AlertSheetLayout::popover: card_->setGeometry(rect()); break;
     }
 }
 

@@ -19,8 +19,8 @@ void installApplicationLook();
 
 // Text styles, in points.
 QFont bodyFont();
-QFont headlineFont();       // 17 pt semibold
-QFont largeTitleFont();     // 34 pt bold
+QFont headlineFont();    // 17 pt semibold
+QFont largeTitleFont();  // 34 pt bold
 QFont captionFont(qreal pointSize = 10);
 
 }  // namespace Appearance

@@ -1,5 +1,7 @@
 #include "platform/ui/DocumentPickerInbox.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,8 +10,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
@@ -83,7 +83,8 @@ QUrl DocumentPickerInbox::originalURL(const QUrl& url) {
 void DocumentPickerInbox::removeStaleInboxes() {
     const QDir temp(QDir::tempPath());
     const QString prefix = inboxNamePrefix();
-    for (const QString& name : temp.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QString& name :
+         temp.entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
         bool isNumber = false;
         const pid_t owner = name.mid(prefix.size()).section(QLatin1Char('.'), 0, 0).toInt(&isNumber);
         const QString path = temp.filePath(name);

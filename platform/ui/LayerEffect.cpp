@@ -39,13 +39,15 @@ void boxBlurAlpha(QImage& image, int radius, bool horizontal) {
 
 qreal shadowReach(const CALayer& layer) {
     if (layer.shadowOpacity() <= 0) return 0;
-    return layer.shadowRadius() * 2 + std::max(std::abs(layer.shadowOffset().width()), std::abs(layer.shadowOffset().height()));
+    return layer.shadowRadius() * 2 +
+           std::max(std::abs(layer.shadowOffset().width()), std::abs(layer.shadowOffset().height()));
 }
 
 void drawLayerTree(QPainter& painter, const CALayer& layer, const QRectF& bounds, bool drawOwnContent) {
     if (layer.shadowOpacity() > 0 && drawOwnContent) {
         LayerDrawing::drawShadow(painter, layer.shadowPath(bounds), layer.shadowColor(), layer.shadowOpacity(),
-                                 layer.shadowRadius(), QPointF(layer.shadowOffset().width(), layer.shadowOffset().height()));
+                                 layer.shadowRadius(),
+                                 QPointF(layer.shadowOffset().width(), layer.shadowOffset().height()));
     }
     if (drawOwnContent) layer.drawContent(painter, bounds);
     for (const CALayer* sublayer : layer.sublayers()) drawLayerTree(painter, *sublayer, bounds, true);
@@ -63,8 +65,8 @@ QRectF treeBounds(const CALayer& layer, const QRectF& bounds) {
 
 namespace LayerDrawing {
 
-void drawShadow(QPainter& painter, const QPainterPath& outline, const QColor& color, qreal opacity,
-                qreal radius, const QPointF& offset) {
+void drawShadow(QPainter& painter, const QPainterPath& outline, const QColor& color, qreal opacity, qreal radius,
+                const QPointF& offset) {
     if (outline.isEmpty() || opacity <= 0) return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const int blur = std::max(0, qRound(radius * dpr / 2));

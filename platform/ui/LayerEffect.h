@@ -24,6 +24,6 @@ private:
 
 namespace LayerDrawing {
 // Draws the shadow of outline (in painter coordinates): blurred by radius, moved by offset.
-void drawShadow(QPainter& painter, const QPainterPath& outline, const QColor& color, qreal opacity,
-                qreal radius, const QPointF& offset);
+void drawShadow(QPainter& painter, const QPainterPath& outline, const QColor& color, qreal opacity, qreal radius,
+                const QPointF& offset);
 }  // namespace LayerDrawing

@@ -12,8 +12,8 @@ namespace MailClient {
 
 bool isRegistered() {
     QProcess query;
-    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
-                                            QStringLiteral("x-scheme-handler/mailto")});
+    query.start(QStringLiteral("xdg-mime"),
+                {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/mailto")});
     if (!query.waitForFinished(kQueryTimeoutMs)) {
         query.kill();
         query.waitForFinished();
@@ -25,7 +25,8 @@ bool isRegistered() {
 
 QUrl mailtoUrl(const QStringList& recipients, const QString& subject, const QString& body) {
     QStringList addresses;
-    for (const QString& recipient : recipients) addresses.append(QString::fromLatin1(QUrl::toPercentEncoding(recipient.trimmed(), "@")));
+    for (const QString& recipient : recipients)
+        addresses.append(QString::fromLatin1(QUrl::toPercentEncoding(recipient.trimmed(), "@")));
     QByteArray encoded = "mailto:" + addresses.join(QLatin1Char(',')).toLatin1();
     QList<QByteArray> fields;
     if (!subject.isEmpty()) fields.append("subject=" + QUrl::toPercentEncoding(subject));

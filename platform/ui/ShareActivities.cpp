@@ -71,14 +71,16 @@ QStringList texts(const QVariantList& items) {
 
 void saveCopy(QWidget* window, const QString& file) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    auto* dialog = new QFileDialog(window, QStringLiteral("Save a Copy"), folder + QLatin1Char('/') + QFileInfo(file).fileName());
+    auto* dialog =
+        new QFileDialog(window, QStringLiteral("Save a Copy"), folder + QLatin1Char('/') + QFileInfo(file).fileName());
     dialog->setObjectName(QStringLiteral("saveCopyDialog"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> toastWindow = window;
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [file, toastWindow](const QString& target) {
-        if (!copyFile(file, target) && toastWindow) Toast::show(toastWindow, QStringLiteral("The copy could not be saved."));
+        if (!copyFile(file, target) && toastWindow)
+            Toast::show(toastWindow, QStringLiteral("The copy could not be saved."));
     });
     dialog->open();
 }
@@ -109,7 +111,8 @@ void email(QWidget* window, const QVariantList& items) {
     QStringList body;
     for (const QUrl& link : links(items)) body.append(link.toString());
     body += texts(items);
-    if (!MailClient::compose({}, names.join(QStringLiteral(", ")), body.join(QLatin1Char('\n')), attachments) && window) {
+    if (!MailClient::compose({}, names.join(QStringLiteral(", ")), body.join(QLatin1Char('\n')), attachments) &&
+        window) {
         Toast::show(window, QStringLiteral("No mail app could be opened."));
     }
 }

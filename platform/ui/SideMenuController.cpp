@@ -158,7 +158,8 @@ void SideMenuController::animateTo(double target, bool animated) {
     animation->setEndValue(target);
     animation->setDuration(qRound(ms * std::abs(target - progress_)) + 1);
     animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyProgress(v.toDouble()); });
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { applyProgress(v.toDouble()); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -183,8 +184,7 @@ void SideMenuController::applyProgress(double progress) {
         const bool active = side == open_ && progress > 0;
         holder->setVisible(active);
         if (!active) continue;
-        const int x = side == Side::left ? qRound(-width + width * progress)
-                                         : qRound(area.width() - width * progress);
+        const int x = side == Side::left ? qRound(-width + width * progress) : qRound(area.width() - width * progress);
         holder->setGeometry(x, 0, width, area.height());
         holder->raise();
     }

@@ -37,7 +37,8 @@ void DeleteControl::paintEvent(QPaintEvent*) {
     painter.setBrush(isDown() ? UIColor::systemRedColor().darker(120) : UIColor::systemRedColor());
     painter.drawEllipse(circle);
     painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(circle.left() + 5, circle.center().y() - 1.25, kControlDiameter - 10, 2.5), 1.2, 1.2);
+    painter.drawRoundedRect(QRectF(circle.left() + 5, circle.center().y() - 1.25, kControlDiameter - 10, 2.5), 1.2,
+                            1.2);
 }
 
 ReorderControl::ReorderControl(QWidget* parent) : QWidget(parent) {

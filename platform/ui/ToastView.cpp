@@ -17,9 +17,9 @@ ToastView::ToastView(QWidget* window, const QString& text, double duration) : QL
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QStringLiteral(
-        "QLabel#toast { background: rgba(0, 0, 0, 204); color: white; border-radius: 10px;"
-        " padding: 10px 14px; font-size: 15px; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel#toast { background: rgba(0, 0, 0, 204); color: white; border-radius: 10px;"
+                       " padding: 10px 14px; font-size: 15px; }"));
     window->installEventFilter(this);
     placeInWindow();
     QLabel::show();

@@ -1,6 +1,5 @@
 #include "platform/ui/UIAlertController.h"
 
-
 #include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UITextField.h"
@@ -10,8 +9,9 @@ UIAlertController::UIAlertController(const QString& title, const QString& messag
     : UIViewController(parent), style_(style), message_(message) {
     setTitle(title);
     const bool pad = UIDevice::currentDevice().userInterfaceIdiom() == UIUserInterfaceIdiom::pad;
-    setModalPresentationStyle(style == UIAlertControllerStyle::actionSheet && pad ? UIModalPresentationStyle::popover
-                                                                                   : UIModalPresentationStyle::overFullScreen);
+    setModalPresentationStyle(style == UIAlertControllerStyle::actionSheet && pad
+                                  ? UIModalPresentationStyle::popover
+                                  : UIModalPresentationStyle::overFullScreen);
     setModalTransitionStyle(UIModalTransitionStyle::crossDissolve);
 }
 
@@ -54,7 +54,8 @@ void UIAlertController::addTextField(const std::function<void(UITextField*)>& co
     textFields_.append(field);
     if (configure) configure(field);
     if (field->accessibleName().isEmpty()) {
-        field->setAccessibleName(field->placeholderText().isEmpty() ? QStringLiteral("Text field") : field->placeholderText());
+        field->setAccessibleName(field->placeholderText().isEmpty() ? QStringLiteral("Text field")
+                                                                    : field->placeholderText());
     }
     sheet_->addTextField(field);
 }

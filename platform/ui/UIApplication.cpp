@@ -40,7 +40,8 @@ bool UIApplication::canOpenURL(const QUrl& url) const {
         scheme == QLatin1String("mailto")) {
         return true;
     }
-    const QStringList own = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleURLSchemes")).toStringList();
+    const QStringList own =
+        Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleURLSchemes")).toStringList();
     return own.contains(url.scheme(), Qt::CaseInsensitive);
 }
 

@@ -9,10 +9,16 @@ UIBarButtonItem::UIBarButtonItem(const QString& title, Action action, QObject* p
 UIBarButtonItem::UIBarButtonItem(SystemItem item, Action action, QObject* parent)
     : QObject(parent), system_(true), systemItem_(item), action_(std::move(action)) {
     switch (item) {
-    case SystemItem::done: title_ = QStringLiteral("Done"); style_ = Style::done; break;
+    case SystemItem::done:
+        title_ = QStringLiteral("Done");
+        style_ = Style::done;
+        break;
     case SystemItem::cancel: title_ = QStringLiteral("Cancel"); break;
     case SystemItem::edit: title_ = QStringLiteral("Edit"); break;
-    case SystemItem::save: title_ = QStringLiteral("Save"); style_ = Style::done; break;
+    case SystemItem::save:
+        title_ = QStringLiteral("Save");
+        style_ = Style::done;
+        break;
     case SystemItem::add: image_ = UIImage::systemImageNamed(QStringLiteral("plus")); break;
     case SystemItem::trash: image_ = UIImage::systemImageNamed(QStringLiteral("trash")); break;
     case SystemItem::action: image_ = UIImage::systemImageNamed(QStringLiteral("square.and.arrow.up")); break;

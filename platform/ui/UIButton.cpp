@@ -6,7 +6,7 @@
 namespace {
 constexpr qreal kImageTitleSpacing = 6;
 constexpr qreal kDefaultImageSide = 24;
-}
+}  // namespace
 
 UIButton::UIButton(QWidget* parent, ButtonType type) : QAbstractButton(parent), type_(type) {
     setCursor(Qt::PointingHandCursor);
@@ -144,7 +144,8 @@ void UIButton::paintEvent(QPaintEvent*) {
     const bool imageFills = !image.isNull() && title.isEmpty() && horizontal_ == HorizontalAlignment::fill &&
                             vertical_ == VerticalAlignment::fill;
     QSizeF imageSize;
-    if (!image.isNull()) imageSize = image.size().isEmpty() ? QSizeF(kDefaultImageSide, kDefaultImageSide) : image.size();
+    if (!image.isNull())
+        imageSize = image.size().isEmpty() ? QSizeF(kDefaultImageSide, kDefaultImageSide) : image.size();
     if (!image.isNull() && !imageFills) {
         // Pictures larger than the button shrink to fit, keeping their proportions.
         const QSizeF room = area.size() - QSizeF(4, 4);
@@ -153,7 +154,8 @@ void UIButton::paintEvent(QPaintEvent*) {
         }
     }
     const QSizeF textSize = title.isEmpty() ? QSizeF() : QSizeF(fontMetrics().size(Qt::TextSingleLine, title));
-    const qreal contentWidth = imageSize.width() + textSize.width() + (!image.isNull() && !title.isEmpty() ? kImageTitleSpacing : 0);
+    const qreal contentWidth =
+        imageSize.width() + textSize.width() + (!image.isNull() && !title.isEmpty() ? kImageTitleSpacing : 0);
     qreal x = area.left() + (area.width() - contentWidth) / 2;
     if (horizontal_ == HorizontalAlignment::left) x = area.left() + 4;
     if (horizontal_ == HorizontalAlignment::right) x = area.right() - contentWidth - 4;
@@ -166,7 +168,8 @@ void UIButton::paintEvent(QPaintEvent*) {
         }
     };
 
-    const bool tinted = image.isTemplate() || (type_ == ButtonType::system && image.renderingMode() == UIImage::RenderingMode::automatic);
+    const bool tinted = image.isTemplate() ||
+                        (type_ == ButtonType::system && image.renderingMode() == UIImage::RenderingMode::automatic);
     if (!image.isNull()) {
         QRectF imageRect = imageFills ? area : QRectF(QPointF(x, verticalPosition(imageSize.height())), imageSize);
         imageRect = imageRect.marginsRemoved(imageInsets_);

@@ -14,8 +14,7 @@ QString poolKey(const QString& kind, const QString& identifier) {
 }
 }  // namespace
 
-UICollectionView::UICollectionView(QWidget* parent)
-    : QAbstractScrollArea(parent), autoScrollTimer_(new QTimer(this)) {
+UICollectionView::UICollectionView(QWidget* parent) : QAbstractScrollArea(parent), autoScrollTimer_(new QTimer(this)) {
     autoScrollTimer_->setInterval(16);
     connect(autoScrollTimer_, &QTimer::timeout, this, &UICollectionView::autoScrollStep);
     setObjectName(QStringLiteral("collectionView"));
@@ -73,7 +72,8 @@ UICollectionViewCell* UICollectionView::dequeueReusableCell(const QString& ident
     return cell;
 }
 
-UICollectionReusableView* UICollectionView::dequeueReusableSupplementaryView(const QString& kind, const QString& identifier,
+UICollectionReusableView* UICollectionView::dequeueReusableSupplementaryView(const QString& kind,
+                                                                             const QString& identifier,
                                                                              const IndexPath& indexPath) {
     Q_UNUSED(indexPath);
     const QString key = poolKey(kind, identifier);
@@ -148,7 +148,8 @@ void UICollectionView::layoutHeaders(const QRectF& visible) {
         }
         if (!header) {
             if (!dataSource_) continue;
-            header = dataSource_->viewForSupplementaryElementOfKind(this, UICollectionElementKindSectionHeader, IndexPath{s, 0});
+            header = dataSource_->viewForSupplementaryElementOfKind(this, UICollectionElementKindSectionHeader,
+                                                                    IndexPath{s, 0});
             if (!header) continue;
             header->setParent(viewport());
             headers_.insert(s, header);

@@ -26,11 +26,13 @@ public:
         return 1;
     }
     virtual int numberOfItemsInSection(UICollectionView* collectionView, int section) = 0;
-    virtual UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* collectionView, const IndexPath& indexPath) = 0;
+    virtual UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* collectionView,
+                                                         const IndexPath& indexPath) = 0;
     // The header of section indexPath.section (kind UICollectionElementKindSectionHeader), asked
     // only for sections whose header has a height; null shows none.
     virtual UICollectionReusableView* viewForSupplementaryElementOfKind(UICollectionView* collectionView,
-                                                                        const QString& kind, const IndexPath& indexPath) {
+                                                                        const QString& kind,
+                                                                        const IndexPath& indexPath) {
         Q_UNUSED(collectionView);
         Q_UNUSED(kind);
         Q_UNUSED(indexPath);

@@ -70,7 +70,8 @@ void UICollectionViewFlowLayout::prepareLayout(UICollectionView* collectionView,
             }
             qreal x = left;
             for (size_t i = first; i < end; ++i) {
-                section.items.emplace_back(x, y + (lineHeight - sizes[i].height()) / 2, sizes[i].width(), sizes[i].height());
+                section.items.emplace_back(x, y + (lineHeight - sizes[i].height()) / 2, sizes[i].width(),
+                                           sizes[i].height());
                 x += sizes[i].width() + spacing;
             }
             y += lineHeight;

@@ -69,8 +69,9 @@ void UICollectionView::finishMovement(bool keep) {
         // The cells in sight stay with their items, which now sit at their new index paths.
         QMap<IndexPath, UICollectionViewCell*> moved;
         for (auto it = visible_.cbegin(); it != visible_.cend(); ++it) {
-            moved.insert(it.key().section == source.section ? IndexPath{source.section, placeOfItem(it.key())} : it.key(),
-                         it.value());
+            moved.insert(
+                it.key().section == source.section ? IndexPath{source.section, placeOfItem(it.key())} : it.key(),
+                it.value());
         }
         visible_ = moved;
     }
@@ -93,7 +94,8 @@ IndexPath UICollectionView::itemInPlace(const IndexPath& place) const {
 }
 
 QRectF UICollectionView::displayedFrame(const IndexPath& indexPath) const {
-    if (!isMovingItem() || indexPath.section != movingSource_.section) return layout_.frameForItemAtIndexPath(indexPath);
+    if (!isMovingItem() || indexPath.section != movingSource_.section)
+        return layout_.frameForItemAtIndexPath(indexPath);
     if (indexPath == movingSource_) {
         QRectF frame = layout_.frameForItemAtIndexPath(indexPath);
         frame.moveCenter(movingPosition_);

@@ -1,5 +1,8 @@
 #include "platform/ui/UIDocumentPickerViewController.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -7,9 +10,6 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/foundation/URL.h"
 #include "platform/ui/DocumentPickerInbox.h"
@@ -28,20 +28,30 @@ struct TypeEntry {
 const QList<TypeEntry>& typeEntries() {
     static const QList<TypeEntry> entries{
         {UTType::pdf, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PDF documents"), {QStringLiteral("*.pdf")}},
-        {UTType::plainText, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Text documents"),
+        {UTType::plainText,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Text documents"),
          {QStringLiteral("*.txt"), QStringLiteral("*.text")}},
         {UTType::rtf, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Text documents"), {QStringLiteral("*.rtf")}},
-        {UTType::wordDocument, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Word documents"), {QStringLiteral("*.doc")}},
-        {UTType::wordOpenXML, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Word documents"), {QStringLiteral("*.docx")}},
-        {UTType::excelSpreadsheet, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Excel workbooks"),
+        {UTType::wordDocument,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Word documents"),
+         {QStringLiteral("*.doc")}},
+        {UTType::wordOpenXML,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Word documents"),
+         {QStringLiteral("*.docx")}},
+        {UTType::excelSpreadsheet,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Excel workbooks"),
          {QStringLiteral("*.xls")}},
-        {UTType::spreadsheetOpenXML, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Excel workbooks"),
+        {UTType::spreadsheetOpenXML,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Excel workbooks"),
          {QStringLiteral("*.xlsx")}},
-        {UTType::powerpointPresentation, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PowerPoint presentations"),
+        {UTType::powerpointPresentation,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PowerPoint presentations"),
          {QStringLiteral("*.ppt")}},
-        {UTType::presentationOpenXML, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PowerPoint presentations"),
+        {UTType::presentationOpenXML,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "PowerPoint presentations"),
          {QStringLiteral("*.pptx")}},
-        {UTType::image, QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Images"),
+        {UTType::image,
+         QT_TRANSLATE_NOOP("UIDocumentPickerViewController", "Images"),
          {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.heic"),
           QStringLiteral("*.gif"), QStringLiteral("*.bmp"), QStringLiteral("*.webp"), QStringLiteral("*.tif"),
           QStringLiteral("*.tiff")}},
@@ -190,7 +200,8 @@ void UIDocumentPickerViewController::layOutForPhone(QFileDialog* dialog) {
         name->setPlaceholderText(tr("File name"));
         name->setAccessibleName(tr("File name"));
     }
-    if (auto* folder = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) folder->setAccessibleName(tr("Folder"));
+    if (auto* folder = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+        folder->setAccessibleName(tr("Folder"));
     if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
         types->setAccessibleName(tr("File type"));
         types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -204,7 +215,8 @@ bool UIDocumentPickerViewController::acceptsChoice(const QStringList& paths) {
         // A file that cannot be read is not refused here: the pick goes on and reports why.
         if (contentOf(path) != Content::other) continue;
         if (message_) {
-            message_->setText(tr("\u201C%1\u201D is not a PDF file. Choose a PDF document.").arg(QFileInfo(path).fileName()));
+            message_->setText(
+                tr("\u201C%1\u201D is not a PDF file. Choose a PDF document.").arg(QFileInfo(path).fileName()));
             message_->show();
         }
         return false;

@@ -31,7 +31,8 @@ inline const QString item = QStringLiteral("public.item");  // anything
 class UIDocumentPickerDelegate {
 public:
     virtual ~UIDocumentPickerDelegate() = default;
-    virtual void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController* picker, const QList<QUrl>& urls) = 0;
+    virtual void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController* picker,
+                                                      const QList<QUrl>& urls) = 0;
     virtual void documentPickerWasCancelled(UIDocumentPickerViewController* picker) { Q_UNUSED(picker); }
 };
 

@@ -5,7 +5,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-UIGestureRecognizer::UIGestureRecognizer(Action action, QObject* parent) : QObject(parent), action_(std::move(action)) {}
+UIGestureRecognizer::UIGestureRecognizer(Action action, QObject* parent)
+    : QObject(parent), action_(std::move(action)) {}
 
 QEvent::Type UIGestureRecognizer::touchesCancelledEventType() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
@@ -40,7 +41,8 @@ void UIGestureRecognizer::simulate(State state, const QPointF& location) {
     QPointF global = location;
     if (view_) {
         if (const auto* scrollArea = qobject_cast<const QAbstractScrollArea*>(view_.data())) {
-            const QPointF scrolled(scrollArea->horizontalScrollBar()->value(), scrollArea->verticalScrollBar()->value());
+            const QPointF scrolled(scrollArea->horizontalScrollBar()->value(),
+                                   scrollArea->verticalScrollBar()->value());
             global = scrollArea->viewport()->mapToGlobal(location - scrolled);
         } else {
             global = view_->mapToGlobal(location);
@@ -101,8 +103,7 @@ bool UILongPressGestureRecognizer::eventFilter(QObject* watched, QEvent* event) 
         setState(State::possible, lastGlobal_);
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -184,7 +184,8 @@ void UINavigationBar::layoutContent() {
     }
     const int side = std::max(x, width() - right);
     title_->setGeometry(side, 0, std::max(0, width() - 2 * side), kRowHeight);
-    largeTitleLabel_->setGeometry(kLargeTitleMargin, kRowHeight, width() - 2 * kLargeTitleMargin, kLargeTitleHeight - 8);
+    largeTitleLabel_->setGeometry(kLargeTitleMargin, kRowHeight, width() - 2 * kLargeTitleMargin,
+                                  kLargeTitleHeight - 8);
 }
 
 void UINavigationBar::resizeEvent(QResizeEvent* event) {

@@ -108,7 +108,8 @@ void UINavigationController::updateBar() {
             layoutContent();
         });
     }
-    bar_->showItem(top ? &top->navigationItem() : nullptr, top ? top->title() : QString(), largeTitleFor(index), index > 0);
+    bar_->showItem(top ? &top->navigationItem() : nullptr, top ? top->title() : QString(), largeTitleFor(index),
+                   index > 0);
     layoutContent();
 }
 

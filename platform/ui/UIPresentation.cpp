@@ -26,8 +26,7 @@ const QSize kPopoverSize(320, 420);
 // The overlay over the whole window: dims the content around the card and takes taps there.
 class PresentationHost : public QWidget {
 public:
-    PresentationHost(QWidget* window, UIPresentation* presentation)
-        : QWidget(window), presentation_(presentation) {
+    PresentationHost(QWidget* window, UIPresentation* presentation) : QWidget(window), presentation_(presentation) {
         setObjectName(QStringLiteral("PresentationHost"));
         setAccessibleName(QStringLiteral("Presentation"));
         window->installEventFilter(this);
@@ -88,12 +87,10 @@ UIPresentation::~UIPresentation() {
 UIModalPresentationStyle UIPresentation::resolvedStyle(UIViewController* vc) {
     const bool pad = UIDevice::currentDevice().userInterfaceIdiom() == UIUserInterfaceIdiom::pad;
     switch (vc->modalPresentationStyle()) {
-    case UIModalPresentationStyle::automatic:
-        return UIModalPresentationStyle::pageSheet;
+    case UIModalPresentationStyle::automatic: return UIModalPresentationStyle::pageSheet;
     case UIModalPresentationStyle::popover:
         return pad ? UIModalPresentationStyle::popover : UIModalPresentationStyle::pageSheet;
-    default:
-        return vc->modalPresentationStyle();
+    default: return vc->modalPresentationStyle();
     }
 }
 
@@ -112,16 +109,16 @@ QRect UIPresentation::cardRect(const QRect& windowRect) const {
     };
     switch (style_) {
     case UIModalPresentationStyle::fullScreen:
-    case UIModalPresentationStyle::overFullScreen:
-        return windowRect;
-    case UIModalPresentationStyle::formSheet:
-        return centred(preferred.isEmpty() ? kPadSheetSize : preferred);
+    case UIModalPresentationStyle::overFullScreen: return windowRect;
+    case UIModalPresentationStyle::formSheet: return centred(preferred.isEmpty() ? kPadSheetSize : preferred);
     case UIModalPresentationStyle::popover: {
-        const QSize size = (preferred.isEmpty() ? kPopoverSize : preferred).boundedTo(windowRect.size() - QSize(16, 16));
+        const QSize size =
+            (preferred.isEmpty() ? kPopoverSize : preferred).boundedTo(windowRect.size() - QSize(16, 16));
         QRect anchor(windowRect.width() - 8, 8, 0, 0);
         if (UIPopoverPresentationController* popover = vc_->popoverPresentationController()) {
             if (UIView* source = popover->sourceView(); source && window_) {
-                const QRect local = popover->sourceRect().isNull() ? source->rect() : popover->sourceRect().toAlignedRect();
+                const QRect local =
+                    popover->sourceRect().isNull() ? source->rect() : popover->sourceRect().toAlignedRect();
                 anchor = QRect(source->mapTo(window_, local.topLeft()), local.size());
             }
         }
@@ -148,7 +145,7 @@ void UIPresentation::applyProgress(double progress) {
     if (!host_ || !card_) return;
     QRect target = cardRect(host_->rect());
     const bool slides = vc_->modalTransitionStyle() == UIModalTransitionStyle::coverVertical &&
-                         style_ != UIModalPresentationStyle::popover;
+                        style_ != UIModalPresentationStyle::popover;
     if (slides) target.moveTop(qRound(host_->height() + (target.top() - host_->height()) * progress));
     card_->setGeometry(target);
     if (!slides) {
@@ -184,7 +181,8 @@ void UIPresentation::transition(bool in, bool animated, std::function<void()> fi
     animation->setEndValue(in ? 1.0 : 0.0);
     animation->setDuration(ms);
     animation->setEasingCurve(in ? QEasingCurve::OutCubic : QEasingCurve::InCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { applyProgress(v.toDouble()); });
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { applyProgress(v.toDouble()); });
     connect(animation, &QVariantAnimation::finished, this, std::move(finished));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

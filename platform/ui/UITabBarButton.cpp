@@ -29,9 +29,7 @@ public:
         if (!item || (item->title().isEmpty() && item->image().isNull())) state.invisible = true;
         return state;
     }
-    QStringList actionNames() const override {
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
+    QStringList actionNames() const override { return QStringList{pressAction()} + QAccessibleWidget::actionNames(); }
     void doAction(const QString& action) override {
         if (action == pressAction()) {
             if (button()->isEnabled()) button()->click();

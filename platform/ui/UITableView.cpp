@@ -1,8 +1,8 @@
 #include "platform/ui/UITableView.h"
 
 #include <QMouseEvent>
-#include <QSet>
 #include <QScrollBar>
+#include <QSet>
 #include <algorithm>
 
 #include "platform/ui/Appearance.h"
@@ -258,7 +258,8 @@ IndexPath UITableView::indexPathForRowAtPoint(const QPointF& point) const {
 }
 
 QRectF UITableView::rectForRowAtIndexPath(const IndexPath& indexPath) const {
-    if (indexPath.section < 0 || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) return {};
+    if (indexPath.section < 0 || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section))
+        return {};
     const Section& section = sections_.at(static_cast<size_t>(indexPath.section));
     const auto r = static_cast<size_t>(indexPath.row);
     return QRectF(0, section.rowTops[r], viewport()->width(), section.rowHeights[r]);
@@ -308,8 +309,10 @@ void UITableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosit
     case ScrollPosition::middle: y = rect.center().y() - visible / 2; break;
     case ScrollPosition::bottom: y = rect.bottom() - visible; break;
     case ScrollPosition::none:
-        if (rect.top() < y) y = rect.top();
-        else if (rect.bottom() > y + visible) y = rect.bottom() - visible;
+        if (rect.top() < y)
+            y = rect.top();
+        else if (rect.bottom() > y + visible)
+            y = rect.bottom() - visible;
         break;
     }
     setContentOffset(QPointF(0, y));

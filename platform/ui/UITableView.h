@@ -87,7 +87,8 @@ public:
         Q_UNUSED(indexPath);
     }
     // What editing mode shows in front of the row: a delete control by default.
-    virtual UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView* tableView, const IndexPath& indexPath) {
+    virtual UITableViewCellEditingStyle editingStyleForRowAtIndexPath(UITableView* tableView,
+                                                                      const IndexPath& indexPath) {
         Q_UNUSED(tableView);
         Q_UNUSED(indexPath);
         return UITableViewCellEditingStyle::deleteStyle;

@@ -119,13 +119,16 @@ void UITableViewCell::paintEvent(QPaintEvent*) {
     }
     if (accessory_ == AccessoryType::none) return;
     const QRectF box(width() - kAccessoryWidth + 4, (height() - 16) / 2.0, 16, 16);
-    QPen pen(accessory_ == AccessoryType::checkmark ? palette().color(QPalette::Highlight) : QColor(196, 196, 199), 2.2);
+    QPen pen(accessory_ == AccessoryType::checkmark ? palette().color(QPalette::Highlight) : QColor(196, 196, 199),
+             2.2);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     if (accessory_ == AccessoryType::disclosureIndicator) {
-        painter.drawPolyline(QPolygonF{{box.left() + 5, box.top() + 2}, {box.left() + 11, box.center().y()}, {box.left() + 5, box.bottom() - 2}});
+        painter.drawPolyline(QPolygonF{
+            {box.left() + 5, box.top() + 2}, {box.left() + 11, box.center().y()}, {box.left() + 5, box.bottom() - 2}});
     } else {
-        painter.drawPolyline(QPolygonF{{box.left() + 1, box.center().y()}, {box.left() + 6, box.bottom() - 2}, {box.right() - 1, box.top() + 2}});
+        painter.drawPolyline(QPolygonF{
+            {box.left() + 1, box.center().y()}, {box.left() + 6, box.bottom() - 2}, {box.right() - 1, box.top() + 2}});
     }
 }

@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QMarginsF>
 #include <QPointer>
-#include <optional>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 class UILabel;
 class UIImageView;

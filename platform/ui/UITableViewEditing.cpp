@@ -50,7 +50,7 @@ void UITableView::setEditing(bool editing, bool animated) {
 
 void UITableView::applyEditingState(UITableViewCell* cell, const IndexPath& indexPath) {
     const bool editable = editing_ && dataSource_ && dataSource_->canEditRowAtIndexPath(this, indexPath);
-    const UITableViewCellEditingStyle style = !editable ? UITableViewCellEditingStyle::none
+    const UITableViewCellEditingStyle style = !editable   ? UITableViewCellEditingStyle::none
                                               : delegate_ ? delegate_->editingStyleForRowAtIndexPath(this, indexPath)
                                                           : UITableViewCellEditingStyle::deleteStyle;
     const bool movable = editing_ && dataSource_ && dataSource_->canMoveRowAtIndexPath(this, indexPath);
@@ -94,7 +94,8 @@ void UITableView::deleteRowsAtIndexPaths(const QList<IndexPath>& indexPaths, UIT
     int rows = 0;
     for (int s = 0; s < numberOfSections(); ++s) rows += numberOfRowsInSection(s);
     if (rows != expected) {
-        qWarning("UITableView: %d rows after deleting, expected %d; the data source must remove them first", rows, expected);
+        qWarning("UITableView: %d rows after deleting, expected %d; the data source must remove them first", rows,
+                 expected);
     }
 }
 
@@ -159,7 +160,8 @@ void UITableView::layoutEditingViews() {
         SwipeActionButton* button = actionButtons_.at(i);
         if (!button) continue;
         const qreal buttonWidth = button->preferredWidth() * scale + (i == 0 ? extra : 0);
-        button->setGeometry(qRound(right - buttonWidth), qRound(row.top() - scroll), qRound(buttonWidth), qRound(row.height()));
+        button->setGeometry(qRound(right - buttonWidth), qRound(row.top() - scroll), qRound(buttonWidth),
+                            qRound(row.height()));
         button->setVisible(inSight && buttonWidth >= 1);
         right -= buttonWidth;
     }
@@ -187,9 +189,8 @@ void UITableView::revealActions(const IndexPath& indexPath, UISwipeActionsConfig
     for (int i = 0; i < actions.size(); ++i) {
         const UIContextualActionPtr& action = actions.at(i);
         auto* button = new SwipeActionButton(action->title(), action->image(), action->backgroundColor(), viewport());
-        connect(button, &QAbstractButton::clicked, this, [this, indexPath, configuration, i] {
-            performAction(indexPath, configuration, i);
-        });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, indexPath, configuration, i] { performAction(indexPath, configuration, i); });
         actionButtons_.append(button);
     }
     layoutCells();
@@ -295,7 +296,8 @@ bool UITableView::moveForRowGesture(QMouseEvent* event) {
     if (!pressed_ || dragging_) return false;
     const QPointF delta = event->position() - pressPoint_;
     if (!swiping_) {
-        if (editing_ || std::abs(delta.x()) <= kGestureThreshold || std::abs(delta.x()) <= std::abs(delta.y())) return false;
+        if (editing_ || std::abs(delta.x()) <= kGestureThreshold || std::abs(delta.x()) <= std::abs(delta.y()))
+            return false;
         const IndexPath path = indexPathForRowAtPoint(pressPoint_ + contentOffset());
         if (path != revealedPath_) {
             if (delta.x() > 0 || !path.isValid() || !dataSource_ || !dataSource_->canEditRowAtIndexPath(this, path)) {
@@ -357,8 +359,8 @@ bool UITableView::releaseForRowGesture(QMouseEvent* event) {
 }
 
 void UITableView::keyPressEvent(QKeyEvent* event) {
-    const bool menuKey = event->key() == Qt::Key_Menu ||
-                         (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    const bool menuKey =
+        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
     if (!menuKey) return QAbstractScrollArea::keyPressEvent(event);
     QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), viewport()->mapToGlobal(QPoint()));
     contextMenuEvent(&menu);
@@ -387,7 +389,9 @@ void UITableView::contextMenuEvent(QContextMenuEvent* event) {
     QList<RowActionsMenu::Item> items;
     for (const UIContextualActionPtr& action : configuration->actions()) {
         const UIImage image = action->image();
-        const QIcon icon = image.isNull() ? QIcon() : QIcon(image.pixmap(QSizeF(16, 16), action->backgroundColor(), devicePixelRatioF()));
+        const QIcon icon = image.isNull()
+                               ? QIcon()
+                               : QIcon(image.pixmap(QSizeF(16, 16), action->backgroundColor(), devicePixelRatioF()));
         items.append({action->title(), icon});
     }
     QPoint anchor = window()->mapFromGlobal(event->globalPos());

@@ -26,7 +26,8 @@ bool UITapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     case QEvent::MouseMove:
-        if (pressing_ && (static_cast<QMouseEvent*>(event)->globalPosition() - pressGlobal_).manhattanLength() > kTapSlop) {
+        if (pressing_ &&
+            (static_cast<QMouseEvent*>(event)->globalPosition() - pressGlobal_).manhattanLength() > kTapSlop) {
             pressing_ = false;
             setState(State::failed, pressGlobal_);
         }
@@ -42,8 +43,7 @@ bool UITapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
         setState(State::ended, mouse->globalPosition());  // may close the screen: touch nothing after
         return true;
     }
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

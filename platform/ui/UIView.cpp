@@ -27,18 +27,42 @@ namespace UIColor {
 QColor rgb(int red, int green, int blue, double alpha) {
     return QColor(red, green, blue, qRound(std::clamp(alpha, 0.0, 1.0) * 255));
 }
-QColor clearColor() { return QColor(0, 0, 0, 0); }
-QColor whiteColor() { return QColor(255, 255, 255); }
-QColor blackColor() { return QColor(0, 0, 0); }
-QColor grayColor() { return QColor(128, 128, 128); }
-QColor lightGrayColor() { return QColor(170, 170, 170); }
-QColor systemBackgroundColor() { return QColor(255, 255, 255); }
-QColor secondarySystemBackgroundColor() { return QColor(242, 242, 247); }
-QColor labelColor() { return QColor(0, 0, 0); }
-QColor secondaryLabelColor() { return QColor(60, 60, 67, 153); }
-QColor separatorColor() { return QColor(60, 60, 67, 74); }
-QColor systemRedColor() { return QColor(255, 59, 48); }
-QColor tintColor() { return QColor(255, 45, 39); }
+QColor clearColor() {
+    return QColor(0, 0, 0, 0);
+}
+QColor whiteColor() {
+    return QColor(255, 255, 255);
+}
+QColor blackColor() {
+    return QColor(0, 0, 0);
+}
+QColor grayColor() {
+    return QColor(128, 128, 128);
+}
+QColor lightGrayColor() {
+    return QColor(170, 170, 170);
+}
+QColor systemBackgroundColor() {
+    return QColor(255, 255, 255);
+}
+QColor secondarySystemBackgroundColor() {
+    return QColor(242, 242, 247);
+}
+QColor labelColor() {
+    return QColor(0, 0, 0);
+}
+QColor secondaryLabelColor() {
+    return QColor(60, 60, 67, 153);
+}
+QColor separatorColor() {
+    return QColor(60, 60, 67, 74);
+}
+QColor systemRedColor() {
+    return QColor(255, 59, 48);
+}
+QColor tintColor() {
+    return QColor(255, 45, 39);
+}
 }  // namespace UIColor
 
 namespace View {
@@ -194,7 +218,8 @@ void animate(double duration, const std::function<void()>& changes, std::functio
     if (changes) changes();
     currentAnimationDuration = previous;
     if (completion) {
-        QTimer::singleShot(ms, QCoreApplication::instance(), [completion = std::move(completion)] { completion(true); });
+        QTimer::singleShot(ms, QCoreApplication::instance(),
+                           [completion = std::move(completion)] { completion(true); });
     }
 }
 

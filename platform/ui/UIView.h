@@ -95,8 +95,7 @@ CALayer& layer(UIView* view);
 // Animation blocks. Changes made inside `changes` to properties that know how to animate
 // (tab selection, presentation) run over `duration` seconds; completion runs on the main queue
 // once the duration has passed. With animations disabled (tests) durations are zero.
-void animate(double duration, const std::function<void()>& changes,
-             std::function<void(bool finished)> completion = {});
+void animate(double duration, const std::function<void()>& changes, std::function<void(bool finished)> completion = {});
 // The duration of the animation block being run, 0 outside one.
 double inheritedAnimationDuration();
 void setAnimationsEnabled(bool enabled);

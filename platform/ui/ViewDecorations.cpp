@@ -38,7 +38,8 @@ UIImage tinted(const UIImage& image, const QColor& color) {
     if (image.isNull() || image.size().isEmpty()) return {};
     // Pictures are drawn at the screen's scale.
     const qreal scale = std::max<qreal>(1, qGuiApp ? qGuiApp->devicePixelRatio() : 1);
-    QImage result = image.withRenderingMode(UIImage::RenderingMode::alwaysTemplate).pixmap(image.size(), color, scale).toImage();
+    QImage result =
+        image.withRenderingMode(UIImage::RenderingMode::alwaysTemplate).pixmap(image.size(), color, scale).toImage();
     if (result.isNull()) return {};
     result.setDevicePixelRatio(scale);
     return UIImage(result);

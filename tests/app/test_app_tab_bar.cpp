@@ -21,7 +21,8 @@ struct ShownTabs {
 
     ShownTabs() {
         registerStoryboards();
-        tabs = UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<TabBarVC>(QStringLiteral("TabBarVC"));
+        tabs =
+            UIStoryboard::storyboardWithName(QStringLiteral("Main"))->instantiate<TabBarVC>(QStringLiteral("TabBarVC"));
         window.setRootViewController(tabs);
         window.makeKeyAndVisible();
         bar = tabs->appTabBar();
@@ -88,8 +89,8 @@ private Q_SLOTS:
         const qreal h = shown.bar->barRect().height();
         const QPainterPath path = shown.bar->createPath();
         // move, line, curve (control, control, end) twice, then the three lines back.
-        const QList<QPointF> expected{{0, 0},     {138, 0},    {155, 0},   {145, -37}, {195, -42}, {245, -37},
-                                      {235, 0},   {252, 0},    {390, 0},   {390, h},   {0, h}};
+        const QList<QPointF> expected{{0, 0},   {138, 0}, {155, 0}, {145, -37}, {195, -42}, {245, -37},
+                                      {235, 0}, {252, 0}, {390, 0}, {390, h},   {0, h}};
         QList<QPointF> points;
         for (int i = 0; i < path.elementCount(); ++i) points.append(QPointF(path.elementAt(i)));
         QCOMPARE(points.mid(0, expected.size()), expected);
@@ -135,7 +136,8 @@ private Q_SLOTS:
         MiddleButtonPosts posts;
         QAbstractButton* documentsItem = shown.bar->itemButton(2);
         // 65 points right of the button's centre, on the documents item.
-        const QPoint onItem = documentsItem->mapFrom(shown.bar, (QPointF(260, 10) - View::boundsOrigin(shown.bar)).toPoint());
+        const QPoint onItem =
+            documentsItem->mapFrom(shown.bar, (QPointF(260, 10) - View::boundsOrigin(shown.bar)).toPoint());
         QTest::mouseClick(documentsItem, Qt::LeftButton, {}, onItem);
         QCOMPARE(posts.objects.size(), 1);
         QCOMPARE(shown.tabs->selectedIndex(), 0);

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <algorithm>
 
+#include "../conversions/ConversionsFixture.h"
 #include "app/TabBarVC.h"
 #include "conversions/ContactsToPDFVC.h"
 #include "conversions/ConvertionsVC.h"
@@ -33,23 +34,26 @@
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
-#include "platform/ui/UILabel.h"
 #include "platform/ui/UICollectionView.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
+#include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
-#include "../conversions/ConversionsFixture.h"
 
 using namespace TableGestures;
 
 namespace {
 
-QString dir() { return qEnvironmentVariable("TAVRICK_GRAB_DIR"); }
-QString appFolder() { return urlPath(LocalFileManager().rootFolderURL()); }
+QString dir() {
+    return qEnvironmentVariable("TAVRICK_GRAB_DIR");
+}
+QString appFolder() {
+    return urlPath(LocalFileManager().rootFolderURL());
+}
 
 void writePdf(const QString& path, int pages) {
     QPdfWriter writer(path);
@@ -60,7 +64,9 @@ void writePdf(const QString& path, int pages) {
         painter.setFont(QFont("DejaVu Sans", 28));
         painter.drawText(72, 100, QStringLiteral("Page %1").arg(i + 1));
         painter.setFont(QFont("DejaVu Sans", 10));
-        for (int l = 0; l < 30; ++l) painter.drawText(72, 150 + l * 16, QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit %1").arg(l));
+        for (int l = 0; l < 30; ++l)
+            painter.drawText(72, 150 + l * 16,
+                             QStringLiteral("Lorem ipsum dolor sit amet, consectetur adipiscing elit %1").arg(l));
     }
 }
 
@@ -92,12 +98,15 @@ void writeContacts() {
     for (int i = 0; i < names.size(); ++i) {
         QFile file(QDir(folder).filePath(QStringLiteral("%1.vcf").arg(i)));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + names[i].toUtf8() + ";;;\r\nTEL:+1 555 010" + QByteArray::number(i) +
-                   "\r\nEMAIL:person" + QByteArray::number(i) + "@example.org\r\nEND:VCARD\r\n");
+        file.write("BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + names[i].toUtf8() + ";;;\r\nTEL:+1 555 010" +
+                   QByteArray::number(i) + "\r\nEMAIL:person" + QByteArray::number(i) +
+                   "@example.org\r\nEND:VCARD\r\n");
     }
 }
 
-void settle(int ms = 200) { QTest::qWait(ms); }
+void settle(int ms = 200) {
+    QTest::qWait(ms);
+}
 
 }  // namespace
 
@@ -125,7 +134,9 @@ class ScreenGrabs : public QObject {
     bool pick(UIViewController* screen, UIButton* button, const QString& name) {
         QTest::mouseClick(button, Qt::LeftButton);
         UIDocumentPickerViewController* picker = nullptr;
-        if (!QTest::qWaitFor([&] { return (picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController())); })) {
+        if (!QTest::qWaitFor([&] {
+                return (picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController()));
+            })) {
             return false;
         }
         picker->pickDocumentsAtURLs({fileURLWithPath(picks_.filePath(name))});
@@ -171,11 +182,13 @@ private Q_SLOTS:
         save(app.window(), "home-swipe");
         tapRevealedAction(home->tableView, "Rename");
         save(app.window(), "rename-alert");
-        if (auto* alert = qobject_cast<UIAlertController*>(home->presentedViewController())) alert->tapActionWithTitle("Cancel");
+        if (auto* alert = qobject_cast<UIAlertController*>(home->presentedViewController()))
+            alert->tapActionWithTitle("Cancel");
         settle();
         swipeLeft(home->tableView, 0, home->tableView->viewport()->width() * 0.8);
         save(app.window(), "home-delete-ask");
-        if (auto* alert = qobject_cast<UIAlertController*>(home->presentedViewController())) alert->tapActionWithTitle("No");
+        if (auto* alert = qobject_cast<UIAlertController*>(home->presentedViewController()))
+            alert->tapActionWithTitle("No");
         settle();
         // Preview
         QTest::mouseClick(home->tableView->viewport(), Qt::LeftButton, {}, rowCenter(home->tableView, 0).toPoint());
@@ -185,7 +198,8 @@ private Q_SLOTS:
         QVERIFY(preview);
         QTest::mouseClick(preview->view()->findChild<QToolButton*>("deleteButton"), Qt::LeftButton);
         save(app.window(), "preview-delete-sheet");
-        if (auto* a = qobject_cast<UIAlertController*>(preview->presentedViewController())) a->tapActionWithTitle("Cancel");
+        if (auto* a = qobject_cast<UIAlertController*>(preview->presentedViewController()))
+            a->tapActionWithTitle("Cancel");
         settle(400);
         QTest::mouseClick(preview->view()->findChild<QToolButton*>("drawButton"), Qt::LeftButton);
         settle(500);
@@ -205,7 +219,8 @@ private Q_SLOTS:
         auto* picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController());
         QVERIFY(picker);
         save(app.window(), "document-picker");
-        picker->pickDocumentsAtURLs({fileURLWithPath(picks_.filePath("Report.pdf")), fileURLWithPath(picks_.filePath("Invoice 2024.pdf"))});
+        picker->pickDocumentsAtURLs(
+            {fileURLWithPath(picks_.filePath("Report.pdf")), fileURLWithPath(picks_.filePath("Invoice 2024.pdf"))});
         save(app.window(), "merge-files");
     }
 
@@ -237,7 +252,8 @@ private Q_SLOTS:
         auto* screen = openTool<DeletePDFPagesVC>(tools, 4, 2, "delete-pages-empty");
         QVERIFY(screen && pick(screen, screen->choosePDFBtn, "Ten pages.pdf"));
         auto card = [&](int row) {
-            return static_cast<DeletePDFPagesTableViewCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(row)));
+            return static_cast<DeletePDFPagesTableViewCell*>(
+                screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(row)));
         };
         QTest::mouseClick(card(1)->uncheckBtn, Qt::LeftButton);
         QTest::mouseClick(card(3)->uncheckBtn, Qt::LeftButton);
@@ -310,7 +326,8 @@ private Q_SLOTS:
         ToolsTab tools;
         QVERIFY(tools.tap(0, 2));
         VNDocumentCameraViewController* camera = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((camera = qobject_cast<VNDocumentCameraViewController*>(tools.grid->presentedViewController())), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (camera = qobject_cast<VNDocumentCameraViewController*>(tools.grid->presentedViewController())), 10000);
         settle(500);
         save(tools.app.window(), "camera");
         camera->scan();

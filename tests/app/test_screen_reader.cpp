@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "../documents/DocumentFixtures.h"
+#include "AppFixture.h"
 #include "app/AppTabBar.h"
 #include "app/TabBarVC.h"
 #include "documents/HomeVC.h"
@@ -17,8 +19,6 @@
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
 #include "support/WindowTaps.h"
-#include "../documents/DocumentFixtures.h"
-#include "AppFixture.h"
 
 namespace {
 
@@ -56,7 +56,8 @@ Labels labelsIn(QWidget* window) {
         if (!label || !label->isVisible() || label->text().isEmpty()) continue;
         labels.shown.append(label->text());
         const QString heard = iface->text(QAccessible::Name);
-        if (heard != label->text()) labels.misheard.append(label->objectName() + ": \"" + heard + "\" for \"" + label->text() + "\"");
+        if (heard != label->text())
+            labels.misheard.append(label->objectName() + ": \"" + heard + "\" for \"" + label->text() + "\"");
     }
     return labels;
 }
@@ -74,7 +75,9 @@ QStringList childNames(QAccessibleInterface* iface) {
     return names;
 }
 
-QString appFolder() { return urlPath(LocalFileManager().rootFolderURL()); }
+QString appFolder() {
+    return urlPath(LocalFileManager().rootFolderURL());
+}
 
 }  // namespace
 
@@ -124,7 +127,8 @@ private Q_SLOTS:
         QVERIFY2(labels.misheard.isEmpty(), qPrintable(labels.misheard.join("; ")));
         QVERIFY2(labels.unnamedControls.isEmpty(), qPrintable(labels.unnamedControls.join("; ")));
         // Rows fill in their page counts as their documents are read.
-        for (const QString& text : expected) QTRY_VERIFY2(labelsIn(app_->window()).shown.contains(text), qPrintable(text));
+        for (const QString& text : expected)
+            QTRY_VERIFY2(labelsIn(app_->window()).shown.contains(text), qPrintable(text));
     }
 
     // No scene fixes a label's spoken name; its outlet's identifier stays its object name.
@@ -141,10 +145,12 @@ private Q_SLOTS:
             QStringList classes;  // of the open widget elements
             while (!xml.atEnd()) {
                 xml.readNext();
-                if (xml.isStartElement() && xml.name() == u"widget") classes.append(xml.attributes().value("class").toString());
+                if (xml.isStartElement() && xml.name() == u"widget")
+                    classes.append(xml.attributes().value("class").toString());
                 if (xml.isEndElement() && xml.name() == u"widget") classes.removeLast();
                 const bool inLabel = !classes.isEmpty() && classes.last().endsWith("Label");
-                if (inLabel && xml.isStartElement() && xml.name() == u"property" && xml.attributes().value("name") == u"accessibleName") {
+                if (inLabel && xml.isStartElement() && xml.name() == u"property" &&
+                    xml.attributes().value("name") == u"accessibleName") {
                     named.append(QFileInfo(file).fileName());
                 }
             }
@@ -157,7 +163,8 @@ private Q_SLOTS:
         const auto tabStates = [&] {
             QMap<QString, bool> selected;
             for (QAccessibleInterface* iface : treeOf(app_->window())) {
-                if (iface->role() == QAccessible::PageTab) selected[iface->text(QAccessible::Name)] = iface->state().selected;
+                if (iface->role() == QAccessible::PageTab)
+                    selected[iface->text(QAccessible::Name)] = iface->state().selected;
             }
             return selected;
         };

@@ -58,7 +58,8 @@ private Q_SLOTS:
     void theMenuButtonOfAScreenOpensTheSideMenu() {
         LaunchedApp app;
         auto* tabs = qobject_cast<TabBarVC*>(app.container()->contentViewController());
-        auto* home = qobject_cast<HomeVC*>(qobject_cast<UINavigationController*>(tabs->viewControllers().at(2))->topViewController());
+        auto* home = qobject_cast<HomeVC*>(
+            qobject_cast<UINavigationController*>(tabs->viewControllers().at(2))->topViewController());
         home->menuIconPressed();
         QVERIFY(app.container()->isLeftMenuVisible());
         BaseVC lonely;
@@ -114,7 +115,8 @@ private Q_SLOTS:
     }
 
     void catalogueHasThePicturesTheShellNames() {
-        for (const char* name : {"menuicon", "add_doc_icon", "Rate us", "Support", "Share", "Lock PDF", "empty_state"}) {
+        for (const char* name :
+             {"menuicon", "add_doc_icon", "Rate us", "Support", "Share", "Lock PDF", "empty_state"}) {
             QVERIFY2(!UIImage::imageNamed(QString::fromLatin1(name)).isNull(), name);
         }
         QVERIFY(UIImage::imageNamed(QStringLiteral("no such picture")).isNull());

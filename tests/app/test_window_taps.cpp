@@ -1,6 +1,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "AppFixture.h"
 #include "app/AppTabBar.h"
 #include "app/TabBarVC.h"
 #include "conversions/ConvertionsCell.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/UILabel.h"
 #include "support/TestMain.h"
 #include "support/WindowTaps.h"
-#include "AppFixture.h"
 
 using namespace WindowTaps;
 
@@ -61,7 +61,8 @@ struct MiddleButtonPosts {
 };
 
 ConvertionsCell* tile(ConvertionsVC* grid, int section, int item) {
-    return qobject_cast<ConvertionsCell*>(grid->collectionViewConvertions->cellForItemAtIndexPath(IndexPath::forRow(item, section)));
+    return qobject_cast<ConvertionsCell*>(
+        grid->collectionViewConvertions->cellForItemAtIndexPath(IndexPath::forRow(item, section)));
 }
 
 }  // namespace

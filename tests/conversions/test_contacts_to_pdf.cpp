@@ -5,6 +5,8 @@
 #include <QPdfSelection>
 #include <QRegularExpression>
 
+#include "ConversionsFixture.h"
+#include "ProducedDocuments.h"
 #include "conversions/ContactsTableViewCell.h"
 #include "conversions/ContactsToPDFCreator.h"
 #include "conversions/ContactsToPDFVC.h"
@@ -23,8 +25,6 @@
 #include "support/ConsoleCapture.h"
 #include "support/PageInk.h"
 #include "support/TestMain.h"
-#include "ConversionsFixture.h"
-#include "ProducedDocuments.h"
 
 namespace {
 
@@ -123,8 +123,8 @@ private Q_SLOTS:
         QCOMPARE(console.lines(), (QStringList{"Name -> Ann Lee", R"(Email -> ["ann@example.org"])",
                                                R"(Phone Number -> ["+1 (555) 0100", "0170 22"])", "Name ->  ",
                                                "Email -> []", R"(Phone Number -> ["112"])", "Name ->  Ng",
-                                               R"(Email -> ["ng@example.org", "ng@work.example"])", "Phone Number -> []",
-                                               "15550100", "017022", "112"}));
+                                               R"(Email -> ["ng@example.org", "ng@work.example"])",
+                                               "Phone Number -> []", "15550100", "017022", "112"}));
 
         QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 3);
         QCOMPARE(screen->tableView->rectForRowAtIndexPath(IndexPath::forRow(1)).height(), 70.0);
@@ -159,7 +159,8 @@ private Q_SLOTS:
 
         const QStringList written = ProducedDocuments::documents();
         QCOMPARE(written.size(), 1);
-        QVERIFY(QRegularExpression(R"(^Contacts \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(written.first()).hasMatch());
+        QVERIFY(
+            QRegularExpression(R"(^Contacts \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(written.first()).hasMatch());
         const auto document = PDFDocument::fromPath(QDir(ProducedDocuments::appFolder()).filePath(written.first()));
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 2);
@@ -187,18 +188,19 @@ private Q_SLOTS:
         for (int page = 0; page < 2; ++page) {
             const QString text = pageText(pdf, page);
             QVERIFY2(text.startsWith("FullNameContactsEmails"), qPrintable(text));
-            QVERIFY(pageHasInk(*document, page, QRect(30, 19, 500, 2)));   // header band, top line
-            QVERIFY(pageHasInk(*document, page, QRect(30, 59, 500, 2)));   // and bottom line
+            QVERIFY(pageHasInk(*document, page, QRect(30, 19, 500, 2)));  // header band, top line
+            QVERIFY(pageHasInk(*document, page, QRect(30, 59, 500, 2)));  // and bottom line
         }
         QVERIFY(pageHasInk(*document, 0, QRect(30, 779, 500, 2)));  // the twelfth row ends at 780
         QVERIFY(pageText(pdf, 1).contains("Person13"));
-        QVERIFY(pageHasInk(*document, 1, QRect(30, 119, 500, 2)));   // the one row of page two ends at 120
+        QVERIFY(pageHasInk(*document, 1, QRect(30, 119, 500, 2)));  // the one row of page two ends at 120
         QVERIFY(!pageHasInk(*document, 1, QRect(0, 125, 612, 667)));
     }
 
     void rowsShowListsOneEntryPerLineAndCutWhatDoesNotFit() {
-        const ContactsToPDFCreator creator(20, {"Full name", "Contacts", "Emails"},
-                                           {contact(" ", {"111", "222", "333", "444", "555", "666"}, {"a@example.org"})});
+        const ContactsToPDFCreator creator(
+            20, {"Full name", "Contacts", "Emails"},
+            {contact(" ", {"111", "222", "333", "444", "555", "666"}, {"a@example.org"})});
         const QByteArray pdf = creator.createPDF();
         const QString text = pageText(pdf, 0);
         QVERIFY2(text.contains("111") && text.contains("222") && text.contains("a@example.org"), qPrintable(text));
@@ -232,7 +234,8 @@ private Q_SLOTS:
         QCOMPARE(console.lines().size(), 1);
         QVERIFY(console.lines().first().contains("Contacts "));
         // The toast says why, in the words the console has.
-        QTRY_VERIFY(Toast::visibleTexts().contains("Something went wrong, please try gain.\n" + console.lines().first()));
+        QTRY_VERIFY(
+            Toast::visibleTexts().contains("Something went wrong, please try gain.\n" + console.lines().first()));
         QVERIFY(console.lines().first().contains(QString::fromUtf8("couldn\u2019t be saved: ")));
         QTest::qWait(50);
         QCOMPARE(tools_->topViewController(), screen);
@@ -245,7 +248,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         const QDateTime now = QDateTime::currentDateTime();
         for (int second = 0; second < 3; ++second) {
-            QFile earlier(QDir(ProducedDocuments::appFolder()).filePath(fileName("Contacts", ".pdf", now.addSecs(second))));
+            QFile earlier(
+                QDir(ProducedDocuments::appFolder()).filePath(fileName("Contacts", ".pdf", now.addSecs(second))));
             QVERIFY(earlier.open(QIODevice::WriteOnly));
             earlier.write("earlier");
         }

@@ -60,9 +60,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QByteArray>("sentName");
-        QTest::newRow("extension") << "report.docx" << "report" << QByteArray("report.report.docx");
-        QTest::newRow("no extension") << "notes" << "notes" << QByteArray("notes.notes");
-        QTest::newRow("two dots") << "a.b.txt" << "a.b" << QByteArray("a.b.a.b.txt");
+        QTest::newRow("extension") << "report.docx"
+                                   << "report" << QByteArray("report.report.docx");
+        QTest::newRow("no extension") << "notes"
+                                      << "notes" << QByteArray("notes.notes");
+        QTest::newRow("two dots") << "a.b.txt"
+                                  << "a.b" << QByteArray("a.b.a.b.txt");
     }
     void theFileGoesAsOnePart() {
         QFETCH(QString, name);
@@ -99,11 +102,13 @@ private Q_SLOTS:
         QTest::newRow("status false, error missing")
             << 200 << QByteArray("{\"status\":false,\"message\":\"m\",\"data\":{\"url\":\"http://h/a.pdf\"}}") << true;
         QTest::newRow("error null")
-            << 200 << QByteArray("{\"status\":true,\"error\":null,\"message\":\"m\",\"data\":{\"url\":\"http://h/a.pdf\"}}")
+            << 200
+            << QByteArray("{\"status\":true,\"error\":null,\"message\":\"m\",\"data\":{\"url\":\"http://h/a.pdf\"}}")
             << true;
         QTest::newRow("no data") << 200 << QByteArray(R"({"status":true,"message":"m"})") << false;
         QTest::newRow("status as a string")
-            << 200 << QByteArray("{\"status\":\"true\",\"message\":\"m\",\"data\":{\"url\":\"http://h/a.pdf\"}}") << false;
+            << 200 << QByteArray("{\"status\":\"true\",\"message\":\"m\",\"data\":{\"url\":\"http://h/a.pdf\"}}")
+            << false;
         QTest::newRow("html error page") << 200 << QByteArray("<html><body>Oops</body></html>") << false;
         QTest::newRow("500 with a decodable body")
             << 500 << QByteArray("{\"status\":true,\"message\":\"m\",\"data\":{\"url\":\"http://h/a.pdf\"}}") << false;

@@ -1,8 +1,8 @@
+#include <unistd.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <unistd.h>
 
 #include "conversions/ImagePagesPDFJob.h"
 #include "conversions/ImagePagesPDFWriter.h"
@@ -111,7 +111,8 @@ private Q_SLOTS:
     void aJPEGWithALongHeaderIsEmbeddedAsItIs() {
         const QByteArray plain = PDFFixtures::encoded(PDFFixtures::quadrants(64, 48), "JPEG");
         QByteArray metadata;
-        for (int i = 0; i < 3; ++i) metadata += QByteArray("\xFF\xE2\xFF\xF0", 4) + QByteArray(0xFFF0 - 2, char('a' + i));
+        for (int i = 0; i < 3; ++i)
+            metadata += QByteArray("\xFF\xE2\xFF\xF0", 4) + QByteArray(0xFFF0 - 2, char('a' + i));
         const QByteArray jpeg = plain.left(2) + metadata + plain.mid(2);
         ImagePagesPDFWriter writer;
         QVERIFY(writer.appendImageFile(writeFile(pictures_, "long-header.jpg", jpeg)));
@@ -126,8 +127,9 @@ private Q_SLOTS:
         ImagePagesPDFWriter writer;
         QVERIFY(writer.appendImageFile(writeFile(pictures_, "large.png", PDFFixtures::encoded(photo, "PNG"))));
         QCOMPARE(writer.write(LocalFileManager()), ImagePagesPDFWriter::Outcome::written);
-        QCOMPARE(PDFDocument::fromURL(writer.writtenURL())->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size(),
-                 QSizeF(8064, 6048));
+        QCOMPARE(
+            PDFDocument::fromURL(writer.writtenURL())->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size(),
+            QSizeF(8064, 6048));
     }
 
     void aTakenNameIsNotReplaced() {
@@ -152,7 +154,8 @@ private Q_SLOTS:
         QTest::newRow("junk among pictures") << QList<QByteArray>{png, "junk", png} << 2;
         QTest::newRow("a JPEG header claiming 65535 x 65535") << QList<QByteArray>{fake, png} << 1;
         QTest::newRow("only fakes") << QList<QByteArray>{fake, fake} << 0;
-        QTest::newRow("a JPEG without its scan") << QList<QByteArray>{PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "JPEG").left(200)} << 0;
+        QTest::newRow("a JPEG without its scan")
+            << QList<QByteArray>{PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "JPEG").left(200)} << 0;
     }
     void unreadablePicturesAreLeftOut() {
         QFETCH(QList<QByteArray>, files);
@@ -161,7 +164,8 @@ private Q_SLOTS:
         ImagePagesPDFWriter writer;
         int taken = 0;
         for (int i = 0; i < files.size(); ++i)
-            taken += writer.appendImageFile(writeFile(pictures_, QStringLiteral("picture%1.jpg").arg(i), files[i])) ? 1 : 0;
+            taken +=
+                writer.appendImageFile(writeFile(pictures_, QStringLiteral("picture%1.jpg").arg(i), files[i])) ? 1 : 0;
         QVERIFY(!writer.appendImageFile(pictures_.filePath("missing.jpg")));
         QCOMPARE(taken, pages);
         LocalFileManager store;
@@ -195,7 +199,8 @@ private Q_SLOTS:
     }
     void aJPEGIsReadFromItsFileWhenWritten() {
         QFETCH(QString, change);
-        const QString path = writeFile(pictures_, "changing.jpg", PDFFixtures::encoded(PDFFixtures::quadrants(64, 48), "JPEG"));
+        const QString path =
+            writeFile(pictures_, "changing.jpg", PDFFixtures::encoded(PDFFixtures::quadrants(64, 48), "JPEG"));
         ImagePagesPDFWriter writer;
         QVERIFY(writer.appendImageFile(path));
         if (change == "removed") {
@@ -214,9 +219,12 @@ private Q_SLOTS:
     void aFailedWriteSaysWhy_data() {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder is a file") << "blocked" << "Not a directory";
-        QTest::newRow("file size limit reached while writing") << "limit" << "File too large";
-        QTest::newRow("read-only folder") << "read-only" << "Permission denied";
+        QTest::newRow("folder is a file") << "blocked"
+                                          << "Not a directory";
+        QTest::newRow("file size limit reached while writing") << "limit"
+                                                               << "File too large";
+        QTest::newRow("read-only folder") << "read-only"
+                                          << "Permission denied";
     }
     void aFailedWriteSaysWhy() {
         QFETCH(QString, situation);
@@ -226,7 +234,8 @@ private Q_SLOTS:
         // Far more than the size limit below, so the write fails part of the way.
         QImage noise(256, 256, QImage::Format_RGB32);
         for (int y = 0; y < noise.height(); ++y)
-            for (int x = 0; x < noise.width(); ++x) noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 7 + y * 13) % 256, (x * y) % 256, (x ^ y) % 256));
         QVERIFY(writer.appendImageFile(writeFile(pictures_, "noise.jpg", PDFFixtures::encoded(noise, "JPEG"))));
 
         ImagePagesPDFWriter::Outcome outcome;

@@ -4,6 +4,8 @@
 
 #include "platform/foundation/Bundle.h"
 
+#include "../app/AppFixture.h"
+#include "ProducedDocuments.h"
 #include "app/TabBarVC.h"
 #include "conversions/ConvertionsVC.h"
 #include "conversions/OfficeDocumentTypes.h"
@@ -21,10 +23,8 @@
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIView.h"
 #include "support/ConsoleCapture.h"
-#include "ProducedDocuments.h"
 #include "support/LocalHTTPServer.h"
 #include "support/TestMain.h"
-#include "../app/AppFixture.h"
 
 using TestSupport::HTTPReply;
 using TestSupport::HTTPRequest;
@@ -34,9 +34,9 @@ Q_DECLARE_METATYPE(TestSupport::HTTPReply)
 
 namespace {
 
-const QByteArray kConvertedPDF = PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
-                                                     "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
+const QByteArray kConvertedPDF =
+    PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
 const QString kSuccessToast = QStringLiteral("Converted To PDF successfully.");
 
 QString appFolder() {
@@ -79,7 +79,9 @@ class OnlineConversionTest : public QObject {
             return request.path == "/index.php/convert" ? uploadReply : downloadReply;
         });
     }
-    HTTPReply convertedReply() { return HTTPReply{200, "application/json", conversionReply(server_->url("/files/out.pdf").toString()), false}; }
+    HTTPReply convertedReply() {
+        return HTTPReply{200, "application/json", conversionReply(server_->url("/files/out.pdf").toString()), false};
+    }
 
     UIDocumentPickerViewController* openPicker(const QStringList& types) {
         grid_->presentOfficeDocumentPicker(types);
@@ -313,7 +315,8 @@ private Q_SLOTS:
         openPicker(wordDocumentTypes)->pickDocumentsAtURLs({pickFile("report.docx", "word bytes")});
         QTRY_VERIFY_WITH_TIMEOUT(presentedAlert(), 5000);
         const QString message = presentedAlert()->message();
-        QVERIFY2(QRegularExpression("^The file \u201CPDF .*\\.pdf\u201D couldn\u2019t be .*: Not a directory\\. Please try again$")
+        QVERIFY2(QRegularExpression(
+                     "^The file \u201CPDF .*\\.pdf\u201D couldn\u2019t be .*: Not a directory\\. Please try again$")
                      .match(message)
                      .hasMatch(),
                  qPrintable(message));

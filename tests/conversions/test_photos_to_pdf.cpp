@@ -87,10 +87,11 @@ private Q_SLOTS:
         QVERIFY(!ProgressOverlay::isShownOn(tools.grid->view()));
 
         QVERIFY(console.lines().contains(QStringLiteral("authorized")));
-        QVERIFY(console.lines().contains("\"Selected: <PHAsset localIdentifier=" + photos[2] + " creationDate="
-                                         + QFileInfo(photos[2]).lastModified().toString(Qt::ISODate) + ">\""));
-        const auto finished = std::find_if(console.lines().cbegin(), console.lines().cend(),
-                                           [](const QString& line) { return line.startsWith("\"Finished with selections: [<PHAsset"); });
+        QVERIFY(console.lines().contains("\"Selected: <PHAsset localIdentifier=" + photos[2] + " creationDate=" +
+                                         QFileInfo(photos[2]).lastModified().toString(Qt::ISODate) + ">\""));
+        const auto finished = std::find_if(console.lines().cbegin(), console.lines().cend(), [](const QString& line) {
+            return line.startsWith("\"Finished with selections: [<PHAsset");
+        });
         QVERIFY(finished != console.lines().cend());
     }
 
@@ -131,7 +132,8 @@ private Q_SLOTS:
             QCOMPARE(tools.tabs()->selectedIndex(), 0);
         } else {
             QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
-            QCOMPARE(pageWidths(QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first())), widths);
+            QCOMPARE(pageWidths(QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first())),
+                     widths);
             QTRY_COMPARE(tools.tabs()->selectedIndex(), 2);
         }
     }
@@ -149,8 +151,9 @@ private Q_SLOTS:
         QTRY_VERIFY(aToastReads(QStringLiteral("The PDF could not be saved.\n"), QStringLiteral(": Not a directory.")));
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
-        QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),
-                            [](const QString& line) { return line.contains(QStringLiteral("couldn\u2019t be saved: Not a directory.")); }));
+        QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(), [](const QString& line) {
+            return line.contains(QStringLiteral("couldn\u2019t be saved: Not a directory."));
+        }));
     }
 
     void cancelWritesNothing() {
@@ -168,8 +171,9 @@ private Q_SLOTS:
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
         QVERIFY(console.lines().contains(QStringLiteral("\"Canceled with selections: []\"")));
-        QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),
-                            [](const QString& line) { return line.startsWith(QStringLiteral("\"Deselected: <PHAsset")); }));
+        QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(), [](const QString& line) {
+            return line.startsWith(QStringLiteral("\"Deselected: <PHAsset"));
+        }));
     }
 
     void deniedAccessOffersTheSettings() {

@@ -50,9 +50,7 @@ private Q_SLOTS:
         View::setAnimationsEnabled(false);
     }
 
-    void init() {
-        ProducedDocuments::clear();
-    }
+    void init() { ProducedDocuments::clear(); }
 
     void scannedPagesBecomeOneDocument() {
         ToolsTab tools;
@@ -103,8 +101,9 @@ private Q_SLOTS:
         QTRY_VERIFY(aToastReads(QStringLiteral("The PDF could not be saved.\n"), QStringLiteral(": Not a directory.")));
         QVERIFY(!Toast::visibleTexts().contains(kConverted));
         QCOMPARE(tools.tabs()->selectedIndex(), 0);
-        QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(),
-                            [](const QString& line) { return line.contains(QStringLiteral("couldn\u2019t be saved")); }));
+        QVERIFY(std::any_of(console.lines().cbegin(), console.lines().cend(), [](const QString& line) {
+            return line.contains(QStringLiteral("couldn\u2019t be saved"));
+        }));
     }
 };
 

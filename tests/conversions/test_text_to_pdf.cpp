@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "ConversionsFixture.h"
+#include "ProducedDocuments.h"
 #include "conversions/EditTextVC.h"
 #include "documents/FileNaming.h"
 #include "documents/LocalFileManager.h"
@@ -19,8 +21,6 @@
 #include "platform/ui/UITextField.h"
 #include "support/PageInk.h"
 #include "support/TestMain.h"
-#include "ConversionsFixture.h"
-#include "ProducedDocuments.h"
 
 class TextToPDFTest : public QObject {
     Q_OBJECT
@@ -78,7 +78,8 @@ private Q_SLOTS:
         const QStringList written = ProducedDocuments::documents();
         QCOMPARE(written.size(), 1);
         QVERIFY(written.first() == before || written.first() == after);
-        QVERIFY(QRegularExpression(R"(^Text PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(written.first()).hasMatch());
+        QVERIFY(
+            QRegularExpression(R"(^Text PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(written.first()).hasMatch());
         const auto document = PDFDocument::fromPath(QDir(ProducedDocuments::appFolder()).filePath(written.first()));
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 1);
@@ -113,7 +114,8 @@ private Q_SLOTS:
         QVERIFY(screen);
         convert(screen, QStringList(120, line).join('\n'));
         QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
-        const auto document = PDFDocument::fromPath(QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first()));
+        const auto document = PDFDocument::fromPath(
+            QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first()));
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 1);
     }
@@ -139,9 +141,10 @@ private Q_SLOTS:
         QVERIFY(pdftotext.waitForFinished());
         // Arabic comes back in its contextual letter forms, and right-to-left runs inside
         // direction marks: compared in compatibility form, without the marks.
-        const QString extracted = QString::fromUtf8(pdftotext.readAllStandardOutput())
-                                      .normalized(QString::NormalizationForm_KC)
-                                      .remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+        const QString extracted =
+            QString::fromUtf8(pdftotext.readAllStandardOutput())
+                .normalized(QString::NormalizationForm_KC)
+                .remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
         for (const QString& word : text.split(' '))
             QVERIFY2(extracted.contains(word), qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(word, extracted)));
 
@@ -149,7 +152,8 @@ private Q_SLOTS:
         pdffonts.start("pdffonts", {path});
         QVERIFY(pdffonts.waitForFinished());
         // name, type, encoding, then the columns emb, sub, uni, object, generation.
-        const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        const QStringList rows =
+            QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!rows.isEmpty());
         for (const QString& row : rows) {
             const QStringList columns = row.split(' ', Qt::SkipEmptyParts);

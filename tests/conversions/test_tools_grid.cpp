@@ -12,13 +12,13 @@
 #include "platform/foundation/FileManager.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/Toast.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
-#include "platform/ui/UIBarButtonItem.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -53,7 +53,8 @@ private Q_SLOTS:
             QCOMPARE(grid->numberOfItemsInSection(section), expected[section].second.size());
             for (int item = 0; item < expected[section].second.size(); ++item) {
                 const QString& name = expected[section].second[item];
-                auto* cell = qobject_cast<ConvertionsCell*>(grid->cellForItemAtIndexPath(IndexPath::forRow(item, section)));
+                auto* cell =
+                    qobject_cast<ConvertionsCell*>(grid->cellForItemAtIndexPath(IndexPath::forRow(item, section)));
                 QVERIFY(cell);
                 QCOMPARE(cell->toolNameLbl->text(), name);
                 QVERIFY2(!cell->imageViewConvertion->image().isNull(), qPrintable(name));
@@ -81,9 +82,11 @@ private Q_SLOTS:
         ToolsTab tools;
         UICollectionView* grid = tools.grid->collectionViewConvertions;
         grid->resize(width, 800);
-        const QSizeF item = tools.grid->sizeForItemAtIndexPath(grid, grid->collectionViewLayout(), IndexPath::forRow(0, 1));
+        const QSizeF item =
+            tools.grid->sizeForItemAtIndexPath(grid, grid->collectionViewLayout(), IndexPath::forRow(0, 1));
         QCOMPARE(item, QSizeF(side, side));
-        QCOMPARE(tools.grid->referenceSizeForHeaderInSection(grid, grid->collectionViewLayout(), 0), QSizeF(width, headerHeight));
+        QCOMPARE(tools.grid->referenceSizeForHeaderInSection(grid, grid->collectionViewLayout(), 0),
+                 QSizeF(width, headerHeight));
         // Three tiles fill a line.
         QTRY_VERIFY(grid->cellForItemAtIndexPath(IndexPath::forRow(2, 1)));
         const QRectF third = grid->collectionViewLayout()->frameForItemAtIndexPath(IndexPath::forRow(2, 1));

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../documents/DocumentFixtures.h"
 #include "ConversionsFixture.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/FileManager.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/UITextField.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
-#include "../documents/DocumentFixtures.h"
 
 namespace {
 
@@ -200,8 +200,10 @@ private Q_SLOTS:
     void aHiddenNameBecomesAVisibleOne_data() {
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("namePrefix");
-        QTest::newRow("leading dot") << ".Statement.pdf" << "Statement.pdf";
-        QTest::newRow("only an extension") << ".pdf" << "PDF ";
+        QTest::newRow("leading dot") << ".Statement.pdf"
+                                     << "Statement.pdf";
+        QTest::newRow("only an extension") << ".pdf"
+                                           << "PDF ";
     }
     void aHiddenNameBecomesAVisibleOne() {
         QFETCH(QString, picked);
@@ -216,7 +218,8 @@ private Q_SLOTS:
 
     void failuresToReadOrWriteAreReportedAndDropTheCopy() {
         ConsoleCapture console;
-        QVERIFY(!ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy("Missing.pdf")), kRight, LocalFileManager()));
+        QVERIFY(
+            !ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy("Missing.pdf")), kRight, LocalFileManager()));
         QFile::copy(locked_, documentsCopy());
         QVERIFY(!ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy()), kRight, UnwritableStore()));
         QVERIFY(!QFile::exists(documentsCopy()));

@@ -35,11 +35,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("pagesCount");
-        QTest::newRow("one page") << "Report.pdf" << 1 << "Report" << "pdf" << "1 pages";
-        QTest::newRow("twelve pages") << "a.b.pdf" << 12 << "a.b" << "pdf" << "12 pages";
-        QTest::newRow("folder") << "Scans" << -1 << "Scans" << "" << "1 pages";
-        QTest::newRow("archive") << "archive.tar.gz" << 0 << "archive.tar" << "gz" << "1 pages";
-        QTest::newRow("broken pdf") << "broken.pdf" << 0 << "broken" << "pdf" << "1 pages";
+        QTest::newRow("one page") << "Report.pdf" << 1 << "Report"
+                                  << "pdf"
+                                  << "1 pages";
+        QTest::newRow("twelve pages") << "a.b.pdf" << 12 << "a.b"
+                                      << "pdf"
+                                      << "12 pages";
+        QTest::newRow("folder") << "Scans" << -1 << "Scans"
+                                << ""
+                                << "1 pages";
+        QTest::newRow("archive") << "archive.tar.gz" << 0 << "archive.tar"
+                                 << "gz"
+                                 << "1 pages";
+        QTest::newRow("broken pdf") << "broken.pdf" << 0 << "broken"
+                                    << "pdf"
+                                    << "1 pages";
     }
     void recordOfEachKindOfEntry() {
         QFETCH(QString, entry);
@@ -48,9 +58,12 @@ private Q_SLOTS:
         QFETCH(QString, extension);
         QFETCH(QString, pagesCount);
         const QString path = dir_->filePath(entry);
-        if (pages < 0) QDir().mkpath(path);
-        else if (pages == 0) Fixtures::writeBytes(path, "%PDF-1.4 this is not really a PDF");
-        else Fixtures::writePdf(path, pages);
+        if (pages < 0)
+            QDir().mkpath(path);
+        else if (pages == 0)
+            Fixtures::writeBytes(path, "%PDF-1.4 this is not really a PDF");
+        else
+            Fixtures::writePdf(path, pages);
 
         ConsoleCapture console;
         const File file(fileURLWithPath(path, pages < 0));
@@ -88,8 +101,8 @@ private Q_SLOTS:
         QTest::newRow("saturday ahead, same week") << createdAt(at(2024, 3, 9, 23)) << thursday << "This week";
         QTest::newRow("next week") << createdAt(at(2024, 3, 10, 9)) << thursday << "Mar 10, 2024, 09:00:00";
         QTest::newRow("eight days ahead") << createdAt(at(2024, 3, 15, 10)) << thursday << "Mar 15, 2024, 10:00:00";
-        QTest::newRow("same week number a year ago") << createdAt(at(2023, 3, 8, 10)) << thursday
-                                                      << "Mar 8, 2023, 10:00:00";
+        QTest::newRow("same week number a year ago")
+            << createdAt(at(2023, 3, 8, 10)) << thursday << "Mar 8, 2023, 10:00:00";
     }
     void creationDateLabels() {
         QFETCH(std::optional<FileAttributes>, attributes);
@@ -109,7 +122,8 @@ private Q_SLOTS:
         QCOMPARE(pdfFileName(now), QStringLiteral("PDF 05:03:2024 14:07:09.pdf"));
         QCOMPARE(pdfFileName(3, now), QStringLiteral("PDF 05:03:2024 14:07:09-3.pdf"));
         QCOMPARE(fileName("Text PDF", ".pdf", now), QStringLiteral("Text PDF 05:03:2024 14:07:09.pdf"));
-        QCOMPARE(fileName("Locked PDF Report", ".pdf", now), QStringLiteral("Locked PDF Report 05:03:2024 14:07:09.pdf"));
+        QCOMPARE(fileName("Locked PDF Report", ".pdf", now),
+                 QStringLiteral("Locked PDF Report 05:03:2024 14:07:09.pdf"));
         QCOMPARE(QtConcurrent::run([now] { return pdfFileName(now); }).result(), pdfFileName(now));  // worker-safe
         // Without a fixed moment: the current time, to the second.
         QVERIFY(QRegularExpression(R"(^PDF \d\d:\d\d:\d{4} \d\d:\d\d:\d\d\.pdf$)").match(pdfFileName()).hasMatch());

@@ -1,12 +1,12 @@
 #include <QAbstractScrollArea>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
-#include <QTemporaryDir>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -131,7 +131,8 @@ private Q_SLOTS:
         QCOMPARE(shown.pdfView()->scrollView()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(shown.pdfView()->scrollView()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
         QCOMPARE(shown.preview->toolbarItems().size(), 5);
-        for (UIBarButtonItem* item : shown.preview->toolbarItems()) QVERIFY(!item->customView()->accessibleName().isEmpty());
+        for (UIBarButtonItem* item : shown.preview->toolbarItems())
+            QVERIFY(!item->customView()->accessibleName().isEmpty());
 
         QTest::keyClick(shown.pdfView(), Qt::Key_Right);
         QCOMPARE(shown.shownIndex(), 1);
@@ -348,7 +349,8 @@ private Q_SLOTS:
         QCOMPARE(texts(shown.url), QStringList({"Page 1", "Page 2"}));
         QCOMPARE(shown.pdfView()->document()->pageCount(), 2);
         // A copy that cannot be read changes nothing.
-        shown.preview->previewControllerDidSaveEditedCopyOfPreviewItem(&editor, shown.url, QUrl::fromLocalFile("/nonexistent.pdf"));
+        shown.preview->previewControllerDidSaveEditedCopyOfPreviewItem(&editor, shown.url,
+                                                                       QUrl::fromLocalFile("/nonexistent.pdf"));
         QCOMPARE(texts(shown.url).size(), 2);
     }
 };

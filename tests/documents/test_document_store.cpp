@@ -258,16 +258,20 @@ private Q_SLOTS:
                                      << "PDF 05:03:2024 14:07:09 (3).pdf";
         QTest::newRow("indexed") << QStringList{"PDF 05:03:2024 14:07:09-3.pdf"} << "PDF 05:03:2024 14:07:09-3.pdf"
                                  << "PDF 05:03:2024 14:07:09-3 (2).pdf";
-        QTest::newRow("no extension") << QStringList{"notes"} << "notes" << "notes (2)";
-        QTest::newRow("taken by a folder") << QStringList{"a.pdf/"} << "a.pdf" << "a (2).pdf";
+        QTest::newRow("no extension") << QStringList{"notes"} << "notes"
+                                      << "notes (2)";
+        QTest::newRow("taken by a folder") << QStringList{"a.pdf/"} << "a.pdf"
+                                           << "a (2).pdf";
     }
     void freeDestinationNumbersTakenNames() {
         QFETCH(QStringList, existing);
         QFETCH(QString, fileName);
         QFETCH(QString, destination);
         for (const QString& item : existing) {
-            if (item.endsWith('/')) QDir(dir_->path()).mkdir(item.chopped(1));
-            else Fixtures::writeBytes(dir_->filePath(item), "x");
+            if (item.endsWith('/'))
+                QDir(dir_->path()).mkdir(item.chopped(1));
+            else
+                Fixtures::writeBytes(dir_->filePath(item), "x");
         }
         QCOMPARE(LocalFileManager().freeDestination(folder_, fileName), appendingPathComponent(folder_, destination));
     }

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "../app/AppFixture.h"
+#include "../platform/pdf/HostilePDFs.h"
 #include "DocumentFixtures.h"
 #include "app/AppDelegate.h"
 #include "app/TabBarVC.h"
@@ -28,8 +30,6 @@
 #include "platform/ui/UITextField.h"
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
-#include "../app/AppFixture.h"
-#include "../platform/pdf/HostilePDFs.h"
 
 using namespace TableGestures;
 
@@ -153,7 +153,8 @@ private Q_SLOTS:
         }
         home_->fetchViewModels();
         QTRY_VERIFY(!home_->viewModels.isEmpty());  // its rows are in; their documents are being read
-        for (int i = 0; i < 24; i += 2) QFile::remove(appFolder() + QStringLiteral("/Doc %1.pdf").arg(i, 2, 10, QLatin1Char('0')));
+        for (int i = 0; i < 24; i += 2)
+            QFile::remove(appFolder() + QStringLiteral("/Doc %1.pdf").arg(i, 2, 10, QLatin1Char('0')));
         comeBack();
         QTest::qWait(50);  // anything the older refresh still sends
         QStringList names = rowNames(home_);
@@ -168,10 +169,8 @@ private Q_SLOTS:
     void hostileDocumentsNeitherStopNorHideTheOthers() {
         PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1500));
         const QList<std::pair<QString, QByteArray>> hostile{
-            {"Deep 1025", HostilePDFs::deepPageTree(1025)},
-            {"Deep 20000", HostilePDFs::deepPageTree(20000)},
-            {"Cycle", HostilePDFs::cyclicPageTree()},
-            {"Slow", HostilePDFs::slowToDraw()},
+            {"Deep 1025", HostilePDFs::deepPageTree(1025)}, {"Deep 20000", HostilePDFs::deepPageTree(20000)},
+            {"Cycle", HostilePDFs::cyclicPageTree()},       {"Slow", HostilePDFs::slowToDraw()},
             {"Wide", HostilePDFs::widePageTree(100000)},
         };
         for (const auto& [name, bytes] : hostile) Fixtures::writeBytes(appFolder() + "/" + name + ".pdf", bytes);

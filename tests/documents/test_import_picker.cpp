@@ -40,7 +40,8 @@ private Q_SLOTS:
         QList<QUrl> copies;
         ConsoleCapture console;
         for (int round = 0; round < 2; ++round) {
-            handler.presentPicker([&](const QUrl& url) { copies << url; }, [](const FileError&) { QFAIL("no error expected"); });
+            handler.presentPicker([&](const QUrl& url) { copies << url; },
+                                  [](const FileError&) { QFAIL("no error expected"); });
             QVERIFY(!screen.controller.presentedViewController());  // presented on a later turn
             QTRY_VERIFY(screen.presented<UIDocumentPickerViewController>());
             auto* picker = screen.presented<UIDocumentPickerViewController>();
@@ -52,7 +53,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!screen.controller.presentedViewController());
         }
         const QUrl documents = FileManager::defaultManager().documentDirectoryURL();
-        QCOMPARE(copies, (QList<QUrl>{appendingPathComponent(documents, "Report.pdf"), appendingPathComponent(documents, "Report.pdf")}));
+        QCOMPARE(copies, (QList<QUrl>{appendingPathComponent(documents, "Report.pdf"),
+                                      appendingPathComponent(documents, "Report.pdf")}));
         QCOMPARE(console.lines(), QStringList{"Already exists! Do nothing"});
         QVERIFY(LocalFileManager().listFiles(LocalFileManager().rootFolderURL(), SortyFileType::date).isEmpty());
     }
@@ -82,7 +84,8 @@ private Q_SLOTS:
         Screen screen;
         DocumentPickerDelegateHandler handler(&screen.controller, DocumentPickerDelegateHandler::DocumentType::PDF);
         std::optional<FileError> failure;
-        handler.presentPicker([](const QUrl&) { QFAIL("no success expected"); }, [&](const FileError& error) { failure = error; });
+        handler.presentPicker([](const QUrl&) { QFAIL("no success expected"); },
+                              [&](const FileError& error) { failure = error; });
         QTRY_VERIFY(screen.presented<UIDocumentPickerViewController>());
         const QString documents = urlPath(FileManager::defaultManager().documentDirectoryURL());
         const QStringList before = Fixtures::namesIn(documents, QDir::Hidden | QDir::System);

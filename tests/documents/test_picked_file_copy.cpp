@@ -1,6 +1,6 @@
-#include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QTemporaryDir>
 
 #include "DocumentFixtures.h"
 #include "documents/LocalFileManager.h"
@@ -60,10 +60,14 @@ private Q_SLOTS:
     void itemsThatAreNotFilesAreNeverReplaced_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("app folder") << "Tavrick" << "app folder";
-        QTest::newRow("lock folder") << "SelectedFiles" << "folder";
-        QTest::newRow("link") << "Linked.pdf" << "link";
-        QTest::newRow("fifo") << "Pipe.pdf" << "fifo";
+        QTest::newRow("app folder") << "Tavrick"
+                                    << "app folder";
+        QTest::newRow("lock folder") << "SelectedFiles"
+                                     << "folder";
+        QTest::newRow("link") << "Linked.pdf"
+                              << "link";
+        QTest::newRow("fifo") << "Pipe.pdf"
+                              << "fifo";
     }
     void itemsThatAreNotFilesAreNeverReplaced() {
         QFETCH(QString, name);

@@ -1,14 +1,15 @@
 // Delete pages and organize write the pages themselves: text, fonts, links, rotation and size of
 // every kept page survive, in the order of the grid, and one save writes one document.
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QThreadPool>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <qpdf/QPDF.hh>
-#include <sys/inotify.h>
-#include <unistd.h>
 
+#include "PageGridDrag.h"
 #include "app/Storyboards.h"
 #include "documents/LocalFileManager.h"
 #include "pagetools/DeletePDFPagesVC.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/UIWindow.h"
 #include "support/TestMain.h"
 #include "support/WindowTaps.h"
-#include "PageGridDrag.h"
 
 namespace {
 

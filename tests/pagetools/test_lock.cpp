@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "../conversions/ConversionsFixture.h"
+#include "../documents/DocumentFixtures.h"
 #include "app/Storyboards.h"
 #include "documents/FileNaming.h"
 #include "documents/LocalFileManager.h"
@@ -21,8 +23,6 @@
 #include "platform/ui/UIWindow.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
-#include "../conversions/ConversionsFixture.h"
-#include "../documents/DocumentFixtures.h"
 
 namespace {
 
@@ -71,7 +71,9 @@ class LockTest : public QObject {
     // The picker the screen presents (on the next turn of the main queue), answered with paths.
     static bool pick(LockPDFVC* screen, const QStringList& paths) {
         UIDocumentPickerViewController* picker = nullptr;
-        if (!QTest::qWaitFor([&] { return picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController()); })) {
+        if (!QTest::qWaitFor([&] {
+                return picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController());
+            })) {
             return false;
         }
         if (picker->allowsMultipleSelection() || picker->documentTypes() != QStringList{UTType::pdf}) return false;
@@ -87,16 +89,21 @@ class LockTest : public QObject {
         return names;
     }
 
-    static UIBarButtonItem* plusItem(LockPDFVC* screen) { return screen->navigationItem().rightBarButtonItems().value(0); }
+    static UIBarButtonItem* plusItem(LockPDFVC* screen) {
+        return screen->navigationItem().rightBarButtonItems().value(0);
+    }
 
     static bool showsOnlyChoose(LockPDFVC* screen) {
-        return !View::isHidden(screen->importFileFloatingBtn) && View::isHidden(screen->ConvertBtn) && !plusItem(screen);
+        return !View::isHidden(screen->importFileFloatingBtn) && View::isHidden(screen->ConvertBtn) &&
+               !plusItem(screen);
     }
 
     static UIAlertController* passwordPrompt(LockPDFVC* screen) {
         QTest::mouseClick(screen->ConvertBtn, Qt::LeftButton);
         UIAlertController* alert = nullptr;
-        if (!QTest::qWaitFor([&] { return alert = qobject_cast<UIAlertController*>(screen->presentedViewController()); })) return nullptr;
+        if (!QTest::qWaitFor(
+                [&] { return alert = qobject_cast<UIAlertController*>(screen->presentedViewController()); }))
+            return nullptr;
         return alert;
     }
 
@@ -203,7 +210,8 @@ private Q_SLOTS:
         LockPDFVC* screen = pushLockScreen();
         QTest::mouseClick(screen->importFileFloatingBtn, Qt::LeftButton);
         UIDocumentPickerViewController* picker = nullptr;
-        QVERIFY(QTest::qWaitFor([&] { return picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController()); }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController()); }));
         ConsoleCapture console;
         picker->cancel();
         QTRY_COMPARE(console.lines(), QStringList{"view was cancelled"});
@@ -320,11 +328,13 @@ private Q_SLOTS:
     void sameOutputNameNeverReplacesADocument() {
         // Whatever second the lock runs in, its name is taken already.
         const QDateTime now = QDateTime::currentDateTime();
-        const QStringList taken{fileName("Locked PDF Report", ".pdf", now), fileName("Locked PDF Report", ".pdf", now.addSecs(1))};
+        const QStringList taken{fileName("Locked PDF Report", ".pdf", now),
+                                fileName("Locked PDF Report", ".pdf", now.addSecs(1))};
         for (const QString& name : taken) Fixtures::writeBytes(appFolder() + "/" + name, "earlier");
         const QString source = pickable("Report.PDF", 1);
         QVERIFY(LockPDFVC::lockDocument(fileURLWithPath(source), "secret", LocalFileManager().rootFolderURL()));
-        for (const QString& name : taken) QCOMPARE(Fixtures::readBytes(appFolder() + "/" + name), QByteArray("earlier"));
+        for (const QString& name : taken)
+            QCOMPARE(Fixtures::readBytes(appFolder() + "/" + name), QByteArray("earlier"));
         QCOMPARE(lockedDocuments().filter(" (2).pdf").size(), 1);
     }
 

@@ -6,6 +6,7 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "../app/AppFixture.h"
 #include "app/TabBarVC.h"
 #include "documents/FileNaming.h"
 #include "documents/HomeVC.h"
@@ -26,7 +27,6 @@
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
 #include "support/UnreadableFile.h"
-#include "../app/AppFixture.h"
 
 using namespace TableGestures;
 
@@ -127,7 +127,8 @@ private Q_SLOTS:
         const QString documents = urlPath(FileManager::defaultManager().documentDirectoryURL());
         QCOMPARE(screen->urlArays.at(0).fileURL, fileURLWithPath(documents + "/small.pdf"));
 
-        auto* cell = qobject_cast<SelectedFilesTableViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(2)));
+        auto* cell =
+            qobject_cast<SelectedFilesTableViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(2)));
         QVERIFY(cell && cell->deleteControl() && cell->reorderControl());
         QCOMPARE(cell->fileNameLbl->text(), QStringLiteral("large.pdf"));
 
@@ -135,7 +136,8 @@ private Q_SLOTS:
         QCOMPARE(listedNames(screen), (QStringList{"large.pdf", "small.pdf", "medium.pdf"}));
 
         // The second row's delete control, then the Delete button it reveals.
-        cell = qobject_cast<SelectedFilesTableViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(1)));
+        cell =
+            qobject_cast<SelectedFilesTableViewCell*>(screen->tableView->cellForRowAtIndexPath(IndexPath::forRow(1)));
         QTest::mouseClick(cell->deleteControl(), Qt::LeftButton);
         QVERIFY(tapRevealedAction(screen->tableView, "Delete"));
         QCOMPARE(listedNames(screen), (QStringList{"large.pdf", "medium.pdf"}));
@@ -231,7 +233,8 @@ private Q_SLOTS:
     void unreadablePickIsReported_data() { UnreadableFile::addRows(); }
     void unreadablePickIsReported() {
         QFETCH(QString, kind);
-        const QString path = picks_.filePath(QStringLiteral("unreadable-%1.pdf").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
+        const QString path = picks_.filePath(
+            QStringLiteral("unreadable-%1.pdf").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
         if (!UnreadableFile::make(kind, path)) QSKIP("this user can read any file");
         SelectedFilesVC* screen = openMergeScreen();
         QVERIFY(pick(screen, {small_, path}));

@@ -1,5 +1,6 @@
 #include <QTemporaryDir>
 
+#include "../documents/DocumentFixtures.h"
 #include "app/Storyboards.h"
 #include "pagetools/ViewController.h"
 #include "platform/foundation/URL.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/UIWindow.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
-#include "../documents/DocumentFixtures.h"
 
 class MergeTrialTest : public QObject {
     Q_OBJECT
@@ -28,7 +28,8 @@ class MergeTrialTest : public QObject {
     static UIDocumentPickerViewController* openPicker(ViewController* screen) {
         QTest::mouseClick(screen->view()->findChild<UIButton*>("selectBtn"), Qt::LeftButton);
         auto* picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController());
-        if (!picker || picker->allowsMultipleSelection() || picker->documentTypes() != QStringList{UTType::pdf}) return nullptr;
+        if (!picker || picker->allowsMultipleSelection() || picker->documentTypes() != QStringList{UTType::pdf})
+            return nullptr;
         return picker;
     }
 

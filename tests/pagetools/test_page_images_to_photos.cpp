@@ -64,7 +64,8 @@ private Q_SLOTS:
         for (const QImage& photo : photos) QCOMPARE(photo.size(), pixels);
         const QList<QPoint> cornersAndCentre{{2, 2}, {w - 3, 2}, {2, h - 3}, {w - 3, h - 3}, {w / 2, h / 2}};
         for (const QPoint& at : cornersAndCentre)
-            QVERIFY2(PDFFixtures::sameColour(photos[0].pixel(at), qRgb(0, 0, 0), 24), qPrintable(QStringLiteral("black page at %1,%2").arg(at.x()).arg(at.y())));
+            QVERIFY2(PDFFixtures::sameColour(photos[0].pixel(at), qRgb(0, 0, 0), 24),
+                     qPrintable(QStringLiteral("black page at %1,%2").arg(at.x()).arg(at.y())));
 
         const QImage& marked = photos[1];
         QVERIFY(PDFFixtures::sameColour(marked.pixel(w - 5, 5), qRgb(255, 0, 0), 40));

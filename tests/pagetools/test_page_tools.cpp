@@ -4,13 +4,14 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
+#include "PageGridDrag.h"
 #include "app/Storyboards.h"
 #include "conversions/ConvertionsVC.h"
 #include "documents/LocalFileManager.h"
 #include "pagetools/DeletePDFPagesVC.h"
-#include "pagetools/PagesDocument.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "pagetools/PDFToPhotosVC.h"
+#include "pagetools/PagesDocument.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/PHPhotoLibrary.h"
 #include "platform/pdf/PDFDocument.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/UIWindow.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
-#include "PageGridDrag.h"
 
 namespace {
 
@@ -104,7 +104,8 @@ class PageToolsTest : public QObject {
     static bool pick(UIViewController* screen, UIButton* pickButton, const QString& path) {
         QTest::mouseClick(pickButton, Qt::LeftButton);
         auto* picker = qobject_cast<UIDocumentPickerViewController*>(screen->presentedViewController());
-        if (!picker || picker->allowsMultipleSelection() || picker->documentTypes() != QStringList{UTType::pdf}) return false;
+        if (!picker || picker->allowsMultipleSelection() || picker->documentTypes() != QStringList{UTType::pdf})
+            return false;
         picker->pickDocumentsAtURLs({QUrl::fromLocalFile(path)});
         return true;
     }
@@ -171,7 +172,8 @@ private Q_SLOTS:
         QVERIFY(console.lines().contains("Tapped on Page"));
 
         // Removing card 2 (page C) renumbers the rest.
-        auto* second = static_cast<OrganizedPDFCVCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(1)));
+        auto* second =
+            static_cast<OrganizedPDFCVCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(1)));
         QTest::mouseClick(second->deletePageBtn, Qt::LeftButton);
         QCOMPARE(cardNumbers(screen->collectionView), (QStringList{"1", "2"}));
 
@@ -191,7 +193,8 @@ private Q_SLOTS:
         auto* screen = push<PDFToPhotosVC>("PDFToPhotosVC");
         QVERIFY(pick(screen, screen->addFilefloatingBtn, pickable("Two.pdf", 2)));
         for (int i = 0; i < 2; ++i) {
-            auto* card = static_cast<OrganizedPDFCVCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(0)));
+            auto* card =
+                static_cast<OrganizedPDFCVCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(0)));
             QTest::mouseClick(card->deletePageBtn, Qt::LeftButton);
         }
         QVERIFY(View::isHidden(screen->saveBtn));
@@ -227,7 +230,8 @@ private Q_SLOTS:
         QCOMPARE(screen->saveBtn->currentTitle(), QStringLiteral("Delete PDF Pages"));
         QVERIFY(pick(screen, screen->choosePDFBtn, pickable("Five.pdf", 5)));
         auto card = [&](int row) {
-            return static_cast<DeletePDFPagesTableViewCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(row)));
+            return static_cast<DeletePDFPagesTableViewCell*>(
+                screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(row)));
         };
         for (int row = 0; row < 5; ++row) {
             QVERIFY(!View::isHidden(card(row)->uncheckBtn));
@@ -252,7 +256,8 @@ private Q_SLOTS:
     void deletePagesKeepsAtLeastOnePageAndReportsFailedWrites() {
         auto* screen = push<DeletePDFPagesVC>("DeletePDFPagesVC");
         QVERIFY(pick(screen, screen->choosePDFBtn, pickable("One.pdf", 1)));
-        auto* card = static_cast<DeletePDFPagesTableViewCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(0)));
+        auto* card = static_cast<DeletePDFPagesTableViewCell*>(
+            screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(0)));
         QTest::mouseClick(card->uncheckBtn, Qt::LeftButton);
         QTRY_VERIFY(screen->pdfPages.first().isDelete);
         QTest::mouseClick(screen->saveBtn, Qt::LeftButton);
@@ -313,7 +318,8 @@ private Q_SLOTS:
         QStringList titles;
         QTRY_VERIFY(([&] {
             titles.clear();
-            for (UIViewController* shown = screen->presentedViewController(); shown; shown = shown->presentedViewController()) {
+            for (UIViewController* shown = screen->presentedViewController(); shown;
+                 shown = shown->presentedViewController()) {
                 if (auto* alert = qobject_cast<UIAlertController*>(shown)) titles.append(alert->title());
             }
             return titles.size() == 2;
@@ -338,10 +344,11 @@ private Q_SLOTS:
         const QString path = picks_.filePath("Extreme.pdf");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        const QByteArray mediaBox = "[0 0 " + QByteArray::number(size.width(), 'f', 3) + " " +
-                                    QByteArray::number(size.height(), 'f', 3) + "]";
-        file.write(PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                        "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " >>"}));
+        const QByteArray mediaBox =
+            "[0 0 " + QByteArray::number(size.width(), 'f', 3) + " " + QByteArray::number(size.height(), 'f', 3) + "]";
+        file.write(
+            PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " >>"}));
         file.close();
         const QList<PageImage> pages = loadPageImages(path);
         QCOMPARE(pages.size(), 1);
@@ -368,8 +375,8 @@ private Q_SLOTS:
         QVERIFY(screen->collectionView->visibleCells().size() < 30);
         // Card size follows the grid's width: (width - 10) / 3.1 wide, 60 points taller.
         const qreal width = screen->collectionView->viewport()->width();
-        const QSizeF item = screen->sizeForItemAtIndexPath(screen->collectionView, screen->collectionView->collectionViewLayout(),
-                                                           IndexPath::forRow(0));
+        const QSizeF item = screen->sizeForItemAtIndexPath(
+            screen->collectionView, screen->collectionView->collectionViewLayout(), IndexPath::forRow(0));
         QCOMPARE(item, QSizeF((width - 10) / 3.1, (width - 10) / 3.1 + 60));
     }
 };

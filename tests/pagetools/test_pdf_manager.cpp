@@ -39,7 +39,8 @@ private Q_SLOTS:
         const QDateTime before = QFileInfo(urlPath(LocalFileManager().thumbnailURL(shown.url))).lastModified();
         QTest::qWait(1100);  // a second later, so a rewritten thumbnail shows a new time
 
-        const auto outcome = PDFManager::appendImagePage(UIImage(PDFFixtures::quadrants(200, 120)), &shown.view, shown.url);
+        const auto outcome =
+            PDFManager::appendImagePage(UIImage(PDFFixtures::quadrants(200, 120)), &shown.view, shown.url);
         QCOMPARE(outcome, PDFManager::Outcome::edited);
         QCOMPARE(shown.shownIndex(), 3);
         const auto saved = PDFDocument::fromURL(shown.url);
@@ -100,11 +101,13 @@ private Q_SLOTS:
         QFETCH(int, index);
         ShownDocument doc("no-such-page", pages);
         const QByteArray original = Fixtures::readBytes(urlPath(doc.url));
-        QCOMPARE(PDFManager::deletePage(index, doc.view.document(), doc.url, &doc.view), PDFManager::Outcome::unchanged);
+        QCOMPARE(PDFManager::deletePage(index, doc.view.document(), doc.url, &doc.view),
+                 PDFManager::Outcome::unchanged);
         QCOMPARE(Fixtures::readBytes(urlPath(doc.url)), original);
         QCOMPARE(doc.view.document()->pageCount(), pages);
         QCOMPARE(PDFManager::deletePage(0, nullptr, doc.url, &doc.view), PDFManager::Outcome::unchanged);
-        QCOMPARE(PDFManager::deletePage(0, doc.view.document(), std::nullopt, &doc.view), PDFManager::Outcome::unchanged);
+        QCOMPARE(PDFManager::deletePage(0, doc.view.document(), std::nullopt, &doc.view),
+                 PDFManager::Outcome::unchanged);
         QCOMPARE(PDFManager::deletePage(0, doc.view.document(), doc.url, nullptr), PDFManager::Outcome::unchanged);
     }
 

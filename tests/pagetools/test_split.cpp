@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "../app/AppFixture.h"
+#include "../conversions/ConversionsFixture.h"
+#include "../platform/pdf/HostilePDFs.h"
 #include "app/TabBarVC.h"
 #include "conversions/ConvertionsVC.h"
 #include "documents/FileNaming.h"
@@ -28,9 +31,6 @@
 #include "support/ConsoleCapture.h"
 #include "support/PageWidths.h"
 #include "support/TestMain.h"
-#include "../app/AppFixture.h"
-#include "../platform/pdf/HostilePDFs.h"
-#include "../conversions/ConversionsFixture.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ private Q_SLOTS:
         QVERIFY(broken.open(QIODevice::WriteOnly));
         broken.write("%PDF-1.7 this is no document");
         lockedPdf_ = files_.filePath("locked.pdf");
-        QVERIFY(PDFDocument::fromPath(threePages_)->writeToURL(fileURLWithPath(lockedPdf_), PDFWriteOptions{"pw", "pw"}));
+        QVERIFY(
+            PDFDocument::fromPath(threePages_)->writeToURL(fileURLWithPath(lockedPdf_), PDFWriteOptions{"pw", "pw"}));
         deepTreePdf_ = files_.filePath("deep.pdf");
         QFile deep(deepTreePdf_);
         QVERIFY(deep.open(QIODevice::WriteOnly));
@@ -269,7 +270,10 @@ private Q_SLOTS:
         QTRY_VERIFY(presentedAlert(screen));
         QCOMPARE(presentedAlert(screen)->title(), QStringLiteral("Some error occured"));
         QCOMPARE(presentedAlert(screen)->message(), QStringLiteral("Could not split pdf."));
-        QCOMPARE(console.lines().filter(QRegularExpression("^The file \u201CPDF .*-\\d\\.pdf\u201D couldn\u2019t be saved")).size(), 3);
+        QCOMPARE(console.lines()
+                     .filter(QRegularExpression("^The file \u201CPDF .*-\\d\\.pdf\u201D couldn\u2019t be saved"))
+                     .size(),
+                 3);
         QVERIFY(presentedAlert(screen)->tapActionWithTitle("Ok"));
         QTest::qWait(50);
         QCOMPARE(navigation()->topViewController(), screen);
@@ -310,8 +314,8 @@ private Q_SLOTS:
         QTest::newRow("2 after 1") << "2" << false << "12" << qint64(12) << qint64(1);
         QTest::newRow("all deleted") << "3\b" << true << "" << qint64(3) << qint64(4);
         QTest::newRow("not a number") << "3a" << true << "3a" << qint64(3) << qint64(4);
-        QTest::newRow("digits out of range") << "99999999999999999999" << true << "99999999999999999999"
-                                             << qint64(999999999999999999) << qint64(1);
+        QTest::newRow("digits out of range")
+            << "99999999999999999999" << true << "99999999999999999999" << qint64(999999999999999999) << qint64(1);
     }
     void typedRangeSetsTheDocumentCount() {
         QFETCH(QString, keys);
@@ -325,7 +329,8 @@ private Q_SLOTS:
         QCOMPARE(screen->rangeTF->text(), text);
         QCOMPARE(screen->rangeValue, rangeValue);
         QCOMPARE(screen->fixedRange, documents);
-        QCOMPARE(screen->pdfDocWillBeGeneratedLbl->text(), QStringLiteral("%1 PDF documents will be generated").arg(documents));
+        QCOMPARE(screen->pdfDocWillBeGeneratedLbl->text(),
+                 QStringLiteral("%1 PDF documents will be generated").arg(documents));
     }
 
     void splitsIntoFixedRangesAndReturnsToTheGrid() {
@@ -335,8 +340,7 @@ private Q_SLOTS:
         QVERIFY(ProgressOverlay::isShownOn(screen->view()));
         QTRY_VERIFY(presentedAlert(screen));
         QCOMPARE(presentedAlert(screen)->title(), QStringLiteral("Successfull"));
-        QCOMPARE(splitDocuments(),
-                 (QMap<int, QList<int>>{{1, {1, 2, 3}}, {2, {4, 5, 6}}, {3, {7, 8, 9}}, {4, {10}}}));
+        QCOMPARE(splitDocuments(), (QMap<int, QList<int>>{{1, {1, 2, 3}}, {2, {4, 5, 6}}, {3, {7, 8, 9}}, {4, {10}}}));
         QVERIFY(presentedAlert(screen)->tapActionWithTitle("OK"));
         QTRY_COMPARE(navigation()->topViewController(), grid_);
         QCOMPARE(navigation()->viewControllers().size(), 1);
@@ -356,8 +360,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("countLabel");
         const QString storyboardTotal = "Total PDF Pages";
         const QString storyboardCount = "PDF documents will be generated";
-        QTest::newRow("negative range") << tenPages_ << "-3" << "Total PDF Pages = 10" << "-2 PDF documents will be generated";
-        QTest::newRow("no pages") << emptyPdf_ << "" << "Total PDF Pages = 0" << "0 PDF documents will be generated";
+        QTest::newRow("negative range") << tenPages_ << "-3"
+                                        << "Total PDF Pages = 10"
+                                        << "-2 PDF documents will be generated";
+        QTest::newRow("no pages") << emptyPdf_ << ""
+                                  << "Total PDF Pages = 0"
+                                  << "0 PDF documents will be generated";
         QTest::newRow("no PDF") << brokenPdf_ << "" << storyboardTotal << storyboardCount;
         QTest::newRow("no file") << QString() << "" << storyboardTotal << storyboardCount;
     }

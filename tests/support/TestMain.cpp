@@ -23,7 +23,8 @@ void isolateUserFolders() {
         QDir().mkpath(path);
         qputenv(f.variable, path.toUtf8());
     }
-    QFile::setPermissions(base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(base + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_PICTURES_DIR", (base + QStringLiteral("/home/Pictures")).toUtf8());
     qputenv("LANG", "en_US.UTF-8");
 }

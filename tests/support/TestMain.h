@@ -9,12 +9,12 @@ namespace TestSupport {
 void isolateUserFolders();
 }
 
-#define TAVRICK_TEST_MAIN(TestClass)                          \
-    int main(int argc, char** argv) {                         \
-        TestSupport::isolateUserFolders();                    \
-        QApplication app(argc, argv);                         \
-        app.setAttribute(Qt::AA_Use96Dpi, true);              \
-        TestClass tc;                                         \
-        QTEST_SET_MAIN_SOURCE_PATH                            \
-        return QTest::qExec(&tc, argc, argv);                 \
+#define TAVRICK_TEST_MAIN(TestClass)             \
+    int main(int argc, char** argv) {            \
+        TestSupport::isolateUserFolders();       \
+        QApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestClass tc;                            \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&tc, argc, argv);    \
     }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include <sys/stat.h>
-#include <unistd.h>
 
 // Picks that cannot be read by the time they are copied, made on the spot. Each kind is real
 // when the tests run as root too, except "no permission", which root reads anyway.
@@ -13,7 +13,8 @@ namespace UnreadableFile {
 // The column "kind" and a row per kind of unreadable pick.
 inline void addRows() {
     QTest::addColumn<QString>("kind");
-    for (const char* kind : {"vanished", "dangling link", "fifo", "folder", "no permission"}) QTest::newRow(kind) << kind;
+    for (const char* kind : {"vanished", "dangling link", "fifo", "folder", "no permission"})
+        QTest::newRow(kind) << kind;
 }
 
 // Makes path unreadable in that way (a vanished file is simply not made). False when this user

@@ -20,8 +20,10 @@ private Q_SLOTS:
     void bestPatternForATemplateFollowsTheLocale_data() {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("text");
-        QTest::newRow("en_US") << "en_US" << "Mar 5, 2024, 14:07:09";
-        QTest::newRow("de_DE") << "de_DE" << "5. März 2024, 14:07:09";
+        QTest::newRow("en_US") << "en_US"
+                               << "Mar 5, 2024, 14:07:09";
+        QTest::newRow("de_DE") << "de_DE"
+                               << "5. März 2024, 14:07:09";
     }
     void bestPatternForATemplateFollowsTheLocale() {
         QFETCH(QString, locale);
@@ -29,8 +31,10 @@ private Q_SLOTS:
         const QString pattern = DateFormatter::dateFormatFromTemplate("y-MMM-d - H'-'ms", locale);
         QVERIFY(pattern.contains("HH:mm:ss"));
         // Formatting happens in the user's locale (en_US here); check the German pattern's order.
-        if (locale == "en_US") QCOMPARE(DateFormatter(pattern).stringFromDate(at(2024, 3, 5, 14, 7, 9)), text);
-        else QVERIFY(pattern.indexOf('d') < pattern.indexOf("MMM"));
+        if (locale == "en_US")
+            QCOMPARE(DateFormatter(pattern).stringFromDate(at(2024, 3, 5, 14, 7, 9)), text);
+        else
+            QVERIFY(pattern.indexOf('d') < pattern.indexOf("MMM"));
     }
 
     void dayQuestionsAroundMidnight_data() {

@@ -45,13 +45,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("plain") << "/d/Report.pdf" << "Report.pdf" << "pdf" << "Report";
-        QTest::newRow("two dots") << "/d/a.b.pdf" << "a.b.pdf" << "pdf" << "a.b";
-        QTest::newRow("archive") << "/d/archive.tar.gz" << "archive.tar.gz" << "gz" << "archive.tar";
-        QTest::newRow("folder") << "/d/Scans/" << "Scans" << "" << "Scans";
-        QTest::newRow("hidden") << "/d/.hidden" << ".hidden" << "" << ".hidden";
-        QTest::newRow("trailing dot") << "/d/name." << "name." << "" << "name.";
-        QTest::newRow("timestamp") << "/d/PDF 05:03:2024 14:07:09.pdf" << "PDF 05:03:2024 14:07:09.pdf" << "pdf"
+        QTest::newRow("plain") << "/d/Report.pdf"
+                               << "Report.pdf"
+                               << "pdf"
+                               << "Report";
+        QTest::newRow("two dots") << "/d/a.b.pdf"
+                                  << "a.b.pdf"
+                                  << "pdf"
+                                  << "a.b";
+        QTest::newRow("archive") << "/d/archive.tar.gz"
+                                 << "archive.tar.gz"
+                                 << "gz"
+                                 << "archive.tar";
+        QTest::newRow("folder") << "/d/Scans/"
+                                << "Scans"
+                                << ""
+                                << "Scans";
+        QTest::newRow("hidden") << "/d/.hidden"
+                                << ".hidden"
+                                << ""
+                                << ".hidden";
+        QTest::newRow("trailing dot") << "/d/name."
+                                      << "name."
+                                      << ""
+                                      << "name.";
+        QTest::newRow("timestamp") << "/d/PDF 05:03:2024 14:07:09.pdf"
+                                   << "PDF 05:03:2024 14:07:09.pdf"
+                                   << "pdf"
                                    << "PDF 05:03:2024 14:07:09";
     }
     void namePartsOfURLs() {
@@ -145,9 +165,9 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { fm.copyItemAtURL(source, appendingPathComponent(root_, "taken.pdf")); }),
                  FileError::Code::fileExists);
         QCOMPARE(readFile(dir_->filePath("taken.pdf")), QByteArray("old"));
-        QVERIFY(failureOf([&] { fm.copyItemAtURL(appendingPathComponent(root_, "none.pdf"),
-                                                 appendingPathComponent(root_, "n.pdf")); }) !=
-                FileError::Code::fileExists);
+        QVERIFY(failureOf([&] {
+                    fm.copyItemAtURL(appendingPathComponent(root_, "none.pdf"), appendingPathComponent(root_, "n.pdf"));
+                }) != FileError::Code::fileExists);
         QDir(dir_->path()).mkpath("folder/inner");
         writeFile(dir_->filePath("folder/inner/f"), "f");
         fm.copyItemAtURL(appendingPathComponent(root_, "folder", true), appendingPathComponent(root_, "folder2", true));

@@ -20,8 +20,9 @@ using Format = ScanFrame::Format;
 
 ScanFrame frame(Format format, int pixels, int lines, int depth, QByteArray data, int bytesPerLine = 0) {
     const int samples = format == Format::rgb ? 3 : 1;
-    return ScanFrame{format, bytesPerLine ? bytesPerLine : (pixels * samples * depth + 7) / 8, pixels, lines, depth,
-                     std::move(data)};
+    return ScanFrame{format, bytesPerLine ? bytesPerLine : (pixels * samples * depth + 7) / 8,
+                     pixels, lines,
+                     depth,  std::move(data)};
 }
 
 QByteArray bytes(std::initializer_list<int> values) {
@@ -70,7 +71,8 @@ private Q_SLOTS:
         QTest::newRow("line art") << QList<ScanFrame>{frame(Format::gray, 3, 1, 1, bytes({0b10100000}))} << QSize(3, 1)
                                   << QList<QRgb>{qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(0, 0, 0)};
         // Lines padded beyond their pixels.
-        QTest::newRow("grey 8, padded") << QList<ScanFrame>{frame(Format::gray, 2, 2, 8, bytes({10, 200, 99, 30, 40, 99}), 3)}
+        QTest::newRow("grey 8, padded") << QList<ScanFrame>{frame(Format::gray, 2, 2, 8,
+                                                                  bytes({10, 200, 99, 30, 40, 99}), 3)}
                                         << QSize(2, 2) << QList<QRgb>{qRgb(10, 10, 10), qRgb(200, 200, 200)};
         QTest::newRow("grey 16") << QList<ScanFrame>{frame(Format::gray, 2, 1, 16, nativeWords({0x1234, 0xff00}))}
                                  << QSize(2, 1) << QList<QRgb>{qRgb(0x12, 0x12, 0x12), qRgb(0xff, 0xff, 0xff)};

@@ -41,7 +41,8 @@ private Q_SLOTS:
     void init() {
         QDir(PHPhotoLibrary::libraryPath()).removeRecursively();
         for (int i = 0; i < 4; ++i)
-            paths_.insert(i, writePhoto(QStringLiteral("p%1.jpg").arg(i), PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "JPEG"), i));
+            paths_.insert(i, writePhoto(QStringLiteral("p%1.jpg").arg(i),
+                                        PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "JPEG"), i));
     }
 
     void selectsInTapOrderUpToTheMaximum() {
@@ -84,7 +85,8 @@ private Q_SLOTS:
     void cancelHandsOverTheSelectionAndCloses() {
         PresentingScreen screen;
         // A preselected photo that is no longer in the library is dropped.
-        auto* picker = new MultiPhotoPickerController({PHAsset{paths_[1], {}}, PHAsset{QStringLiteral("/gone.jpg"), {}}});
+        auto* picker =
+            new MultiPhotoPickerController({PHAsset{paths_[1], {}}, PHAsset{QStringLiteral("/gone.jpg"), {}}});
         picker->setMaxSelection(50);
         QList<PHAsset> cancelled{PHAsset{}};
         bool finished = false;
@@ -102,7 +104,8 @@ private Q_SLOTS:
 
     void descriptionsNameTheFile() {
         const PHAsset asset{QStringLiteral("/p/a.jpg"), QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))};
-        QCOMPARE(description(asset), QStringLiteral("<PHAsset localIdentifier=/p/a.jpg creationDate=2024-03-05T14:07:09>"));
+        QCOMPARE(description(asset),
+                 QStringLiteral("<PHAsset localIdentifier=/p/a.jpg creationDate=2024-03-05T14:07:09>"));
         QCOMPARE(description(QList<PHAsset>{asset, asset}), "[" + description(asset) + ", " + description(asset) + "]");
         QCOMPARE(description(QList<PHAsset>{}), QStringLiteral("[]"));
     }

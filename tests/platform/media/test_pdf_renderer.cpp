@@ -18,16 +18,18 @@ class TestPDFRenderer : public QObject {
 private Q_SLOTS:
     void rendersPagesOfItsBoundsWithTheDocumentInformation() {
         UIGraphicsPDFRendererFormat format;
-        format.documentInfo = {{PDFDocumentAttribute::creator, "Tavrick"}, {PDFDocumentAttribute::author, QString::fromUtf8("Tävrick")}};
-        const QByteArray data = UIGraphicsPDFRenderer(kLetter, format).PDFDataWithActions([](UIGraphicsPDFRendererContext& context) {
-            QVERIFY(!context.cgContext());
-            context.beginPage();
-            context.cgContext()->setPen(QPen(Qt::black, 4));
-            context.cgContext()->translate(100, 0);  // a page's state does not reach the next page
-            context.cgContext()->drawLine(QPointF(0, 10), QPointF(50, 10));
-            context.beginPage();
-            context.cgContext()->drawLine(QPointF(0, 10), QPointF(50, 10));
-        });
+        format.documentInfo = {{PDFDocumentAttribute::creator, "Tavrick"},
+                               {PDFDocumentAttribute::author, QString::fromUtf8("Tävrick")}};
+        const QByteArray data =
+            UIGraphicsPDFRenderer(kLetter, format).PDFDataWithActions([](UIGraphicsPDFRendererContext& context) {
+                QVERIFY(!context.cgContext());
+                context.beginPage();
+                context.cgContext()->setPen(QPen(Qt::black, 4));
+                context.cgContext()->translate(100, 0);  // a page's state does not reach the next page
+                context.cgContext()->drawLine(QPointF(0, 10), QPointF(50, 10));
+                context.beginPage();
+                context.cgContext()->drawLine(QPointF(0, 10), QPointF(50, 10));
+            });
         const auto document = PDFDocument::fromData(data);
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 2);
@@ -49,19 +51,22 @@ private Q_SLOTS:
     void textIsCutWhereItLeavesItsArea() {
         const QFont font = systemFontOfSize(14);
         const QString longLine = QString("W").repeated(200);
-        const QByteArray data = UIGraphicsPDFRenderer(kLetter).PDFDataWithActions([&](UIGraphicsPDFRendererContext& context) {
-            context.beginPage();
-            drawTextAtPoint(*context.cgContext(), longLine + "\nsecond", QPointF(5, 5), font);
-            // Five short lines into a rect two lines high: only two are drawn.
-            drawTextInRect(*context.cgContext(), "a\nb\nc\nd\ne", QRectF(300, 200, 100, 40), font, Qt::AlignHCenter);
-            // A long word wraps inside the width.
-            drawTextInRect(*context.cgContext(), QString("m").repeated(40), QRectF(20, 400, 100, 200), font, Qt::AlignHCenter);
-        });
+        const QByteArray data =
+            UIGraphicsPDFRenderer(kLetter).PDFDataWithActions([&](UIGraphicsPDFRendererContext& context) {
+                context.beginPage();
+                drawTextAtPoint(*context.cgContext(), longLine + "\nsecond", QPointF(5, 5), font);
+                // Five short lines into a rect two lines high: only two are drawn.
+                drawTextInRect(*context.cgContext(), "a\nb\nc\nd\ne", QRectF(300, 200, 100, 40), font,
+                               Qt::AlignHCenter);
+                // A long word wraps inside the width.
+                drawTextInRect(*context.cgContext(), QString("m").repeated(40), QRectF(20, 400, 100, 200), font,
+                               Qt::AlignHCenter);
+            });
         const auto document = PDFDocument::fromData(data);
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 1);
-        QVERIFY(pageHasInk(*document, 0, QRect(600, 5, 12, 16)));   // the long line reaches the right edge
-        QVERIFY(pageHasInk(*document, 0, QRect(5, 22, 60, 16)));    // and is not wrapped: the second line follows
+        QVERIFY(pageHasInk(*document, 0, QRect(600, 5, 12, 16)));  // the long line reaches the right edge
+        QVERIFY(pageHasInk(*document, 0, QRect(5, 22, 60, 16)));   // and is not wrapped: the second line follows
         QVERIFY(!pageHasInk(*document, 0, QRect(100, 22, 500, 16)));
         QVERIFY(pageHasInk(*document, 0, QRect(300, 200, 100, 40)));
         QVERIFY(!pageHasInk(*document, 0, QRect(300, 241, 100, 100)));

@@ -30,7 +30,8 @@ QByteArray jpeg(int width, int height) {
 
 class RecordingDelegate : public UIImagePickerControllerDelegate {
 public:
-    void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController*, const QVariantMap& picked) override {
+    void imagePickerControllerDidFinishPickingMediaWithInfo(UIImagePickerController*,
+                                                            const QVariantMap& picked) override {
         info = picked;
         ++answers;
     }
@@ -56,12 +57,14 @@ private Q_SLOTS:
     void listsPhotosNewestFirst() {
         const QDateTime now = QDateTime::currentDateTime();
         const QString older = writePhoto("older.jpg", jpeg(40, 30), now.addDays(-2));
-        const QString newest = writePhoto("Screenshots/newest.png", PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "PNG"), now);
+        const QString newest =
+            writePhoto("Screenshots/newest.png", PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "PNG"), now);
         writePhoto(".cache/hidden.jpg", jpeg(10, 10), now);
         writePhoto(".hidden.jpg", jpeg(10, 10), now);
         writePhoto("notes.txt", "text", now);
         // A photo turned by its EXIF orientation reports the turned size.
-        const QString turned = writePhoto("turned.jpg", PDFFixtures::withExifOrientation(jpeg(40, 30), 6), now.addDays(-1));
+        const QString turned =
+            writePhoto("turned.jpg", PDFFixtures::withExifOrientation(jpeg(40, 30), 6), now.addDays(-1));
 
         const QList<PHAsset> assets = PHPhotoLibrary::fetchImageAssets();
         QStringList paths;

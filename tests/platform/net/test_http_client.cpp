@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -7,7 +8,6 @@
 #include <atomic>
 #include <csignal>
 #include <mutex>
-#include <sys/resource.h>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/net/HTTPClient.h"
@@ -46,19 +46,20 @@ struct DownloadOutcome {
 };
 
 void download(HTTPClient& client, const QUrl& url, double timeout, const std::shared_ptr<DownloadOutcome>& outcome) {
-    client.download(url, timeout, [outcome](const QString& location, const std::optional<HTTPURLResponse>& response,
-                                            const std::optional<NetworkError>& error) {
-        std::lock_guard guard(outcome->lock);
-        outcome->location = location;
-        if (!location.isEmpty()) {
-            QFile file(location);
-            outcome->existedDuringCompletion = file.exists();
-            if (file.open(QIODevice::ReadOnly)) outcome->contents = file.readAll();
-        }
-        outcome->response = response;
-        outcome->error = error;
-        outcome->done = true;
-    });
+    client.download(url, timeout,
+                    [outcome](const QString& location, const std::optional<HTTPURLResponse>& response,
+                              const std::optional<NetworkError>& error) {
+                        std::lock_guard guard(outcome->lock);
+                        outcome->location = location;
+                        if (!location.isEmpty()) {
+                            QFile file(location);
+                            outcome->existedDuringCompletion = file.exists();
+                            if (file.open(QIODevice::ReadOnly)) outcome->contents = file.readAll();
+                        }
+                        outcome->response = response;
+                        outcome->error = error;
+                        outcome->done = true;
+                    });
 }
 
 bool finished(const std::shared_ptr<DownloadOutcome>& outcome) {
@@ -161,8 +162,9 @@ private Q_SLOTS:
         QTest::newRow("quote and line breaks")
             << "x\"; name=\"evil\r\nX-Injected: 1"
             << QByteArray(R"(form-data; name="file"; filename="x%22; name=%22evil%0D%0AX-Injected: 1")");
-        QTest::newRow("non-ASCII as UTF-8") << QString::fromUtf8("Résumé.Résumé.doc")
-                                           << QByteArray("form-data; name=\"file\"; filename=\"R\xc3\xa9sum\xc3\xa9.R\xc3\xa9sum\xc3\xa9.doc\"");
+        QTest::newRow("non-ASCII as UTF-8")
+            << QString::fromUtf8("Résumé.Résumé.doc")
+            << QByteArray("form-data; name=\"file\"; filename=\"R\xc3\xa9sum\xc3\xa9.R\xc3\xa9sum\xc3\xa9.doc\"");
     }
     void namesCannotBreakThePartHeader() {
         QFETCH(QString, fileName);
@@ -233,8 +235,9 @@ private Q_SLOTS:
         HTTPClient client;
         client.setTimeoutInterval(0.3);
         std::optional<DataResponse<QJsonValue>> reply;
-        client.upload([](MultipartFormData& form) { form.append("x", "file", "x.x"); },
-                      useServer ? server.url("/").toString() : address)
+        client
+            .upload([](MultipartFormData& form) { form.append("x", "file", "x.x"); },
+                    useServer ? server.url("/").toString() : address)
             .responseJSON([&](const DataResponse<QJsonValue>& r) { reply = r; });
         QTRY_VERIFY_WITH_TIMEOUT(reply.has_value(), 10000);
         QVERIFY(reply->error.has_value());
@@ -248,8 +251,9 @@ private Q_SLOTS:
         HTTPClient client;
         QList<double> fractions;
         bool done = false;
-        client.upload([](MultipartFormData& form) { form.append(QByteArray(300000, 'a'), "file", "big.big.txt"); },
-                      server.url("/").toString())
+        client
+            .upload([](MultipartFormData& form) { form.append(QByteArray(300000, 'a'), "file", "big.big.txt"); },
+                    server.url("/").toString())
             .uploadProgress([&](double f) { fractions.append(f); })
             .response([&](const HTTPTransfer&) { done = true; });
         QTRY_VERIFY(done);

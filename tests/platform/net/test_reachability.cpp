@@ -4,8 +4,10 @@
 namespace {
 const QString kV4Header = "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n";
 QString v6Route(const QString& destination, const QString& flags, const QString& iface) {
-    return destination + " 40 00000000000000000000000000000000 00 00000000000000000000000000000000 00000100 "
-                         "00000001 00000000 " + flags + " " + iface + "\n";
+    return destination +
+           " 40 00000000000000000000000000000000 00 00000000000000000000000000000000 00000100 "
+           "00000001 00000000 " +
+           flags + " " + iface + "\n";
 }
 }  // namespace
 
@@ -24,13 +26,13 @@ private Q_SLOTS:
         QTest::newRow("route not up") << kV4Header + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"
                                       << "" << QStringList{"eth0"} << false;
         QTest::newRow("no routes at all") << kV4Header << "" << QStringList{"eth0"} << false;
-        QTest::newRow("ipv6 global route") << kV4Header << v6Route("20010db8000000000000000000000000", "00000001", "eth0")
-                                           << QStringList{"eth0"} << true;
-        QTest::newRow("ipv6 link-local only")
-            << kV4Header
-            << v6Route("fe800000000000000000000000000000", "00000001", "eth0") +
-                   v6Route("ff000000000000000000000000000000", "00000001", "eth0")
-            << QStringList{"eth0"} << false;
+        QTest::newRow("ipv6 global route")
+            << kV4Header << v6Route("20010db8000000000000000000000000", "00000001", "eth0") << QStringList{"eth0"}
+            << true;
+        QTest::newRow("ipv6 link-local only") << kV4Header
+                                              << v6Route("fe800000000000000000000000000000", "00000001", "eth0") +
+                                                     v6Route("ff000000000000000000000000000000", "00000001", "eth0")
+                                              << QStringList{"eth0"} << false;
     }
     void routeDecision() {
         QFETCH(QString, v4);

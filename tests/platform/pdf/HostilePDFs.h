@@ -14,18 +14,15 @@ inline QByteArray deepPageTree(int levels) {
     for (int level = 0; level < levels; ++level) {
         const int self = 2 + level;
         const QByteArray parent = level == 0 ? "" : " /Parent " + QByteArray::number(self - 1) + " 0 R";
-        objects << "<< /Type /Pages /Kids [" + QByteArray::number(self + 1) + " 0 R] /Count 1" +
-                       parent + " >>";
+        objects << "<< /Type /Pages /Kids [" + QByteArray::number(self + 1) + " 0 R] /Count 1" + parent + " >>";
     }
-    objects << "<< /Type /Page /Parent " + QByteArray::number(levels + 1) +
-                   " 0 R /MediaBox [0 0 200 200] >>";
+    objects << "<< /Type /Page /Parent " + QByteArray::number(levels + 1) + " 0 R /MediaBox [0 0 200 200] >>";
     return PDFFixtures::rawPDF(objects);
 }
 
 // A page-tree node whose kids lead back up to the root.
 inline QByteArray cyclicPageTree() {
-    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
-                                "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
                                 "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"});
 }
@@ -34,10 +31,9 @@ inline QByteArray cyclicPageTree() {
 inline QByteArray pageListedTimes(int times) {
     QByteArray kids;
     for (int i = 0; i < times; ++i) kids += "3 0 R ";
-    return PDFFixtures::rawPDF(
-        {"<< /Type /Catalog /Pages 2 0 R >>",
-         "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(times) + " >>",
-         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
+    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
+                                "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(times) + " >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
 }
 
 // `kids` pages, all direct kids of the root, sharing the root's media box.
@@ -49,35 +45,32 @@ inline QByteArray widePageTree(int kids) {
         list += QByteArray::number(3 + i) + " 0 R ";
         objects << "<< /Type /Page /Parent 2 0 R >>";
     }
-    objects[1] = "<< /Type /Pages /Kids [" + list + "] /Count " + QByteArray::number(kids) +
-                 " /MediaBox [0 0 200 200] >>";
+    objects[1] =
+        "<< /Type /Pages /Kids [" + list + "] /Count " + QByteArray::number(kids) + " /MediaBox [0 0 200 200] >>";
     return PDFFixtures::rawPDF(objects);
 }
 
 // One small valid page that draws a form that draws the next form four times, `levels` deep:
 // 4^levels drawings for a renderer, a few KB for the file.
 inline QByteArray slowToDraw(int levels = 12) {
-    QList<QByteArray> objects{
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
-        "/Resources << /XObject << /F 5 0 R >> >> >>",
-        PDFFixtures::streamObject("/F Do")};
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
+                              "/Resources << /XObject << /F 5 0 R >> >> >>",
+                              PDFFixtures::streamObject("/F Do")};
     for (int level = 0; level < levels; ++level) {
         const bool last = level == levels - 1;
         const QByteArray content = last ? "0 0 1 1 re f" : "/F Do /F Do /F Do /F Do";
         const QByteArray resources =
             last ? "" : "/Resources << /XObject << /F " + QByteArray::number(6 + level) + " 0 R >> >> ";
-        objects << "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] " + resources +
-                       "/Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-                       "\nendstream";
+        objects << "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] " + resources + "/Length " +
+                       QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
     }
     return PDFFixtures::rawPDF(objects);
 }
 
 // One page with the given page-dictionary entries (boxes) and a black square in its content.
 inline QByteArray pageWithBoxes(const QByteArray& boxes) {
-    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
-                                "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R " + boxes + " >>",
                                 PDFFixtures::streamObject("0 g 0 0 50 50 re f")});
 }

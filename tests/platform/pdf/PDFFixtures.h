@@ -43,8 +43,7 @@ inline QByteArray written(QPDF& qpdf, const std::function<void(QPDFWriter&)>& co
     if (configure) configure(writer);
     writer.write();
     const auto buffer = writer.getBufferSharedPointer();
-    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()),
-                      qsizetype(buffer->getSize()));
+    return QByteArray(reinterpret_cast<const char*>(buffer->getBuffer()), qsizetype(buffer->getSize()));
 }
 
 // Parses `bytes` with qpdf, lets `edit` change the structure and writes the result.
@@ -67,16 +66,14 @@ inline QByteArray rawPDF(const QList<QByteArray>& objects) {
     }
     const qsizetype xref = pdf.size();
     pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets)
-        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) +
-           " /Root 1 0 R >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    for (qsizetype offset : offsets) pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
     return pdf;
 }
 
 inline QByteArray streamObject(const QByteArray& content) {
-    return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content +
-           "\nendstream";
+    return "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
 }
 
 // The text QtPdf extracts from every page, whitespace simplified.
@@ -88,8 +85,7 @@ inline QStringList pageTexts(const QByteArray& bytes, const QString& password = 
     if (!password.isEmpty()) document.setPassword(password);
     document.load(&buffer);
     QStringList texts;
-    for (int i = 0; i < document.pageCount(); ++i)
-        texts << document.getAllText(i).text().simplified();
+    for (int i = 0; i < document.pageCount(); ++i) texts << document.getAllText(i).text().simplified();
     return texts;
 }
 
@@ -127,8 +123,7 @@ inline QByteArray withExifOrientation(const QByteArray& jpeg, int orientation) {
 }
 
 inline bool sameColour(QRgb a, QRgb b, int tolerance = 60) {
-    return std::abs(qRed(a) - qRed(b)) <= tolerance &&
-           std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
            std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 

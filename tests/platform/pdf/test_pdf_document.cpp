@@ -28,13 +28,13 @@ QByteArray annotated(const QByteArray& pdf) {
         std::vector<QPDFObjectHandle> pages = qpdf.getAllPages();
         const std::string second = pages.at(1).unparse();
         QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-        for (const std::string& annotation : std::vector<std::string>{
-                 "<< /Subtype /Link /Rect [40 700 300 740] /A << /S /URI /URI (https://x.org/) >> "
-                 ">>",
-                 "<< /Subtype /Text /Rect [400 700 420 720] /Contents (Note) >>",
-                 "<< /Subtype /Link /Rect [40 600 300 640] /Dest [" + second + " /Fit] >>",
-                 "<< /Subtype /Link /Rect [40 500 300 540] /A << /S /GoTo /D [" + second +
-                     " /XYZ null null null] >> >>"})
+        for (const std::string& annotation :
+             std::vector<std::string>{"<< /Subtype /Link /Rect [40 700 300 740] /A << /S /URI /URI (https://x.org/) >> "
+                                      ">>",
+                                      "<< /Subtype /Text /Rect [400 700 420 720] /Contents (Note) >>",
+                                      "<< /Subtype /Link /Rect [40 600 300 640] /Dest [" + second + " /Fit] >>",
+                                      "<< /Subtype /Link /Rect [40 500 300 540] /A << /S /GoTo /D [" + second +
+                                          " /XYZ null null null] >> >>"})
             annots.appendItem(qpdf.makeIndirectObject(QPDFObjectHandle::parse(&qpdf, annotation)));
         pages.front().replaceKey("/Annots", annots);
     });
@@ -96,8 +96,8 @@ private Q_SLOTS:
         const QByteArray three = textPDF({"A", "B", "C"});
         QTest::newRow("one") << textPDF({"Only"}) << 1;
         QTest::newRow("three") << three << 3;
-        QTest::newRow("no pages") << rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
-                                             "<< /Type /Pages /Kids [] /Count 0 >>"})
+        QTest::newRow("no pages") << rawPDF(
+                                         {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"})
                                   << 0;
         // Without its cross-reference table and trailer the file is rebuilt by scanning.
         QTest::newRow("xref cut off") << three.left(three.lastIndexOf("xref")) << 3;
@@ -110,11 +110,8 @@ private Q_SLOTS:
         QCOMPARE(document->pageCount(), count);
         QVERIFY(!document->pageAtIndex(-1));
         QVERIFY(!document->pageAtIndex(count));
-        for (int i = 0; i < count; ++i)
-            QCOMPARE(document->indexForPage(*document->pageAtIndex(i)), i);
-        if (count > 0)
-            QVERIFY(!isBlank(
-                document->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox)));
+        for (int i = 0; i < count; ++i) QCOMPARE(document->indexForPage(*document->pageAtIndex(i)), i);
+        if (count > 0) QVERIFY(!isBlank(document->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox)));
     }
 
     void unchangedDocumentGivesItsOwnBytes() {
@@ -138,25 +135,19 @@ private Q_SLOTS:
 
         auto reopened = PDFDocument::fromPath(file);
         QVERIFY(reopened);
-        QCOMPARE(pageTexts(reopened->dataRepresentation()),
-                 (QStringList{"Alpha", "Beta", "Gamma"}));
-        QCOMPARE(reopened->pageAtIndex(0)->annotationSubtypes(),
-                 (QStringList{"Link", "Text", "Link", "Link"}));
+        QCOMPARE(pageTexts(reopened->dataRepresentation()), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(reopened->pageAtIndex(0)->annotationSubtypes(), (QStringList{"Link", "Text", "Link", "Link"}));
         QVERIFY(reopened->pageAtIndex(1)->annotationSubtypes().isEmpty());
         QPDF check;
         check.processFile(file.toLocal8Bit().constData());
         const auto pages = check.getAllPages();
         // Text survives only with its font program and encoding; check that the font came along.
-        for (QPDFObjectHandle page : pages)
-            QVERIFY(page.getKey("/Resources").getKey("/Font").isDictionary());
+        for (QPDFObjectHandle page : pages) QVERIFY(page.getKey("/Resources").getKey("/Font").isDictionary());
         // The links to the second page lead to its copy, although it was copied after them.
         QPDFObjectHandle annots = QPDFObjectHandle(pages[0]).getKey("/Annots");
-        QCOMPARE(annots.getArrayItem(0).getKey("/A").getKey("/URI").getUTF8Value(),
-                 std::string("https://x.org/"));
-        QCOMPARE(annots.getArrayItem(2).getKey("/Dest").getArrayItem(0).getObjGen(),
-                 pages[1].getObjGen());
-        QCOMPARE(annots.getArrayItem(3).getKey("/A").getKey("/D").getArrayItem(0).getObjGen(),
-                 pages[1].getObjGen());
+        QCOMPARE(annots.getArrayItem(0).getKey("/A").getKey("/URI").getUTF8Value(), std::string("https://x.org/"));
+        QCOMPARE(annots.getArrayItem(2).getKey("/Dest").getArrayItem(0).getObjGen(), pages[1].getObjGen());
+        QCOMPARE(annots.getArrayItem(3).getKey("/A").getKey("/D").getArrayItem(0).getObjGen(), pages[1].getObjGen());
     }
 
     void insertsRemovesAndExchangesPagesInPlace() {
@@ -198,13 +189,10 @@ private Q_SLOTS:
 
     void drawingFollowsChanges() {
         auto document = PDFDocument::fromData(textPDF({"First", "Second"}));
-        const QImage second =
-            document->pageAtIndex(1)->thumbnailOfSize({90, 120}, PDFDisplayBox::cropBox);
-        QVERIFY(document->pageAtIndex(0)->thumbnailOfSize({90, 120}, PDFDisplayBox::cropBox) !=
-                second);
+        const QImage second = document->pageAtIndex(1)->thumbnailOfSize({90, 120}, PDFDisplayBox::cropBox);
+        QVERIFY(document->pageAtIndex(0)->thumbnailOfSize({90, 120}, PDFDisplayBox::cropBox) != second);
         document->removePageAtIndex(0);
-        QCOMPARE(document->pageAtIndex(0)->thumbnailOfSize({90, 120}, PDFDisplayBox::cropBox),
-                 second);
+        QCOMPARE(document->pageAtIndex(0)->thumbnailOfSize({90, 120}, PDFDisplayBox::cropBox), second);
     }
 
     void drawsOnAnyThreadThatOwnsItAtTheTime() {
@@ -216,8 +204,7 @@ private Q_SLOTS:
         });
         worker.join();
         QCOMPARE(onWorker, onMain);
-        QCOMPARE(document->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox),
-                 onMain);
+        QCOMPARE(document->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox), onMain);
     }
 
     void writesAtomicallyAndReportsFailure() {
@@ -227,10 +214,8 @@ private Q_SLOTS:
         QVERIFY(!document->writeToURL(QUrl("https://example.org/x.pdf")));
         QVERIFY(!document->writeToURL(QUrl::fromLocalFile(dir_.path())));
         QVERIFY(document->writeToURL(QUrl::fromLocalFile(target)));
-        QCOMPARE(pageTexts(PDFDocument::fromPath(target)->dataRepresentation()),
-                 QStringList{"Keep"});
-        QCOMPARE(QDir(dir_.path()).entryList({"target.pdf*"}, QDir::Files),
-                 QStringList{"target.pdf"});
+        QCOMPARE(pageTexts(PDFDocument::fromPath(target)->dataRepresentation()), QStringList{"Keep"});
+        QCOMPARE(QDir(dir_.path()).entryList({"target.pdf*"}, QDir::Files), QStringList{"target.pdf"});
     }
 
     void locksWithAES256AndUnlocks_data() {
@@ -240,8 +225,7 @@ private Q_SLOTS:
                                        << "secret";
         QTest::newRow("different owner") << "reader"
                                          << "author";
-        QTest::newRow("non-ASCII")
-            << QString::fromUtf8("Grüße-密码") << QString::fromUtf8("Grüße-密码");
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Grüße-密码") << QString::fromUtf8("Grüße-密码");
         QTest::newRow("no owner password") << "only-user"
                                            << "";
     }
@@ -249,8 +233,8 @@ private Q_SLOTS:
         QFETCH(QString, user);
         QFETCH(QString, owner);
         const QString file = path("locked.pdf");
-        QVERIFY(PDFDocument::fromData(textPDF({"Private", "Pages"}))
-                    ->writeToURL(QUrl::fromLocalFile(file), {user, owner}));
+        QVERIFY(
+            PDFDocument::fromData(textPDF({"Private", "Pages"}))->writeToURL(QUrl::fromLocalFile(file), {user, owner}));
 
         auto locked = PDFDocument::fromPath(file);
         QVERIFY(locked);
@@ -262,8 +246,7 @@ private Q_SLOTS:
         QVERIFY(locked->unlockWithPassword(user));
         QVERIFY(!locked->isLocked());
         QCOMPARE(locked->pageCount(), 2);
-        QVERIFY(
-            !isBlank(locked->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox)));
+        QVERIFY(!isBlank(locked->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox)));
         if (!owner.isEmpty()) QVERIFY(PDFDocument::fromPath(file)->unlockWithPassword(owner));
 
         // Another reader agrees, and the encryption is AES-256 (revision 6).
@@ -276,8 +259,7 @@ private Q_SLOTS:
 
     void writesEncryptionAsAsked() {
         const QString locked = path("source.pdf");
-        QVERIFY(PDFDocument::fromData(textPDF({"Text"}))
-                    ->writeToURL(QUrl::fromLocalFile(locked), {"pw", "pw"}));
+        QVERIFY(PDFDocument::fromData(textPDF({"Text"}))->writeToURL(QUrl::fromLocalFile(locked), {"pw", "pw"}));
         auto document = PDFDocument::fromPath(locked);
         QVERIFY(document->unlockWithPassword("pw"));
         document->insertPage(*document->pageAtIndex(0), 1);
@@ -294,8 +276,7 @@ private Q_SLOTS:
         QVERIFY(!open->isEncrypted());
         QCOMPARE(open->pageCount(), 2);
         // A locked document cannot be rewritten with new passwords.
-        QVERIFY(!PDFDocument::fromPath(locked)->writeToURL(QUrl::fromLocalFile(path("x.pdf")),
-                                                           {"a", "a"}));
+        QVERIFY(!PDFDocument::fromPath(locked)->writeToURL(QUrl::fromLocalFile(path("x.pdf")), {"a", "a"}));
     }
 
     void opensFilesProtectedByOtherWriters_data() {
@@ -319,9 +300,8 @@ private Q_SLOTS:
         const QByteArray bytes = edited(
             textPDF({"Aged"}), [](QPDF&) {},
             [&](QPDFWriter& writer) {
-                writer.setR4EncryptionParametersInsecure(userBytes.c_str(), ownerBytes.c_str(),
-                                                         true, true, true, true, true, true,
-                                                         qpdf_r3p_full, true, true);
+                writer.setR4EncryptionParametersInsecure(userBytes.c_str(), ownerBytes.c_str(), true, true, true, true,
+                                                         true, true, qpdf_r3p_full, true, true);
             });
         auto document = PDFDocument::fromData(bytes);
         QVERIFY(document);
@@ -329,8 +309,7 @@ private Q_SLOTS:
         QCOMPARE(document->isLocked(), locked);
         if (locked) QVERIFY(document->unlockWithPassword(user));
         QCOMPARE(document->pageCount(), 1);
-        QVERIFY(
-            !isBlank(document->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox)));
+        QVERIFY(!isBlank(document->pageAtIndex(0)->thumbnailOfSize({60, 80}, PDFDisplayBox::cropBox)));
     }
 
     void keepsDocumentAttributes() {
@@ -343,8 +322,7 @@ private Q_SLOTS:
         document->setAttribute(PDFDocumentAttribute::subject, "gone soon");
         document->setAttribute(PDFDocumentAttribute::subject, "");
         auto reopened = PDFDocument::fromData(document->dataRepresentation());
-        QCOMPARE(reopened->attribute(PDFDocumentAttribute::title),
-                 QString::fromUtf8("Überschrift"));
+        QCOMPARE(reopened->attribute(PDFDocumentAttribute::title), QString::fromUtf8("Überschrift"));
         QCOMPARE(reopened->attribute(PDFDocumentAttribute::author), QString("Tavrick"));
         QCOMPARE(reopened->attribute(PDFDocumentAttribute::creator), QString("Tavrick"));
         QVERIFY(reopened->attribute(PDFDocumentAttribute::subject).isEmpty());

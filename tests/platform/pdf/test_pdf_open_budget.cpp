@@ -23,10 +23,11 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 // The PDF encrypted with AES-256, user password "user".
 QByteArray encrypted(const QByteArray& pdf) {
-    return PDFFixtures::edited(pdf, [](QPDF&) {}, [](QPDFWriter& writer) {
-        writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true,
-                                         qpdf_r3p_full, true);
-    });
+    return PDFFixtures::edited(
+        pdf, [](QPDF&) {},
+        [](QPDFWriter& writer) {
+            writer.setR6EncryptionParameters("user", "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+        });
 }
 
 }  // namespace
@@ -149,8 +150,10 @@ private Q_SLOTS:
 
     // A list shows the trim box: a mark outside it is not in the thumbnail, one inside it is.
     void probeThumbnailShowsTheTrimBox() {
-        const QString outside = fixture("outside.pdf", HostilePDFs::pageWithBoxes("/MediaBox [0 0 200 200] /TrimBox [100 100 200 200]"));
-        const QString inside = fixture("inside.pdf", HostilePDFs::pageWithBoxes("/MediaBox [0 0 200 200] /TrimBox [0 0 50 50]"));
+        const QString outside =
+            fixture("outside.pdf", HostilePDFs::pageWithBoxes("/MediaBox [0 0 200 200] /TrimBox [100 100 200 200]"));
+        const QString inside =
+            fixture("inside.pdf", HostilePDFs::pageWithBoxes("/MediaBox [0 0 200 200] /TrimBox [0 0 50 50]"));
         QVERIFY(PDFFixtures::isBlank(probePDFFile(outside, QSize(120, 240)).thumbnail));
         QVERIFY(!PDFFixtures::isBlank(probePDFFile(inside, QSize(120, 240)).thumbnail));
     }
@@ -164,12 +167,10 @@ private Q_SLOTS:
         std::vector<Status> seen(files.size() * 2);
         std::vector<std::thread> threads;
         for (size_t i = 0; i < seen.size(); ++i)
-            threads.emplace_back([&, i] {
-                seen[i] = probePDFFile(files[qsizetype(i % files.size())].first, QSize(40, 40)).status;
-            });
+            threads.emplace_back(
+                [&, i] { seen[i] = probePDFFile(files[qsizetype(i % files.size())].first, QSize(40, 40)).status; });
         for (auto& thread : threads) thread.join();
-        for (size_t i = 0; i < seen.size(); ++i)
-            QCOMPARE(seen[i], files[qsizetype(i % files.size())].second);
+        for (size_t i = 0; i < seen.size(); ++i) QCOMPARE(seen[i], files[qsizetype(i % files.size())].second);
     }
 
     // Without the helper nothing is opened unchecked, and no verdict is kept: once the helper is
@@ -219,7 +220,8 @@ private Q_SLOTS:
         QVERIFY(writeFile(path, PDFFixtures::textPDF({"new", "contents"})));
         QCOMPARE(document->pageCount(), 1);
         QCOMPARE(document->dataRepresentation(), original);
-        QVERIFY(!PDFFixtures::isBlank(document->pageAtIndex(0)->thumbnailOfSize(QSizeF(100, 130), PDFDisplayBox::cropBox)));
+        QVERIFY(
+            !PDFFixtures::isBlank(document->pageAtIndex(0)->thumbnailOfSize(QSizeF(100, 130), PDFDisplayBox::cropBox)));
         const QByteArray kept = document->dataRepresentation();
         document.reset();
         QCOMPARE(kept, original);  // handed-out bytes outlive the document and its mapping
@@ -230,11 +232,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("boxes");
         QTest::addColumn<PDFDisplayBox>("box");
         const QByteArray huge = HostilePDFs::beyondDouble();
-        QTest::newRow("3e9 x 0.001 points") << QByteArray("/MediaBox [0 0 3000000000 0.001]") << PDFDisplayBox::mediaBox;
-        QTest::newRow("tiny trim box") << QByteArray("/MediaBox [0 0 200 200] /TrimBox [10 10 10.000001 10.000001]") << PDFDisplayBox::trimBox;
+        QTest::newRow("3e9 x 0.001 points")
+            << QByteArray("/MediaBox [0 0 3000000000 0.001]") << PDFDisplayBox::mediaBox;
+        QTest::newRow("tiny trim box") << QByteArray("/MediaBox [0 0 200 200] /TrimBox [10 10 10.000001 10.000001]")
+                                       << PDFDisplayBox::trimBox;
         QTest::newRow("infinite media box") << "/MediaBox [0 0 " + huge + " " + huge + "]" << PDFDisplayBox::mediaBox;
-        QTest::newRow("infinite trim box") << "/MediaBox [0 0 200 200] /TrimBox [-" + huge + " 0 " + huge + " 10]" << PDFDisplayBox::trimBox;
-        QTest::newRow("crop box beyond a double") << "/MediaBox [0 0 200 200] /CropBox [" + huge + " " + huge + " " + huge + " " + huge + "]" << PDFDisplayBox::cropBox;
+        QTest::newRow("infinite trim box")
+            << "/MediaBox [0 0 200 200] /TrimBox [-" + huge + " 0 " + huge + " 10]" << PDFDisplayBox::trimBox;
+        QTest::newRow("crop box beyond a double")
+            << "/MediaBox [0 0 200 200] /CropBox [" + huge + " " + huge + " " + huge + " " + huge + "]"
+            << PDFDisplayBox::cropBox;
     }
     void absurdPageBoxesAreDrawnWithinBounds() {
         QFETCH(QByteArray, boxes);

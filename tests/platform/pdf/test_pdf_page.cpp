@@ -13,11 +13,10 @@ namespace {
 // A 400 x 600 page whose media box is inherited from the page tree. The area [100 100 300 500]
 // is painted black in its left half and grey in its right half; the rest is white.
 QByteArray boxedPage(const QByteArray& pageExtras, const QByteArray& treeExtras = {}) {
-    return rawPDF(
-        {"<< /Type /Catalog /Pages 2 0 R >>",
-         "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 600] " + treeExtras + " >>",
-         "<< /Type /Page /Parent 2 0 R /Contents 4 0 R " + pageExtras + " >>",
-         streamObject("0 g 100 100 100 400 re f 0.6 g 200 100 100 400 re f")});
+    return rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
+                   "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 400 600] " + treeExtras + " >>",
+                   "<< /Type /Page /Parent 2 0 R /Contents 4 0 R " + pageExtras + " >>",
+                   streamObject("0 g 100 100 100 400 re f 0.6 g 200 100 100 400 re f")});
 }
 
 std::shared_ptr<PDFPage> onlyPage(const QByteArray& pdf) {
@@ -44,14 +43,13 @@ private Q_SLOTS:
         const QRectF media(0, 0, 400, 600);
         QTest::newRow("media box only") << boxedPage("") << media << media << media;
         QTest::newRow("own crop and trim")
-            << boxedPage("/CropBox [50 50 350 550] /TrimBox [100 100 300 500]")
-            << QRectF(50, 50, 300, 500) << QRectF(100, 100, 200, 400) << QRectF(50, 50, 300, 500);
-        QTest::newRow("inherited crop box")
-            << boxedPage("", "/CropBox [10 20 390 580]") << QRectF(10, 20, 380, 560)
-            << QRectF(10, 20, 380, 560) << QRectF(10, 20, 380, 560);
+            << boxedPage("/CropBox [50 50 350 550] /TrimBox [100 100 300 500]") << QRectF(50, 50, 300, 500)
+            << QRectF(100, 100, 200, 400) << QRectF(50, 50, 300, 500);
+        QTest::newRow("inherited crop box") << boxedPage("", "/CropBox [10 20 390 580]") << QRectF(10, 20, 380, 560)
+                                            << QRectF(10, 20, 380, 560) << QRectF(10, 20, 380, 560);
         QTest::newRow("crop box beyond the media box, corners swapped")
-            << boxedPage("/CropBox [500 700 -100 300]") << QRectF(0, 300, 400, 300)
-            << QRectF(0, 300, 400, 300) << QRectF(0, 300, 400, 300);
+            << boxedPage("/CropBox [500 700 -100 300]") << QRectF(0, 300, 400, 300) << QRectF(0, 300, 400, 300)
+            << QRectF(0, 300, 400, 300);
         QTest::newRow("malformed boxes fall back")
             << boxedPage("/CropBox [1 2] /ArtBox (no)") << media << media << media;
     }
@@ -88,8 +86,7 @@ private Q_SLOTS:
         QCOMPARE(page->rotation(), 270);
         page->setRotation(100);
         QCOMPARE(page->rotation(), 270);
-        QCOMPARE(PDFDocument::fromData(document->dataRepresentation())->pageAtIndex(0)->rotation(),
-                 270);
+        QCOMPARE(PDFDocument::fromData(document->dataRepresentation())->pageAtIndex(0)->rotation(), 270);
     }
 
     // Thumbnails of the boxed page: where the black and the grey half land.
@@ -103,21 +100,18 @@ private Q_SLOTS:
         const int crop = int(PDFDisplayBox::cropBox);
         const int trim = int(PDFDisplayBox::trimBox);
         const QByteArray trimmed = "/TrimBox [100 100 300 500] ";
-        QTest::newRow("crop box") << boxedPage("") << crop << QSize(200, 300) << QPoint(75, 150)
-                                  << QPoint(125, 150) << QPoint(20, 20);
-        QTest::newRow("crop box, 180") << boxedPage("/Rotate 180") << crop << QSize(200, 300)
-                                       << QPoint(125, 150) << QPoint(75, 150) << QPoint(20, 280);
-        QTest::newRow("trim box") << boxedPage(trimmed) << trim << QSize(100, 200)
-                                  << QPoint(25, 100) << QPoint(75, 100) << QPoint(-1, -1);
-        QTest::newRow("trim box, 90")
-            << boxedPage(trimmed + "/Rotate 90") << trim << QSize(200, 100) << QPoint(100, 25)
-            << QPoint(100, 75) << QPoint(-1, -1);
-        QTest::newRow("trim box, 270")
-            << boxedPage(trimmed, "/Rotate 270") << trim << QSize(200, 100) << QPoint(100, 75)
-            << QPoint(100, 25) << QPoint(-1, -1);
-        QTest::newRow("crop box = black half")
-            << boxedPage("/CropBox [100 100 200 500]") << crop << QSize(50, 200) << QPoint(25, 100)
-            << QPoint(-1, -1) << QPoint(-1, -1);
+        QTest::newRow("crop box") << boxedPage("") << crop << QSize(200, 300) << QPoint(75, 150) << QPoint(125, 150)
+                                  << QPoint(20, 20);
+        QTest::newRow("crop box, 180") << boxedPage("/Rotate 180") << crop << QSize(200, 300) << QPoint(125, 150)
+                                       << QPoint(75, 150) << QPoint(20, 280);
+        QTest::newRow("trim box") << boxedPage(trimmed) << trim << QSize(100, 200) << QPoint(25, 100) << QPoint(75, 100)
+                                  << QPoint(-1, -1);
+        QTest::newRow("trim box, 90") << boxedPage(trimmed + "/Rotate 90") << trim << QSize(200, 100) << QPoint(100, 25)
+                                      << QPoint(100, 75) << QPoint(-1, -1);
+        QTest::newRow("trim box, 270") << boxedPage(trimmed, "/Rotate 270") << trim << QSize(200, 100)
+                                       << QPoint(100, 75) << QPoint(100, 25) << QPoint(-1, -1);
+        QTest::newRow("crop box = black half") << boxedPage("/CropBox [100 100 200 500]") << crop << QSize(50, 200)
+                                               << QPoint(25, 100) << QPoint(-1, -1) << QPoint(-1, -1);
     }
     void drawsTheBoxAskedForRotated() {
         QFETCH(QByteArray, pdf);
@@ -144,11 +138,11 @@ private Q_SLOTS:
 
     // What a page leaves bare is white paper; translucent paint blends with the paper.
     void drawsOnWhitePaper() {
-        const auto page = onlyPage(rawPDF(
-            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Contents 4 0 R"
-             " /Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
-             streamObject("0 g 0 0 100 100 re f /Half gs 100 0 100 100 re f")}));
+        const auto page =
+            onlyPage(rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 100] /Contents 4 0 R"
+                             " /Resources << /ExtGState << /Half << /ca 0.5 >> >> >> >>",
+                             streamObject("0 g 0 0 100 100 re f /Half gs 100 0 100 100 re f")}));
         QVERIFY(page);
         const QImage drawn = page->renderImage({300, 100});
         QCOMPARE(drawn.format(), QImage::Format_RGB32);
@@ -194,8 +188,7 @@ private Q_SLOTS:
         auto page = PDFPage::fromImageData(jpeg);
         QVERIFY(page);
         QCOMPARE(page->document(), nullptr);
-        QCOMPARE(page->boundsForBox(PDFDisplayBox::mediaBox),
-                 QRectF(QPointF(0, 0), expected.size()));
+        QCOMPARE(page->boundsForBox(PDFDisplayBox::mediaBox), QRectF(QPointF(0, 0), expected.size()));
         const QImage drawn = page->thumbnailOfSize(expected.size(), PDFDisplayBox::cropBox);
         for (const QPoint at : {QPoint(1, 1), QPoint(3, 1), QPoint(1, 3), QPoint(3, 3)}) {
             const QPoint pixel(at.x() * expected.width() / 4, at.y() * expected.height() / 4);
@@ -263,8 +256,7 @@ private Q_SLOTS:
         QImage greys(40, 20, QImage::Format_Grayscale8);
         greys.fill(0);
         QPainter(&greys).fillRect(20, 0, 20, 20, QColor(128, 128, 128));
-        QTest::newRow("PNG data") << PDFPage::fromImageData(encoded(halfClear, "PNG")) << white
-                                  << qRgb(0, 0, 255);
+        QTest::newRow("PNG data") << PDFPage::fromImageData(encoded(halfClear, "PNG")) << white << qRgb(0, 0, 255);
         QTest::newRow("image") << PDFPage::fromImage(halfClear) << white << qRgb(0, 0, 255);
         QTest::newRow("grey image") << PDFPage::fromImage(greys) << black << qRgb(128, 128, 128);
     }
@@ -294,8 +286,7 @@ private Q_SLOTS:
         auto page = document->pageAtIndex(0);
         QVERIFY(!page->addInkAnnotation({}, Qt::red, 8));
         QVERIFY(!page->addInkAnnotation({QPolygonF()}, Qt::red, 8));
-        QVERIFY(page->addInkAnnotation(
-            {QPolygonF({{300, 100}, {500, 300}}), QPolygonF({{100, 400}})}, Qt::red, 12));
+        QVERIFY(page->addInkAnnotation({QPolygonF({{300, 100}, {500, 300}}), QPolygonF({{100, 400}})}, Qt::red, 12));
         QCOMPARE(page->annotationSubtypes(), QStringList{"Ink"});
         // Drawn at one pixel per point: the stroke's middle (400, 200) is at row 792 - 200.
         const QImage drawn = page->renderImage({612, 792});

@@ -83,7 +83,8 @@ private Q_SLOTS:
             }
             QVERIFY(!document->writeToURL(QUrl::fromLocalFile(path("doc.pdf"))));
         }
-        QVERIFY2(reason.startsWith(QStringLiteral("The file \u201Cdoc.pdf\u201D couldn\u2019t be saved: ")), qPrintable(reason));
+        QVERIFY2(reason.startsWith(QStringLiteral("The file \u201Cdoc.pdf\u201D couldn\u2019t be saved: ")),
+                 qPrintable(reason));
         QCOMPARE(contentsOf(path("doc.pdf")), old);
         QCOMPARE(entries(), QStringList{"doc.pdf"});
     }

@@ -17,10 +17,10 @@ private Q_SLOTS:
         QFETCH(int, alpha);
         QFETCH(bool, showsThrough);
         // A black page, so that what shows through is dark.
-        const QByteArray black = PDFFixtures::rawPDF(
-            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
-             PDFFixtures::streamObject("0 0 0 rg 0 0 100 100 re f")});
+        const QByteArray black =
+            PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+                                 PDFFixtures::streamObject("0 0 0 rg 0 0 100 100 re f")});
         auto document = PDFDocument::fromData(black);
         QVERIFY(document);
         QVERIFY(document->pageAtIndex(0)->addInkAnnotation({QPolygonF({QPointF(10, 50), QPointF(90, 50)})},

@@ -38,15 +38,18 @@ public:
         if (!dir_.isValid()) return "no temporary folder";
         // The scheduler runs filters as lp when started as root; they must reach the folder.
         QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup |
-                                               QFileDevice::ReadOther | QFileDevice::ExeOther);
+                                               QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                               QFileDevice::ExeOther);
         for (const char* sub : {"conf/ppd", "spool", "cache", "state", "log"}) QDir(dir_.path()).mkpath(sub);
         write("conf/cupsd.conf", "Listen " + socketPath().toUtf8() +
                                      "\nLogLevel debug\nBrowsing No\nWebInterface No\n"
                                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n");
         QByteArray files = "FileDevice Yes\n";
-        for (const auto& [key, sub] : {std::pair{"ServerRoot", "conf"}, {"RequestRoot", "spool"},
-                                       {"TempDir", "spool"}, {"CacheDir", "cache"}, {"StateDir", "state"}})
+        for (const auto& [key, sub] : {std::pair{"ServerRoot", "conf"},
+                                       {"RequestRoot", "spool"},
+                                       {"TempDir", "spool"},
+                                       {"CacheDir", "cache"},
+                                       {"StateDir", "state"}})
             files += QByteArray(key) + " " + path(sub).toUtf8() + "\n";
         files += "AccessLog " + path("log/access_log").toUtf8() + "\nErrorLog " + path("log/error_log").toUtf8() +
                  "\nPageLog " + path("log/page_log").toUtf8() + "\nPrintcap " + path("state/printcap").toUtf8() +

@@ -182,7 +182,8 @@ private Q_SLOTS:
                                  : rotation == 180 ? frame.topRight()
                                                    : frame.bottomRight();
         const QPointF mapped = view->convertPointFromPage(QPointF(0, 0));
-        QVERIFY2(QLineF(mapped, expected).length() < 1.0, qPrintable(QStringLiteral("%1,%2").arg(mapped.x()).arg(mapped.y())));
+        QVERIFY2(QLineF(mapped, expected).length() < 1.0,
+                 qPrintable(QStringLiteral("%1,%2").arg(mapped.x()).arg(mapped.y())));
         const QPointF back = view->convertPointToPage(frame.center());
         QVERIFY(QLineF(back, QPointF(306, 396)).length() < 1.0);
     }
@@ -190,8 +191,8 @@ private Q_SLOTS:
     void withoutPagesNothingMovesOrBreaks_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addRow("no document") << QByteArray();
-        QTest::addRow("no pages") << PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
-                                                           "<< /Type /Pages /Kids [] /Count 0 >>"});
+        QTest::addRow("no pages") << PDFFixtures::rawPDF(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>"});
     }
     void withoutPagesNothingMovesOrBreaks() {
         QFETCH(QByteArray, bytes);
@@ -290,8 +291,8 @@ private Q_SLOTS:
         auto* controller = UIPrintInteractionController::sharedPrintController();
         controller->setPrintingItems({QUrl::fromLocalFile(source)});
         QString error = "none";
-        QVERIFY(controller->presentFromRect(QRectF(), &window, true,
-                                            [&](UIPrintInteractionController*, bool, const QString& text) { error = text; }));
+        QVERIFY(controller->presentFromRect(
+            QRectF(), &window, true, [&](UIPrintInteractionController*, bool, const QString& text) { error = text; }));
         if (!locked) QVERIFY(QFile::remove(source));
         QPrintDialog* panel = controller->printDialog();
         auto* fileField = panel->findChild<QLineEdit*>("filename");
@@ -316,8 +317,9 @@ private Q_SLOTS:
         auto* controller = UIPrintInteractionController::sharedPrintController();
         controller->setPrintingItems({QUrl::fromLocalFile(source)});
         bool completed = true;
-        QVERIFY(controller->presentFromRect(QRectF(), &window, true,
-                                            [&](UIPrintInteractionController*, bool done, const QString&) { completed = done; }));
+        QVERIFY(controller->presentFromRect(
+            QRectF(), &window, true,
+            [&](UIPrintInteractionController*, bool done, const QString&) { completed = done; }));
         controller->dismissAnimated(true);
         QVERIFY(!completed);
     }

@@ -72,7 +72,8 @@ private Q_SLOTS:
         const QByteArray printed = readAll(request.outputFile);
         QCOMPARE(PDFFixtures::pageTexts(printed), expected);
         // Pages copied, not drawn: about the size of the items, not of page pictures.
-        QVERIFY2(printed.size() < 3 * copies * (readAll(dir.filePath("a.pdf")).size() + readAll(dir.filePath("b.pdf")).size()),
+        QVERIFY2(printed.size() <
+                     3 * copies * (readAll(dir.filePath("a.pdf")).size() + readAll(dir.filePath("b.pdf")).size()),
                  qPrintable(QString::number(printed.size())));
     }
 

@@ -2,11 +2,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <cstdlib>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 
 #include "platform/services/ApplicationServices.h"
 #include "platform/services/CrashHandler.h"
@@ -46,8 +46,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("configuration");
         QTest::addColumn<bool>("crashReporting");
         QTest::addColumn<bool>("usageLogging");
-        QTest::newRow("both on") << QByteArray("[CrashReporting]\nenabled=true\n[Usage]\nenabled=true\n") << true << true;
-        QTest::newRow("both off") << QByteArray("[CrashReporting]\nenabled=false\n[Usage]\nenabled=false\n") << false << false;
+        QTest::newRow("both on") << QByteArray("[CrashReporting]\nenabled=true\n[Usage]\nenabled=true\n") << true
+                                 << true;
+        QTest::newRow("both off") << QByteArray("[CrashReporting]\nenabled=false\n[Usage]\nenabled=false\n") << false
+                                  << false;
         QTest::newRow("usage only") << QByteArray("[CrashReporting]\nenabled=false\n") << false << true;
         QTest::newRow("empty file means defaults") << QByteArray() << true << true;
     }
@@ -76,7 +78,8 @@ private Q_SLOTS:
         ApplicationServices::logEvent(QStringLiteral("forged\nline"));
         const QStringList lines = usageLogLines();
         QCOMPARE(lines.size(), 3);
-        const QStringList expected{QStringLiteral("app_launch"), QStringLiteral("merge"), QStringLiteral("forged line")};
+        const QStringList expected{QStringLiteral("app_launch"), QStringLiteral("merge"),
+                                   QStringLiteral("forged line")};
         for (int i = 0; i < lines.size(); ++i) {
             const QStringList fields = lines[i].split(QLatin1Char('\t'));
             QCOMPARE(fields.size(), 2);
@@ -126,7 +129,8 @@ private Q_SLOTS:
         QFile report(QDir(ApplicationServices::crashReportsFolder()).filePath(reports.first()));
         QVERIFY(report.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(report.readAll());
-        QVERIFY2(text.contains(QStringLiteral("signal: %1 (%2)").arg(expectedSignal).arg(expectedName)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("signal: %1 (%2)").arg(expectedSignal).arg(expectedName)),
+                 qPrintable(text));
         QVERIFY(text.contains(QStringLiteral("pid: %1").arg(child)));
         const QString trace = text.section(QStringLiteral("backtrace:\n"), 1);
         QVERIFY2(trace.count(QLatin1Char('\n')) >= 2, qPrintable(text));

@@ -31,8 +31,9 @@ public:
     }
     // An xdg-email that records its arguments, one per line, in one go.
     void addRecordingMailer() {
-        add(QStringLiteral("xdg-email"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\" && /bin/mv \"$0.part\" \"" +
-                                             record().toUtf8() + "\"\n");
+        add(QStringLiteral("xdg-email"),
+            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.part\" && /bin/mv \"$0.part\" \"" +
+                record().toUtf8() + "\"\n");
     }
     bool mailerRan() const { return QFileInfo::exists(record()); }
     QStringList recordedArguments() const {

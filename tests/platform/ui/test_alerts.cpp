@@ -2,15 +2,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "PresentingScreen.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIAlertView.h"
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UITextField.h"
-#include "platform/ui/UIWindow.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIPopoverPresentationController.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIView.h"
-#include "PresentingScreen.h"
+#include "platform/ui/UIWindow.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -36,8 +36,9 @@ private Q_SLOTS:
 
     void presentedAlertShowsItsTextsAndActions() {
         PresentingScreen screen;
-        auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Tavrick"),
-            QStringLiteral("Are you sure you want to delete this document?"), UIAlertControllerStyle::alert);
+        auto* alert = UIAlertController::alertControllerWithTitle(
+            QStringLiteral("Tavrick"), QStringLiteral("Are you sure you want to delete this document?"),
+            UIAlertControllerStyle::alert);
         alert->addAction(QStringLiteral("Yes, delete!"), UIAlertActionStyle::destructive);
         alert->addAction(QStringLiteral("Cancel"), UIAlertActionStyle::cancel);
         screen.controller.presentViewController(alert, true);
@@ -50,23 +51,26 @@ private Q_SLOTS:
         QCOMPARE(alert->popoverPresentationController(), nullptr);
 
         const auto labels = alert->view()->findChildren<QLabel*>();
-        QVERIFY(std::any_of(labels.begin(), labels.end(), [](QLabel* l) { return l->isVisible() && l->text() == "Tavrick"; }));
+        QVERIFY(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->isVisible() && l->text() == "Tavrick"; }));
         QPushButton* destroy = buttonTitled(alert, QStringLiteral("Yes, delete!"));
         QVERIFY(destroy && destroy->isVisible());
-        QVERIFY(alert->view()->window()->rect().contains(destroy->mapTo(alert->view()->window(), destroy->rect().center())));
+        QVERIFY(alert->view()->window()->rect().contains(
+            destroy->mapTo(alert->view()->window(), destroy->rect().center())));
     }
 
     void tapDismissesThenRunsTheHandlerOnce() {
         PresentingScreen screen;
-        auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Successfull"),
-            QStringLiteral("PDF split successfully."), UIAlertControllerStyle::alert);
+        auto* alert = UIAlertController::alertControllerWithTitle(
+            QStringLiteral("Successfull"), QStringLiteral("PDF split successfully."), UIAlertControllerStyle::alert);
         int runs = 0;
         UIViewController* presentedDuringHandler = &screen.controller;
         alert->addAction(QStringLiteral("OK"), UIAlertActionStyle::defaultStyle, [&] {
             ++runs;
             presentedDuringHandler = screen.controller.presentedViewController();
             // A handler may present the next alert at once.
-            auto* next = UIAlertController::alertControllerWithTitle(QStringLiteral("Next"), {}, UIAlertControllerStyle::alert);
+            auto* next =
+                UIAlertController::alertControllerWithTitle(QStringLiteral("Next"), {}, UIAlertControllerStyle::alert);
             next->addAction(QStringLiteral("Ok"), UIAlertActionStyle::defaultStyle);
             screen.controller.presentViewController(next, true);
         });
@@ -130,9 +134,10 @@ private Q_SLOTS:
         QFETCH(int, count);
         QFETCH(bool, sideBySide);
         PresentingScreen screen;
-        auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Delete"), QStringLiteral("Are you sure?"),
-                                                                  UIAlertControllerStyle(style));
-        for (int i = 0; i < count; ++i) alert->addAction(QStringLiteral("Action %1").arg(i), UIAlertActionStyle::defaultStyle);
+        auto* alert = UIAlertController::alertControllerWithTitle(
+            QStringLiteral("Delete"), QStringLiteral("Are you sure?"), UIAlertControllerStyle(style));
+        for (int i = 0; i < count; ++i)
+            alert->addAction(QStringLiteral("Action %1").arg(i), UIAlertActionStyle::defaultStyle);
         screen.controller.presentViewController(alert, false);
         QWidget* window = screen.controller.view()->window();
         auto top = [&](int i) {
@@ -144,8 +149,8 @@ private Q_SLOTS:
 
     void actionSheetPutsCancelApartAndATapOutsideCancels() {
         PresentingScreen screen;
-        auto* sheet = UIAlertController::alertControllerWithTitle(QStringLiteral("Delete"), QStringLiteral("Are you sure?"),
-                                                                  UIAlertControllerStyle::actionSheet);
+        auto* sheet = UIAlertController::alertControllerWithTitle(
+            QStringLiteral("Delete"), QStringLiteral("Are you sure?"), UIAlertControllerStyle::actionSheet);
         QStringList ran;
         sheet->addAction(QStringLiteral("Current page"), UIAlertActionStyle::defaultStyle, [&] { ran << "page"; });
         sheet->addAction(QStringLiteral("Cancel"), UIAlertActionStyle::cancel, [&] { ran << "cancel"; });
@@ -177,12 +182,13 @@ private Q_SLOTS:
         PresentingScreen screen;
         auto* anchor = new QWidget(screen.controller.view());
         anchor->setGeometry(300, 40, 60, 30);
-        auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("A"), {}, UIAlertControllerStyle::alert);
+        auto* alert =
+            UIAlertController::alertControllerWithTitle(QStringLiteral("A"), {}, UIAlertControllerStyle::alert);
         QCOMPARE(alert->popoverPresentationController(), nullptr);
         delete alert;
 
-        auto* sheet = UIAlertController::alertControllerWithTitle(QStringLiteral("Delete"), QStringLiteral("Are you sure?"),
-                                                                  UIAlertControllerStyle::actionSheet);
+        auto* sheet = UIAlertController::alertControllerWithTitle(
+            QStringLiteral("Delete"), QStringLiteral("Are you sure?"), UIAlertControllerStyle::actionSheet);
         bool cancelled = false;
         sheet->addAction(QStringLiteral("Entire document"), UIAlertActionStyle::defaultStyle);
         sheet->addAction(QStringLiteral("Cancel"), UIAlertActionStyle::cancel, [&] { cancelled = true; });

@@ -33,7 +33,9 @@ public:
         }
     }
     int numberOfSectionsInCollectionView(UICollectionView*) override { return static_cast<int>(items.size()); }
-    int numberOfItemsInSection(UICollectionView*, int section) override { return static_cast<int>(items[section].size()); }
+    int numberOfItemsInSection(UICollectionView*, int section) override {
+        return static_cast<int>(items[section].size());
+    }
     UICollectionViewCell* cellForItemAtIndexPath(UICollectionView* view, const IndexPath& path) override {
         auto* cell = static_cast<NumberCell*>(view->dequeueReusableCell(QStringLiteral("Number"), path));
         cell->label->setText(QString::number(items[path.section][path.row]));
@@ -66,7 +68,8 @@ bool placedAt(UICollectionViewCell* cell, const QRectF& frame) {
 }
 
 void dragTo(QWidget* widget, const QPointF& point) {
-    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, point, widget->mapToGlobal(point), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
 
@@ -178,7 +181,8 @@ private Q_SLOTS:
         view->updateInteractiveMovementTargetPosition(place);
         QStringList shown;
         for (int p = 0; p < 5; ++p) {
-            const IndexPath item = view->indexPathForItemAtPoint(layout->frameForItemAtIndexPath(IndexPath::forRow(p)).center());
+            const IndexPath item =
+                view->indexPathForItemAtPoint(layout->frameForItemAtIndexPath(IndexPath::forRow(p)).center());
             shown.append(shownAt(*view, item));
         }
         QCOMPARE(shown.join(QLatin1Char(' ')), shownWhileMoving);
@@ -232,8 +236,8 @@ private Q_SLOTS:
         dragTo(view->viewport(), fourth - offset);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, (fourth - offset).toPoint());
         QCOMPARE(states, (QList<UIGestureRecognizer::State>{UIGestureRecognizer::State::began,
-                                                             UIGestureRecognizer::State::changed,
-                                                             UIGestureRecognizer::State::ended}));
+                                                            UIGestureRecognizer::State::changed,
+                                                            UIGestureRecognizer::State::ended}));
         QCOMPARE(grid.moves, (QList<QPair<IndexPath, IndexPath>>{{IndexPath::forRow(0), IndexPath::forRow(3)}}));
         QVERIFY(grid.selected.isEmpty());
         QCOMPARE(view->contentOffset(), offset);

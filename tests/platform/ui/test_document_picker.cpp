@@ -1,11 +1,11 @@
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTreeView>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/foundation/URL.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
@@ -17,8 +17,8 @@ namespace {
 
 struct RecordingDelegate : UIDocumentPickerDelegate {
     QList<QUrl> picked;
-    QList<QUrl> originals;        // what each handed URL was made from, asked during the call
-    QList<QByteArray> contents;   // read during the call: copies go when it returns
+    QList<QUrl> originals;       // what each handed URL was made from, asked during the call
+    QList<QByteArray> contents;  // read during the call: copies go when it returns
     int cancels = 0;
     void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController*, const QList<QUrl>& urls) override {
         picked = urls;
@@ -78,7 +78,8 @@ class DocumentPickerTest : public QObject {
 private Q_SLOTS:
     void initTestCase() {
         View::setAnimationsEnabled(false);
-        for (const char* name : {"a.pdf", "b.pdf"}) write(dir_.filePath(QString::fromLatin1(name)), QByteArray("%PDF-") + name);
+        for (const char* name : {"a.pdf", "b.pdf"})
+            write(dir_.filePath(QString::fromLatin1(name)), QByteArray("%PDF-") + name);
     }
 
     void filtersFollowTheContentTypes() {
@@ -116,7 +117,8 @@ private Q_SLOTS:
         QStringList seen;  // folder and file modes, as the delegate finds them
         struct Peeking : RecordingDelegate {
             QStringList* seen = nullptr;
-            void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController* p, const QList<QUrl>& urls) override {
+            void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController* p,
+                                                      const QList<QUrl>& urls) override {
                 RecordingDelegate::documentPickerDidPickDocumentsAtURLs(p, urls);
                 const QString copy = urlPath(urls.first());
                 const QString inbox = QFileInfo(QFileInfo(copy).path()).path();
@@ -206,7 +208,8 @@ private Q_SLOTS:
         QCOMPARE(delegate.picked, QList<QUrl>{fileURLWithPath(picks.filePath("Tavrick"))});
 
         RecordingDelegate textDelegate;
-        auto* textPicker = new UIDocumentPickerViewController({UTType::plainText, UTType::rtf}, UIDocumentPickerMode::open);
+        auto* textPicker =
+            new UIDocumentPickerViewController({UTType::plainText, UTType::rtf}, UIDocumentPickerMode::open);
         textPicker->setDelegate(&textDelegate);
         screen.controller.presentViewController(textPicker, false);
         QCOMPARE(textPicker->fileDialog()->nameFilters(), QStringList{"Text documents (*.txt *.text *.rtf)"});
@@ -216,9 +219,9 @@ private Q_SLOTS:
 
     void staleCopiesAreRemovedAtStart() {
         const QString prefix = QDir::temp().filePath(QCoreApplication::applicationName() + "-Inbox");
-        const QString ended = prefix + ".2147483647.abcdef";   // no process has that id
+        const QString ended = prefix + ".2147483647.abcdef";  // no process has that id
         const QString running = prefix + "." + QString::number(::getpid()) + ".ghijkl";
-        const QString shared = prefix;                         // the folder earlier versions shared
+        const QString shared = prefix;  // the folder earlier versions shared
         for (const QString& folder : {ended, running, shared + "/0b7e"}) {
             QVERIFY(QDir().mkpath(folder + "/1"));
             write(folder + "/1/Report.pdf", "%PDF-copy");
@@ -258,13 +261,15 @@ private Q_SLOTS:
         QTemporaryDir picks;
         write(picks.filePath("a shopping list with a rather long name.txt"), "milk");
         if (types == QStringList{UTType::pdf}) {
-            picker->pickDocumentsAtURLs({fileURLWithPath(picks.filePath("a shopping list with a rather long name.txt"))});
+            picker->pickDocumentsAtURLs(
+                {fileURLWithPath(picks.filePath("a shopping list with a rather long name.txt"))});
             QVERIFY(!picker->refusalMessage().isEmpty());
         }
         QWidget* window = screen.controller.view()->window();
         QTest::qWait(50);
         if (!qEnvironmentVariableIsEmpty("TAVRICK_GRAB_DIR")) {
-            window->grab().save(qEnvironmentVariable("TAVRICK_GRAB_DIR") + "/document-picker-" + QTest::currentDataTag() + ".png");
+            window->grab().save(qEnvironmentVariable("TAVRICK_GRAB_DIR") + "/document-picker-" +
+                                QTest::currentDataTag() + ".png");
         }
         auto* typeFilter = picker->fileDialog()->findChild<QComboBox*>("fileTypeCombo");
         QVERIFY(typeFilter);
@@ -288,7 +293,8 @@ private Q_SLOTS:
         QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFiles);
         dialog->selectFile(QStringLiteral("\"a.pdf\" \"b.pdf\""));
         static_cast<QDialog*>(dialog)->accept();  // the Open button
-        QCOMPARE(delegate.picked, (QList<QUrl>{fileURLWithPath(dir_.filePath("a.pdf")), fileURLWithPath(dir_.filePath("b.pdf"))}));
+        QCOMPARE(delegate.picked,
+                 (QList<QUrl>{fileURLWithPath(dir_.filePath("a.pdf")), fileURLWithPath(dir_.filePath("b.pdf"))}));
     }
 
     void cancelTellsTheDelegateOnce() {

@@ -1,10 +1,10 @@
 #include <QLineEdit>
 #include <QUrlQuery>
 
+#include "PresentingScreen.h"
 #include "platform/ui/MFMailComposeViewController.h"
 #include "platform/ui/MailClient.h"
 #include "platform/ui/UIView.h"
-#include "PresentingScreen.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -91,7 +91,8 @@ private Q_SLOTS:
         to->clear();
         QTest::keyClicks(to, QStringLiteral("b@example.org, c@example.org"));
         QTest::keyClicks(subject, QStringLiteral(" there"));
-        QCOMPARE(composer->toRecipients(), (QStringList{QStringLiteral("b@example.org"), QStringLiteral("c@example.org")}));
+        QCOMPARE(composer->toRecipients(),
+                 (QStringList{QStringLiteral("b@example.org"), QStringLiteral("c@example.org")}));
         QCOMPARE(composer->subject(), QStringLiteral("Hi there"));
 
         to->clear();

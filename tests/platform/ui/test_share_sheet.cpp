@@ -6,10 +6,10 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 
+#include "PresentingScreen.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIView.h"
-#include "PresentingScreen.h"
 #include "support/TestMain.h"
 
 namespace {
@@ -39,11 +39,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("titles");
         const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"));
         QTest::newRow("one file") << QVariantList{file}
-            << QStringList{"Save a Copy...", "Open With Default App", "Copy Link/Path", "Email"};
+                                  << QStringList{"Save a Copy...", "Open With Default App", "Copy Link/Path", "Email"};
         QTest::newRow("two files") << QVariantList{file, QUrl::fromLocalFile(QStringLiteral("/tmp/b.pdf"))}
-            << QStringList{"Open With Default App", "Copy Link/Path", "Email"};
+                                   << QStringList{"Open With Default App", "Copy Link/Path", "Email"};
         QTest::newRow("store link") << QVariantList{QUrl(QStringLiteral("https://apps.tavrick.app/tavrick"))}
-            << QStringList{"Open With Default App", "Copy Link/Path", "Email"};
+                                    << QStringList{"Open With Default App", "Copy Link/Path", "Email"};
         QTest::newRow("text") << QVariantList{QStringLiteral("hello")} << QStringList{"Copy Link/Path", "Email"};
     }
     void offersWhatFitsTheItems() {
@@ -97,7 +97,8 @@ private Q_SLOTS:
         PresentingScreen screen;
         const QUrl file = QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"));
         const QUrl link(QStringLiteral("https://apps.tavrick.app/tavrick"));
-        QVERIFY(share(screen, {file, link, QStringLiteral("text")})->tapActionWithTitle(QStringLiteral("Open With Default App")));
+        QVERIFY(share(screen, {file, link, QStringLiteral("text")})
+                    ->tapActionWithTitle(QStringLiteral("Open With Default App")));
         QTRY_COMPARE(opened, (QList<QUrl>{file, link}));
         UIApplication::shared().setURLOpener({});
     }

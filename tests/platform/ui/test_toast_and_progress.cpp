@@ -61,7 +61,8 @@ private Q_SLOTS:
 
     void longToastWrapsInsideTheWindow() {
         Screen screen;
-        Toast::show(screen.window.layout()->parentWidget(), QString(400, QLatin1Char('x')).replace(10, 1, QLatin1Char(' ')));
+        Toast::show(screen.window.layout()->parentWidget(),
+                    QString(400, QLatin1Char('x')).replace(10, 1, QLatin1Char(' ')));
         auto* toast = screen.window.findChild<QLabel*>(QStringLiteral("toast"));
         QVERIFY(screen.window.rect().contains(toast->geometry()));
         screen.window.resize(320, 600);

@@ -4,14 +4,14 @@
 #include <QAbstractButton>
 
 #include "platform/ui/SideMenuController.h"
-#include "platform/ui/UIButton.h"
-#include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
+#include "platform/ui/UITabBarItem.h"
 #include "platform/ui/UIWindow.h"
 #include "support/TestMain.h"
 

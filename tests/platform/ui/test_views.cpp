@@ -107,7 +107,8 @@ private Q_SLOTS:
     }
 
     void storyboardsMakeScenesByIdentifier() {
-        UIStoryboard::registerScene(QStringLiteral("Test"), QStringLiteral("Plain"), [] { return new UIViewController; });
+        UIStoryboard::registerScene(QStringLiteral("Test"), QStringLiteral("Plain"),
+                                    [] { return new UIViewController; });
         UIStoryboard* storyboard = UIStoryboard::storyboardWithName(QStringLiteral("Test"));
         QVERIFY(storyboard);
         std::unique_ptr<UIViewController> screen(storyboard->instantiate<UIViewController>(QStringLiteral("Plain")));

@@ -2,7 +2,6 @@
 
 #include "app/LeftMenuVC.h"
 #include "app/TabBarVC.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/services/ApplicationServices.h"
 #include "platform/ui/KeyboardAvoidanceManager.h"
 #include "platform/ui/SideMenuController.h"
@@ -30,17 +29,4 @@ bool AppDelegate::didFinishLaunching(UIApplication&) {
 
 bool AppDelegate::openURL(UIApplication&, const QUrl&) {
     return true;
-}
-
-QString appDisplayName() {
-    const QVariantMap info = Bundle::main().infoDictionary();
-    const QVariant displayName = info.value(QStringLiteral("CFBundleDisplayName"));
-    if (displayName.typeId() == QMetaType::QString) return displayName.toString();
-    return info.value(QStringLiteral("CFBundleName")).toString();
-}
-
-UIUserInterfaceIdiom currentDeviceIdiom() {
-    // A function-local static is initialised once, even when first read from two threads.
-    static const UIUserInterfaceIdiom idiom = UIDevice::currentDevice().userInterfaceIdiom();
-    return idiom;
 }

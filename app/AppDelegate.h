@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "platform/ui/UIApplication.h"
-#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIWindow.h"
 
 // The application's delegate: builds the window at launch and answers URLs.
@@ -25,8 +24,3 @@ public:
 private:
     std::unique_ptr<UIWindow> window_;
 };
-
-// The display name ("CFBundleDisplayName" when it is text, else the bundle name), read afresh.
-QString appDisplayName();
-// The device's interface idiom, read once at the first call.
-UIUserInterfaceIdiom currentDeviceIdiom();

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/BaseVC.h"
+#include "common/BaseVC.h"
 #include "platform/ui/MFMailComposeViewController.h"
 #include "platform/ui/UITableView.h"
 

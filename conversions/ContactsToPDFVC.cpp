@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "app/BarButtons.h"
-#include "app/CardMask.h"
+#include "common/BarButtons.h"
+#include "common/CardMask.h"
 #include "conversions/ContactsTableViewCell.h"
 #include "conversions/ContactsToPDFCreator.h"
 #include "conversions/PopAfterSuccess.h"

@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/BarButtons.h"
+#include "common/BarButtons.h"
 #include "conversions/ConvertionCollectionReusableView.h"
 #include "conversions/ConvertionsCell.h"
 #include "conversions/EditTextVC.h"

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 
-#include "app/AppDelegate.h"
-#include "app/BarButtons.h"
+#include "common/AppIdentity.h"
+#include "common/BarButtons.h"
 #include "conversions/PopAfterSuccess.h"
 #include "documents/FileNaming.h"
 #include "platform/foundation/Bundle.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QToolButton>
 
-#include "app/BarButtons.h"
+#include "common/BarButtons.h"
 #include "documents/File.h"
 #include "documents/LocalFileManager.h"
 #include "documents/PDFViewLookup.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/AppDelegate.h"
-#include "app/BarButtons.h"
+#include "common/AppIdentity.h"
+#include "common/BarButtons.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/DocumentsTableViewCell.h"
 #include "pagetools/SelectedFilesVC.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/BaseVC.h"
+#include "common/BaseVC.h"
 #include "documents/File.h"
 #include "documents/LocalFileManager.h"
 #include "platform/ui/UITableView.h"

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <numeric>
 
-#include "app/BarButtons.h"
+#include "common/BarButtons.h"
 #include "pagetools/PageGroupSplit.h"
 #include "pagetools/SplitAlerts.h"
 #include "platform/foundation/Bundle.h"

@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
-#include "app/BarButtons.h"
-#include "app/CardMask.h"
-#include "app/EmptyHint.h"
+#include "common/BarButtons.h"
+#include "common/CardMask.h"
+#include "common/EmptyHint.h"
 #include "documents/FileNaming.h"
 #include "documents/PickFailureToast.h"
 #include "documents/PickedFileCopy.h"

@@ -2,8 +2,8 @@
 
 #include <QPointer>
 
-#include "app/BarButtons.h"
-#include "app/EmptyHint.h"
+#include "common/BarButtons.h"
+#include "common/EmptyHint.h"
 #include "documents/PickFailureToast.h"
 #include "documents/PickedFileCopy.h"
 #include "pagetools/PageImageView.h"

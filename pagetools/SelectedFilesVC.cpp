@@ -2,7 +2,7 @@
 
 #include <QPointer>
 
-#include "app/EmptyHint.h"
+#include "common/EmptyHint.h"
 #include "documents/FileNaming.h"
 #include "documents/PickFailureToast.h"
 #include "documents/PickedFileCopy.h"

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <numeric>
 
-#include "app/BarButtons.h"
+#include "common/BarButtons.h"
 #include "pagetools/FixedRangePDFVC.h"
 #include "pagetools/PageGroupSplit.h"
 #include "pagetools/SplitAlerts.h"

@@ -2,9 +2,9 @@
 #include <QTest>
 
 #include "app/AppTabBar.h"
-#include "app/RoundButton.h"
 #include "app/Storyboards.h"
 #include "app/TabBarVC.h"
+#include "common/RoundButton.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIStoryboard.h"

@@ -7,6 +7,7 @@
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/UIActivityViewController.h"
 #include "platform/ui/UIAlertController.h"
+#include "platform/ui/UIDevice.h"
 #include "platform/ui/UIImageView.h"
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UIPopoverPresentationController.h"

@@ -5,6 +5,7 @@
 #include "app/DocumentsNavugationVC.h"
 #include "app/LeftMenuVC.h"
 #include "app/TabBarVC.h"
+#include "common/AppIdentity.h"
 #include "conversions/ConvertionsVC.h"
 #include "documents/HomeVC.h"
 #include "platform/foundation/Bundle.h"

@@ -11,6 +11,7 @@
 #include "DocumentFixtures.h"
 #include "app/AppDelegate.h"
 #include "app/TabBarVC.h"
+#include "common/AppIdentity.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/DocumentsTableViewCell.h"
 #include "documents/HomeVC.h"

@@ -1,4 +1,4 @@
-#include "app/CardMask.h"
+#include "common/CardMask.h"
 
 #include <QEvent>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "app/ShellAppearance.h"
+#include "common/ShellAppearance.h"
 
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UIView.h"

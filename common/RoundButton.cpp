@@ -1,4 +1,4 @@
-#include "app/RoundButton.h"
+#include "common/RoundButton.h"
 
 #include "platform/ui/CALayer.h"
 

@@ -1,4 +1,4 @@
-#include "app/BarButtons.h"
+#include "common/BarButtons.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIBarButtonItem.h"

@@ -1,4 +1,4 @@
-#include "app/EmptyHint.h"
+#include "common/EmptyHint.h"
 
 #include <QAbstractScrollArea>
 #include <QVBoxLayout>

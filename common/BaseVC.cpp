@@ -1,4 +1,4 @@
-#include "app/BaseVC.h"
+#include "common/BaseVC.h"
 
 #include "platform/ui/SideMenuController.h"
 

@@ -42,5 +42,4 @@ void DocumentsTableViewCell::configure(const File& file, const UIImage& thumbnai
     nameLabel->setText(file.displayName);
     dateLabel->setText(file.date);
     pageLabel->setText(file.pagesCount);
-    setAccessibleName(file.displayName);
 }

@@ -70,7 +70,7 @@ void DeletePDFPagesVC::choosePDFBtnPressed() {
 
 UICollectionViewCell* DeletePDFPagesVC::cellForItemAtIndexPath(UICollectionView* view, const IndexPath& indexPath) {
     auto* cell = static_cast<DeletePDFPagesTableViewCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
-    configureCard(cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
+    configureCard(cell, cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
     cell->setDelegate(this);
     View::layer(cell->uncheckBtn).setCornerRadius(cell->uncheckBtn->height() / 2.0);
     View::layer(cell->pageNumbLbl).setMasksToBounds(true);
@@ -79,6 +79,9 @@ UICollectionViewCell* DeletePDFPagesVC::cellForItemAtIndexPath(UICollectionView*
     const bool marked = pdfPages.at(indexPath.row).isDelete;
     cell->uncheckBtn->setHidden(marked);
     cell->deletePageBtn->setHidden(!marked);
+    // Enter, Space and a screen reader's press mark or unmark the page, as its round button does.
+    cell->setActivationControl(marked ? cell->deletePageBtn : cell->uncheckBtn);
+    cell->setCheckedState(marked);
     return cell;
 }
 

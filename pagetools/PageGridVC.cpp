@@ -115,9 +115,11 @@ void PageGridVC::handleLongGestureWithGesture(UIGestureRecognizer* gesture) {
     }
 }
 
-void PageGridVC::configureCard(PageImageView* pageImageView, UILabel* pageNumbLbl, UIButton* deletePageBtn, int row) {
+void PageGridVC::configureCard(UICollectionViewCell* card, PageImageView* pageImageView, UILabel* pageNumbLbl,
+                               UIButton* deletePageBtn, int row) {
     pageImageView->setPageImage(pageImage(row));
     pageNumbLbl->setText(QString::number(row + 1));
+    card->setAccessibleName(QStringLiteral("Page %1").arg(row + 1));
     View::layer(deletePageBtn).setCornerRadius(deletePageBtn->height() / 2.0);
     View::layer(pageNumbLbl).setCornerRadius(pageNumbLbl->height() / 2.0);
 }

@@ -65,8 +65,10 @@ protected:
     void setUpPageGrid();
     // The hint shows while there are no pages.
     void updateEmptyHint();
-    // The parts every card has, set for the page in row: picture, number and round corners.
-    void configureCard(PageImageView* pageImageView, UILabel* pageNumbLbl, UIButton* deletePageBtn, int row);
+    // The parts every card has, set for the page in row: picture, number, round corners, and the
+    // name the card is read by ("Page 3").
+    void configureCard(UICollectionViewCell* card, PageImageView* pageImageView, UILabel* pageNumbLbl,
+                       UIButton* deletePageBtn, int row);
 
     virtual int pageCount() const = 0;
     virtual PageImage pageImage(int row) const = 0;

@@ -32,7 +32,7 @@ void PageImageGridVC::updateButtons() {
 
 OrganizedPDFCVCell* PageImageGridVC::dequeueCard(UICollectionView* view, const IndexPath& indexPath) {
     auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
-    configureCard(cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
+    configureCard(cell, cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
     cell->setDelegate(this);
     View::layer(cell).setBackgroundColor(UIColor::whiteColor());
     return cell;

@@ -1,20 +1,16 @@
 #include "platform/ui/UICollectionView.h"
 
-#include <QMouseEvent>
+#include <QAbstractButton>
 #include <QScrollBar>
 #include <QSet>
 
-#include "platform/ui/UIGestureRecognizer.h"
-
 namespace {
-constexpr qreal kDragThreshold = 8;
-
 QString poolKey(const QString& kind, const QString& identifier) {
     return kind + QLatin1Char('/') + identifier;
 }
 }  // namespace
 
-UICollectionView::UICollectionView(QWidget* parent) : QAbstractScrollArea(parent), autoScrollTimer_(new QTimer(this)) {
+UICollectionView::UICollectionView(QWidget* parent) : ItemScrollArea(parent), autoScrollTimer_(new QTimer(this)) {
     autoScrollTimer_->setInterval(16);
     connect(autoScrollTimer_, &QTimer::timeout, this, &UICollectionView::autoScrollStep);
     setObjectName(QStringLiteral("collectionView"));
@@ -192,6 +188,7 @@ void UICollectionView::layoutCells() {
     if (isMovingItem()) {
         if (UICollectionViewCell* moving = visible_.value(movingSource_)) moving->raise();
     }
+    updateFocusRing();
 }
 
 UICollectionViewCell* UICollectionView::cellForItemAtIndexPath(const IndexPath& indexPath) const {
@@ -226,15 +223,30 @@ QList<IndexPath> UICollectionView::indexPathsForVisibleItems() const {
 
 void UICollectionView::tapItemAtIndexPath(const IndexPath& indexPath) {
     if (!allowsSelection_ || indexPath.row < 0 || indexPath.row >= numberOfItemsInSection(indexPath.section)) return;
+    setCurrentItem(indexPath);
     if (delegate_) delegate_->didSelectItemAtIndexPath(this, indexPath);
 }
 
-QPointF UICollectionView::contentOffset() const {
-    return QPointF(0, verticalScrollBar()->value());
+void UICollectionView::activateItem(const IndexPath& indexPath) {
+    const UICollectionViewCell* cell = cellForItemAtIndexPath(indexPath);
+    QAbstractButton* control = cell ? cell->activationControl() : nullptr;
+    if (control && control->isVisible() && control->isEnabled()) {
+        control->click();
+    } else {
+        tapItemAtIndexPath(indexPath);
+    }
 }
 
-void UICollectionView::setContentOffset(const QPointF& offset) {
-    verticalScrollBar()->setValue(qRound(offset.y()));
+IndexPath UICollectionView::itemOfCell(const QWidget* cell) const {
+    return indexPathForCell(qobject_cast<const UICollectionViewCell*>(cell));
+}
+
+QRectF UICollectionView::frameOfItem(const IndexPath& indexPath) const {
+    return layout_.frameForItemAtIndexPath(indexPath);
+}
+
+void UICollectionView::setCellHighlighted(QWidget* cell, bool highlighted) {
+    static_cast<UICollectionViewCell*>(cell)->setHighlighted(highlighted);
 }
 
 void UICollectionView::scrollToItemAtIndexPath(const IndexPath& indexPath) {
@@ -273,14 +285,6 @@ void UICollectionView::setSectionInsetRect(const QRectF& inset) {
     relayout();
 }
 
-bool UICollectionView::event(QEvent* event) {
-    if (event->type() == UIGestureRecognizer::touchesCancelledEventType()) {
-        endPress();
-        return true;
-    }
-    return QAbstractScrollArea::event(event);
-}
-
 void UICollectionView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     relayout();
@@ -288,44 +292,4 @@ void UICollectionView::resizeEvent(QResizeEvent* event) {
 
 void UICollectionView::scrollContentsBy(int, int) {
     layoutCells();
-}
-
-void UICollectionView::endPress() {
-    pressed_ = false;
-    dragging_ = false;
-    if (pressedCell_) pressedCell_->setHighlighted(false);
-    pressedCell_ = nullptr;
-}
-
-void UICollectionView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
-    pressed_ = true;
-    dragging_ = false;
-    pressPoint_ = event->position();
-    pressScroll_ = verticalScrollBar()->value();
-    pressedCell_ = visible_.value(indexPathForItemAtPoint(event->position() + contentOffset()));
-    if (pressedCell_ && allowsSelection_) pressedCell_->setHighlighted(true);
-    event->accept();
-}
-
-void UICollectionView::mouseMoveEvent(QMouseEvent* event) {
-    if (!pressed_) return QAbstractScrollArea::mouseMoveEvent(event);
-    const QPointF delta = event->position() - pressPoint_;
-    if (!dragging_ && std::abs(delta.y()) > kDragThreshold) {
-        dragging_ = true;
-        if (pressedCell_) pressedCell_->setHighlighted(false);
-    }
-    if (dragging_) verticalScrollBar()->setValue(pressScroll_ - qRound(delta.y()));
-    event->accept();
-}
-
-void UICollectionView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!pressed_) return QAbstractScrollArea::mouseReleaseEvent(event);
-    const bool tap = !dragging_;
-    endPress();
-    if (tap) {
-        const IndexPath path = indexPathForItemAtPoint(event->position() + contentOffset());
-        if (path.isValid()) tapItemAtIndexPath(path);
-    }
-    event->accept();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QHash>
 #include <QMap>
 #include <QMarginsF>
@@ -9,6 +8,7 @@
 #include <functional>
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ItemScrollArea.h"
 #include "platform/ui/UICollectionViewCell.h"
 #include "platform/ui/UICollectionViewFlowLayout.h"
 
@@ -103,7 +103,8 @@ public:
 // A scrolling grid of items in sections, laid out by a flow layout (vertical scrolling). Cells
 // and headers are made by the data source (usually through the dequeue calls) for what is in
 // sight only, and reused as the grid scrolls. A tap (press and release without dragging) tells
-// the delegate; dragging scrolls.
+// the delegate; dragging scrolls. The arrow keys move the current item, Enter and Space activate
+// it: the cell's activation control when it has one, else a tap (ItemScrollArea).
 //
 // Points given to and taken from the collection view (indexPathForItemAtPoint, the movement
 // target) are in content coordinates: the top-left corner of the content is (0, 0) however far
@@ -119,7 +120,7 @@ public:
 //
 // The data source and delegate are not owned; a screen that is both sets them in viewDidLoad and
 // outlives its collection view (which is part of the screen's view).
-class UICollectionView : public QAbstractScrollArea {
+class UICollectionView : public ItemScrollArea {
     Q_OBJECT
     // Layout settings a scene can give.
     Q_PROPERTY(QSizeF itemSize READ itemSize WRITE setItemSize)
@@ -176,11 +177,16 @@ public:
 
     bool allowsSelection() const { return allowsSelection_; }
     void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
-    // What a tap on the item does: tell the delegate.
+    // What a tap on the item does: make it the current item and tell the delegate.
     void tapItemAtIndexPath(const IndexPath& indexPath);
 
-    QPointF contentOffset() const;
-    void setContentOffset(const QPointF& offset);
+    // The keyboard's and the screen reader's view of the items (ItemScrollArea).
+    void tapItem(const IndexPath& indexPath) override { tapItemAtIndexPath(indexPath); }
+    void activateItem(const IndexPath& indexPath) override;
+    QWidget* cellOfItem(const IndexPath& indexPath) const override { return cellForItemAtIndexPath(indexPath); }
+    IndexPath itemOfCell(const QWidget* cell) const override;
+    bool readsCellsAsButtons() const override { return true; }
+
     QSizeF contentSize() const { return layout_.collectionViewContentSize(); }
     // Scrolls as little as needed to show the item whole.
     void scrollToItemAtIndexPath(const IndexPath& indexPath);
@@ -209,19 +215,21 @@ protected:
     // Re-places the cells and headers in sight, asking for the ones that came into sight.
     void layoutCells();
 
-    bool event(QEvent* event) override;
+    int sectionCount() const override { return numberOfSections(); }
+    int itemCount(int section) const override { return numberOfItemsInSection(section); }
+    QRectF frameOfItem(const IndexPath& indexPath) const override;
+    IndexPath itemAtPoint(const QPointF& point) const override { return indexPathForItemAtPoint(point); }
+    void setCellHighlighted(QWidget* cell, bool highlighted) override;
+    bool allowsTaps() const override { return allowsSelection_; }
+
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void relayout();
     void recycle(UICollectionReusableView* view);
     void clearVisible();
     void updateScrollRange();
-    void endPress();
     QRectF visibleContentRect() const;
     void layoutHeaders(const QRectF& visible);
 
@@ -245,12 +253,6 @@ private:
     QMap<IndexPath, UICollectionViewCell*> visible_;
     QMap<int, UICollectionReusableView*> headers_;
     bool allowsSelection_ = true;
-
-    QPointF pressPoint_;
-    int pressScroll_ = 0;
-    bool pressed_ = false;
-    bool dragging_ = false;
-    QPointer<UICollectionViewCell> pressedCell_;
 
     IndexPath movingSource_{-1, -1};
     IndexPath movingTarget_{-1, -1};

@@ -1,9 +1,11 @@
 #include "platform/ui/UICollectionViewCell.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+
 UICollectionReusableView::UICollectionReusableView(const QString& reuseIdentifier, QWidget* parent)
     : QWidget(parent), reuseIdentifier_(reuseIdentifier) {
     setObjectName(reuseIdentifier.isEmpty() ? QStringLiteral("UICollectionReusableView") : reuseIdentifier);
-    setAccessibleName(objectName());
 }
 
 UICollectionViewCell::UICollectionViewCell(const QString& reuseIdentifier, QWidget* parent)
@@ -14,4 +16,13 @@ UICollectionViewCell::UICollectionViewCell(const QString& reuseIdentifier, QWidg
 void UICollectionViewCell::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     contentView_->setGeometry(rect());
+}
+
+void UICollectionViewCell::setCheckedState(std::optional<bool> checked) {
+    if (checked_ == checked) return;
+    checked_ = checked;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QAbstractButton>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
+
 
 class UICollectionView;
 
@@ -25,6 +29,8 @@ private:
 
 // One item of a collection view. Its content goes into contentView(), which fills the cell.
 // Presses pass through the cell to the collection view, except where a control inside takes them.
+// Assistive technology reads it as a button named by its accessibleName, else by the text of its
+// first label (the others describe it).
 class UICollectionViewCell : public UICollectionReusableView {
     Q_OBJECT
 
@@ -37,6 +43,15 @@ public:
     // The collection view showing the cell, while shown.
     UICollectionView* collectionView() const { return collectionView_; }
 
+    // What Enter, Space and a screen reader's press do on the cell: click this control of the
+    // cell instead of tapping the item; null for a tap.
+    QAbstractButton* activationControl() const { return activationControl_; }
+    void setActivationControl(QAbstractButton* control) { activationControl_ = control; }
+    // Whether the cell is on or off (a page marked for deletion), as assistive technology hears
+    // it; none for a cell that is neither.
+    std::optional<bool> checkedState() const { return checked_; }
+    void setCheckedState(std::optional<bool> checked);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -45,4 +60,6 @@ private:
     QWidget* contentView_;
     bool highlighted_ = false;
     UICollectionView* collectionView_ = nullptr;
+    QPointer<QAbstractButton> activationControl_;
+    std::optional<bool> checked_;
 };

@@ -8,11 +8,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/UILabel.h"
 
-namespace {
-constexpr qreal kDragThreshold = 8;
-}
-
-UITableView::UITableView(QWidget* parent) : QAbstractScrollArea(parent) {
+UITableView::UITableView(QWidget* parent) : ItemScrollArea(parent) {
     setObjectName(QStringLiteral("tableView"));
     setAccessibleName(QStringLiteral("Table"));
     setFrameShape(QFrame::NoFrame);
@@ -232,6 +228,7 @@ void UITableView::layoutCells() {
         }
     }
     layoutEditingViews();
+    updateFocusRing();
 }
 
 UITableViewCell* UITableView::cellForRowAtIndexPath(const IndexPath& indexPath) const {
@@ -243,6 +240,22 @@ IndexPath UITableView::indexPathForCell(const UITableViewCell* cell) const {
         if (it.value() == cell) return it.key();
     }
     return IndexPath{-1, -1};
+}
+
+IndexPath UITableView::itemOfCell(const QWidget* cell) const {
+    return indexPathForCell(qobject_cast<const UITableViewCell*>(cell));
+}
+
+void UITableView::setCellHighlighted(QWidget* cell, bool highlighted) {
+    static_cast<UITableViewCell*>(cell)->setHighlighted(highlighted);
+}
+
+void UITableView::setCurrentItem(const IndexPath& indexPath) {
+    if (indexPath.isValid()) {
+        selectRowAtIndexPath(indexPath);
+    } else if (selected_.isValid()) {
+        deselectRowAtIndexPath(selected_);
+    }
 }
 
 IndexPath UITableView::indexPathForRowAtPoint(const QPointF& point) const {
@@ -290,14 +303,6 @@ void UITableView::tapRowAtIndexPath(const IndexPath& indexPath) {
     if (delegate_) delegate_->didSelectRowAtIndexPath(this, indexPath);
 }
 
-QPointF UITableView::contentOffset() const {
-    return QPointF(0, verticalScrollBar()->value());
-}
-
-void UITableView::setContentOffset(const QPointF& offset) {
-    verticalScrollBar()->setValue(qRound(offset.y()));
-}
-
 void UITableView::scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated) {
     Q_UNUSED(animated);
     const QRectF rect = rectForRowAtIndexPath(indexPath);
@@ -326,46 +331,4 @@ void UITableView::resizeEvent(QResizeEvent* event) {
 
 void UITableView::scrollContentsBy(int, int) {
     layoutCells();
-}
-
-bool UITableView::viewportEvent(QEvent* event) {
-    return QAbstractScrollArea::viewportEvent(event);
-}
-
-void UITableView::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
-    if (pressForRowGesture(event)) return;
-    pressed_ = true;
-    dragging_ = false;
-    pressPoint_ = event->position();
-    pressScroll_ = verticalScrollBar()->value();
-    const IndexPath path = indexPathForRowAtPoint(event->position() + contentOffset());
-    pressedCell_ = visible_.value(path);
-    if (pressedCell_ && allowsSelection_) pressedCell_->setHighlighted(true);
-    event->accept();
-}
-
-void UITableView::mouseMoveEvent(QMouseEvent* event) {
-    if (moveForRowGesture(event)) return;
-    if (!pressed_) return QAbstractScrollArea::mouseMoveEvent(event);
-    const QPointF delta = event->position() - pressPoint_;
-    if (!dragging_ && std::abs(delta.y()) > kDragThreshold) {
-        dragging_ = true;
-        if (pressedCell_) pressedCell_->setHighlighted(false);
-    }
-    if (dragging_) verticalScrollBar()->setValue(pressScroll_ - qRound(delta.y()));
-    event->accept();
-}
-
-void UITableView::mouseReleaseEvent(QMouseEvent* event) {
-    if (releaseForRowGesture(event)) return;
-    if (!pressed_) return QAbstractScrollArea::mouseReleaseEvent(event);
-    pressed_ = false;
-    if (pressedCell_) pressedCell_->setHighlighted(false);
-    if (!dragging_) {
-        const IndexPath path = indexPathForRowAtPoint(event->position() + contentOffset());
-        if (path.isValid()) tapRowAtIndexPath(path);
-    }
-    dragging_ = false;
-    event->accept();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QAbstractScrollArea>
 #include <QHash>
 #include <QMap>
 #include <QPointer>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ItemScrollArea.h"
 #include "platform/ui/TableEditingControls.h"
 #include "platform/ui/UIContextualAction.h"
 #include "platform/ui/UITableViewCell.h"
@@ -110,7 +110,8 @@ public:
 
 // A scrolling list of rows in sections. Cells are widgets made by the data source (usually through
 // dequeueReusableCell) for the rows in sight only, and reused as rows scroll out. A tap (press
-// and release without dragging) selects a row and tells the delegate; dragging scrolls.
+// and release without dragging) selects a row and tells the delegate; dragging scrolls. The
+// arrow keys move the selection, Enter and Space tap the selected row (ItemScrollArea).
 //
 // Editing (UITableViewEditing.cpp): in editing mode rows show the delete control their delegate
 // asks for and, where the data source allows moving, a reorder handle; a tap on the control
@@ -121,7 +122,7 @@ public:
 //
 // The data source and delegate are not owned; a screen that is both sets them in viewDidLoad and
 // outlives its table (the table is part of the screen's view).
-class UITableView : public QAbstractScrollArea {
+class UITableView : public ItemScrollArea {
     Q_OBJECT
 
 public:
@@ -188,8 +189,6 @@ public:
     // What a tap on the row does: select it, then tell the delegate.
     void tapRowAtIndexPath(const IndexPath& indexPath);
 
-    QPointF contentOffset() const;
-    void setContentOffset(const QPointF& offset);
     qreal contentHeight() const { return contentHeight_; }
     void scrollToRowAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated = false);
 
@@ -212,20 +211,36 @@ public:
     // Closes the revealed row.
     void hideSwipeActions(bool animated = true);
 
+    // The keyboard's and the screen reader's view of the rows (ItemScrollArea).
+    IndexPath currentItem() const override { return selected_; }
+    void tapItem(const IndexPath& indexPath) override { tapRowAtIndexPath(indexPath); }
+    QWidget* cellOfItem(const IndexPath& indexPath) const override { return cellForRowAtIndexPath(indexPath); }
+    IndexPath itemOfCell(const QWidget* cell) const override;
+    bool readsCellsAsButtons() const override { return false; }
+    // A row has actions when it has trailing swipe actions; the menu key (Shift+F10) and a
+    // right-click offer them in a menu.
+    bool hasItemActions(const IndexPath& indexPath) const override;
+    void showItemActions(const IndexPath& indexPath) override;
+
 protected:
     // Re-places the cells in sight; subclasses (editing, swipe actions) add to it.
     virtual void layoutCells();
 
+    int sectionCount() const override { return numberOfSections(); }
+    int itemCount(int section) const override { return numberOfRowsInSection(section); }
+    QRectF frameOfItem(const IndexPath& indexPath) const override { return rectForRowAtIndexPath(indexPath); }
+    IndexPath itemAtPoint(const QPointF& point) const override { return indexPathForRowAtPoint(point); }
+    void setCellHighlighted(QWidget* cell, bool highlighted) override;
+    bool allowsTaps() const override { return allowsSelection_; }
+    void setCurrentItem(const IndexPath& indexPath) override;
+    bool pressForItemGesture(QMouseEvent* event) override;
+    bool moveForItemGesture(QMouseEvent* event) override;
+    bool releaseForItemGesture(QMouseEvent* event) override;
+
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    bool viewportEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    // A right-click on a row, or the menu key (Shift+F10) for the selected row (else the first
-    // row in sight), offers the row's trailing swipe actions in a menu.
+    // A right-click on a row offers the row's trailing swipe actions in a menu.
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Section {
@@ -246,9 +261,8 @@ private:
     // Where the row is drawn: moved sideways while swiped, up or down while another row is dragged.
     QRectF displayedRectForRow(const IndexPath& indexPath, const QRectF& rect) const;
     void layoutEditingViews();
-    bool pressForRowGesture(QMouseEvent* event);
-    bool moveForRowGesture(QMouseEvent* event);
-    bool releaseForRowGesture(QMouseEvent* event);
+    UISwipeActionsConfigurationPtr rowActions(const IndexPath& indexPath) const;
+    void openRowActions(const IndexPath& indexPath, const QPoint& anchor);
     void revealActions(const IndexPath& indexPath, UISwipeActionsConfigurationPtr configuration);
     void setRevealOffset(qreal offset, bool animated);
     qreal revealWidth() const;
@@ -272,11 +286,6 @@ private:
     QPointer<UIView> backgroundView_;
     IndexPath selected_{-1, -1};
     bool allowsSelection_ = true;
-    QPointF pressPoint_;
-    int pressScroll_ = 0;
-    bool dragging_ = false;
-    bool pressed_ = false;
-    QPointer<UITableViewCell> pressedCell_;
 
     bool editing_ = false;
     QPointer<UIView> footerView_;

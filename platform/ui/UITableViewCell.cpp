@@ -1,5 +1,6 @@
 #include "platform/ui/UITableViewCell.h"
 
+#include <QAccessible>
 #include <QPainter>
 
 #include "platform/ui/Appearance.h"
@@ -17,7 +18,6 @@ constexpr int kImageSide = 28;
 UITableViewCell::UITableViewCell(const QString& reuseIdentifier, Style style, QWidget* parent)
     : QWidget(parent), reuseIdentifier_(reuseIdentifier), style_(style), contentView_(new QWidget(this)) {
     setObjectName(reuseIdentifier.isEmpty() ? QStringLiteral("UITableViewCell") : reuseIdentifier);
-    setAccessibleName(objectName());
     contentView_->setObjectName(QStringLiteral("contentView"));
 }
 
@@ -66,8 +66,13 @@ void UITableViewCell::setAccessoryType(AccessoryType type) {
 }
 
 void UITableViewCell::setSelected(bool selected, bool) {
+    if (selected_ == selected) return;
     selected_ = selected;
     update();
+    QAccessible::State changed;
+    changed.selected = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 void UITableViewCell::setHighlighted(bool highlighted) {

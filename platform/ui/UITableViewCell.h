@@ -14,7 +14,9 @@ class UITableView;
 // One row of a table. A cell is made once per visible row and reused for other rows as the
 // table scrolls (prepareForReuse() then runs). Its content goes into contentView(); the default
 // labels and picture are made on first use. A cell built from a scene (.ui) sets the scene up
-// on contentView() in its constructor and keeps its outlets.
+// on contentView() in its constructor and keeps its outlets. Assistive technology reads it as a
+// list item named by its accessibleName, else by the text of its first label (the others
+// describe it).
 class UITableViewCell : public QWidget {
     Q_OBJECT
 

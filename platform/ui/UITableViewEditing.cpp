@@ -261,7 +261,7 @@ void UITableView::performAction(const IndexPath& indexPath, const UISwipeActions
     });
 }
 
-bool UITableView::pressForRowGesture(QMouseEvent* event) {
+bool UITableView::pressForItemGesture(QMouseEvent* event) {
     const QPointF point = event->position() + contentOffset();
     const IndexPath path = indexPathForRowAtPoint(point);
     if (editing_ && path.isValid()) {
@@ -286,7 +286,7 @@ bool UITableView::pressForRowGesture(QMouseEvent* event) {
     return false;
 }
 
-bool UITableView::moveForRowGesture(QMouseEvent* event) {
+bool UITableView::moveForItemGesture(QMouseEvent* event) {
     if (reorderSource_.isValid()) {
         reorderPointerY_ = event->position().y() + contentOffset().y();
         layoutCells();
@@ -310,7 +310,7 @@ bool UITableView::moveForRowGesture(QMouseEvent* event) {
         }
         swiping_ = true;
         swipeStartOffset_ = revealOffset_;
-        if (pressedCell_) pressedCell_->setHighlighted(false);
+        if (pressedCell_) setCellHighlighted(pressedCell_, false);
     }
     if (revealAnimation_) revealAnimation_->stop();
     revealOffset_ = std::clamp<qreal>(swipeStartOffset_ - delta.x(), 0, viewport()->width());
@@ -319,7 +319,7 @@ bool UITableView::moveForRowGesture(QMouseEvent* event) {
     return true;
 }
 
-bool UITableView::releaseForRowGesture(QMouseEvent* event) {
+bool UITableView::releaseForItemGesture(QMouseEvent* event) {
     if (reorderSource_.isValid()) {
         const IndexPath source = reorderSource_;
         const IndexPath destination{source.section, reorderTargetRow()};
@@ -350,7 +350,7 @@ bool UITableView::releaseForRowGesture(QMouseEvent* event) {
     if (revealedPath_.isValid() && !dragging_) {
         // A tap on the revealed row closes it instead of selecting it.
         pressed_ = false;
-        if (pressedCell_) pressedCell_->setHighlighted(false);
+        if (pressedCell_) setCellHighlighted(pressedCell_, false);
         hideSwipeActions(true);
         event->accept();
         return true;
@@ -358,34 +358,38 @@ bool UITableView::releaseForRowGesture(QMouseEvent* event) {
     return false;
 }
 
-void UITableView::keyPressEvent(QKeyEvent* event) {
-    const bool menuKey =
-        event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-    if (!menuKey) return QAbstractScrollArea::keyPressEvent(event);
-    QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), viewport()->mapToGlobal(QPoint()));
-    contextMenuEvent(&menu);
-    event->setAccepted(menu.isAccepted());
+UISwipeActionsConfigurationPtr UITableView::rowActions(const IndexPath& indexPath) const {
+    if (editing_ || !indexPath.isValid() || !delegate_ || !dataSource_) return nullptr;
+    auto* self = const_cast<UITableView*>(this);  // the data source and delegate take the table as it is
+    if (!dataSource_->canEditRowAtIndexPath(self, indexPath)) return nullptr;
+    UISwipeActionsConfigurationPtr configuration =
+        delegate_->trailingSwipeActionsConfigurationForRowAtIndexPath(self, indexPath);
+    return configuration && !configuration->actions().isEmpty() ? configuration : nullptr;
+}
+
+bool UITableView::hasItemActions(const IndexPath& indexPath) const {
+    return rowActions(indexPath) != nullptr;
+}
+
+void UITableView::showItemActions(const IndexPath& indexPath) {
+    // The menu opens below the row's middle.
+    const QRectF row = rectForRowAtIndexPath(indexPath).translated(-contentOffset());
+    openRowActions(indexPath, viewport()->mapTo(window(), QPointF(row.center().x(), row.bottom()).toPoint()));
 }
 
 void UITableView::contextMenuEvent(QContextMenuEvent* event) {
-    // From the menu key: the selected row, else the first row in sight.
-    const bool fromKeyboard = event->reason() == QContextMenuEvent::Keyboard;
-    IndexPath path;
-    if (fromKeyboard) {
-        path = selected_.isValid() ? selected_ : indexPathForRowAtPoint(contentOffset());
-    } else {
-        path = indexPathForRowAtPoint(QPointF(viewport()->mapFromGlobal(event->globalPos())) + contentOffset());
-    }
-    if (editing_ || !path.isValid() || !delegate_ || !dataSource_ || !dataSource_->canEditRowAtIndexPath(this, path)) {
-        event->ignore();
-        return;
-    }
-    const UISwipeActionsConfigurationPtr configuration =
-        delegate_->trailingSwipeActionsConfigurationForRowAtIndexPath(this, path);
-    if (!configuration || configuration->actions().isEmpty()) {
-        event->ignore();
-        return;
-    }
+    // The menu key is a key press (ItemScrollArea::keyPressEvent).
+    if (event->reason() == QContextMenuEvent::Keyboard) return event->ignore();
+    const IndexPath path =
+        indexPathForRowAtPoint(QPointF(viewport()->mapFromGlobal(event->globalPos())) + contentOffset());
+    if (!hasItemActions(path)) return event->ignore();
+    openRowActions(path, window()->mapFromGlobal(event->globalPos()));
+    event->accept();
+}
+
+void UITableView::openRowActions(const IndexPath& indexPath, const QPoint& anchor) {
+    const UISwipeActionsConfigurationPtr configuration = rowActions(indexPath);
+    if (!configuration) return;
     QList<RowActionsMenu::Item> items;
     for (const UIContextualActionPtr& action : configuration->actions()) {
         const UIImage image = action->image();
@@ -394,14 +398,8 @@ void UITableView::contextMenuEvent(QContextMenuEvent* event) {
                                : QIcon(image.pixmap(QSizeF(16, 16), action->backgroundColor(), devicePixelRatioF()));
         items.append({action->title(), icon});
     }
-    QPoint anchor = window()->mapFromGlobal(event->globalPos());
-    if (fromKeyboard) {
-        const QRectF row = rectForRowAtIndexPath(path).translated(-contentOffset());
-        anchor = viewport()->mapTo(window(), QPointF(row.center().x(), row.bottom()).toPoint());
-    }
     QPointer<UITableView> self(this);
-    RowActionsMenu::open(this, anchor, items, [self, path, configuration](int index) {
-        if (self) self->performAction(path, configuration, index);
+    RowActionsMenu::open(this, anchor, items, [self, indexPath, configuration](int index) {
+        if (self) self->performAction(indexPath, configuration, index);
     });
-    event->accept();
 }

@@ -1,0 +1,232 @@
+#include "platform/ui/ItemScrollArea.h"
+
+#include <QAccessible>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include "platform/ui/UIGestureRecognizer.h"
+
+namespace {
+constexpr qreal kDragThreshold = 8;
+
+// The frame drawn around the current cell while the keyboard is in use.
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);
+    }
+};
+
+bool isPlainKey(const QKeyEvent* event) {
+    return (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+}  // namespace
+
+ItemScrollArea::ItemScrollArea(QWidget* parent) : QAbstractScrollArea(parent), focusRing_(new FocusRing(viewport())) {
+    installItemScrollAreaAccessibility();
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QPointF ItemScrollArea::contentOffset() const {
+    return QPointF(0, verticalScrollBar()->value());
+}
+
+void ItemScrollArea::setContentOffset(const QPointF& offset) {
+    verticalScrollBar()->setValue(qRound(offset.y()));
+}
+
+void ItemScrollArea::moveCurrentItemTo(const IndexPath& indexPath) {
+    const bool exists =
+        indexPath.isValid() && indexPath.section < sectionCount() && indexPath.row < itemCount(indexPath.section);
+    setCurrentItem(exists ? indexPath : IndexPath{-1, -1});
+    if (exists) {
+        // As little scrolling as shows the whole item.
+        const QRectF frame = frameOfItem(indexPath);
+        const qreal top = contentOffset().y();
+        const qreal height = viewport()->height();
+        if (frame.top() < top) {
+            setContentOffset(QPointF(0, frame.top()));
+        } else if (frame.bottom() > top + height) {
+            setContentOffset(QPointF(0, frame.bottom() - height));
+        }
+    }
+    updateFocusRing();
+    if (hasFocus()) announceCurrentItem();
+}
+
+void ItemScrollArea::updateFocusRing() {
+    QWidget* cell = keyboardInUse_ && hasFocus() ? cellOfItem(currentItem()) : nullptr;
+    if (!cell || cell->isHidden()) {
+        focusRing_->hide();
+        return;
+    }
+    focusRing_->setGeometry(cell->geometry());
+    focusRing_->raise();
+    focusRing_->show();
+}
+
+void ItemScrollArea::announceCurrentItem() {
+    if (QWidget* cell = cellOfItem(currentItem())) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+IndexPath ItemScrollArea::itemInDirection(const IndexPath& from, int key) const {
+    QList<IndexPath> items;
+    for (int s = 0; s < sectionCount(); ++s) {
+        for (int r = 0; r < itemCount(s); ++r) items.append(IndexPath{s, r});
+    }
+    if (items.isEmpty()) return IndexPath{-1, -1};
+    const qsizetype at = items.indexOf(from);
+    if (key == Qt::Key_End) return items.last();
+    if (key == Qt::Key_Home || at < 0) return items.first();
+    if (key == Qt::Key_Left) return items.at(std::max<qsizetype>(at - 1, 0));
+    if (key == Qt::Key_Right) return items.at(std::min<qsizetype>(at + 1, items.size() - 1));
+    // Up and down: the nearest line beyond this item, and on it the item nearest across.
+    const bool down = key == Qt::Key_Down;
+    const QRectF here = frameOfItem(from);
+    IndexPath best{-1, -1};
+    qreal bestDistance = 0;
+    qreal bestAcross = 0;
+    for (const IndexPath& item : std::as_const(items)) {
+        const QRectF frame = frameOfItem(item);
+        const bool beyond = down ? frame.top() >= here.bottom() - 0.5 : frame.bottom() <= here.top() + 0.5;
+        if (item == from || !beyond) continue;
+        const qreal distance = down ? frame.top() - here.bottom() : here.top() - frame.bottom();
+        const qreal across = std::abs(frame.center().x() - here.center().x());
+        const bool nearerLine = distance < bestDistance - 0.5;
+        const bool sameLine = std::abs(distance - bestDistance) <= 0.5;
+        if (!best.isValid() || nearerLine || (sameLine && across < bestAcross)) {
+            best = item;
+            bestDistance = distance;
+            bestAcross = across;
+        }
+    }
+    return best.isValid() ? best : from;
+}
+
+void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+    if (menuKey) {
+        // The current item, else the first one in sight.
+        const IndexPath item = currentItem().isValid() ? currentItem() : itemAtPoint(contentOffset());
+        if (!item.isValid() || !hasItemActions(item)) return event->ignore();
+        showItemActions(item);
+        return event->accept();
+    }
+    if (!isPlainKey(event)) return QAbstractScrollArea::keyPressEvent(event);
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const IndexPath next = itemInDirection(currentItem(), key);
+        if (!next.isValid()) return event->ignore();
+        keyboardInUse_ = true;
+        moveCurrentItemTo(next);
+        return event->accept();
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+        const IndexPath item = currentItem();
+        if (!item.isValid()) return event->ignore();
+        keyboardInUse_ = true;
+        event->accept();
+        activateItem(item);
+        return;
+    }
+    default: QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void ItemScrollArea::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason) return;
+    keyboardInUse_ = true;
+    if (currentItem().isValid()) {
+        updateFocusRing();
+        announceCurrentItem();
+        return;
+    }
+    // The first item in sight becomes current.
+    for (int s = 0; s < sectionCount(); ++s) {
+        for (int r = 0; r < itemCount(s); ++r) {
+            if (frameOfItem(IndexPath{s, r}).bottom() > contentOffset().y()) return moveCurrentItemTo(IndexPath{s, r});
+        }
+    }
+}
+
+void ItemScrollArea::focusOutEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusOutEvent(event);
+    updateFocusRing();
+}
+
+bool ItemScrollArea::event(QEvent* event) {
+    if (event->type() == UIGestureRecognizer::touchesCancelledEventType()) {
+        endPress();
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void ItemScrollArea::endPress() {
+    pressed_ = false;
+    dragging_ = false;
+    if (pressedCell_) setCellHighlighted(pressedCell_, false);
+    pressedCell_ = nullptr;
+}
+
+void ItemScrollArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
+    keyboardInUse_ = false;
+    updateFocusRing();
+    if (pressForItemGesture(event)) return;
+    pressed_ = true;
+    dragging_ = false;
+    pressPoint_ = event->position();
+    pressScroll_ = verticalScrollBar()->value();
+    pressedCell_ = cellOfItem(itemAtPoint(event->position() + contentOffset()));
+    if (pressedCell_ && allowsTaps()) setCellHighlighted(pressedCell_, true);
+    event->accept();
+}
+
+void ItemScrollArea::mouseMoveEvent(QMouseEvent* event) {
+    if (moveForItemGesture(event)) return;
+    if (!pressed_) return QAbstractScrollArea::mouseMoveEvent(event);
+    const QPointF delta = event->position() - pressPoint_;
+    if (!dragging_ && std::abs(delta.y()) > kDragThreshold) {
+        dragging_ = true;
+        if (pressedCell_) setCellHighlighted(pressedCell_, false);
+    }
+    if (dragging_) verticalScrollBar()->setValue(pressScroll_ - qRound(delta.y()));
+    event->accept();
+}
+
+void ItemScrollArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (releaseForItemGesture(event)) return;
+    if (!pressed_) return QAbstractScrollArea::mouseReleaseEvent(event);
+    const bool tap = !dragging_;
+    endPress();
+    event->accept();
+    if (!tap) return;
+    const IndexPath item = itemAtPoint(event->position() + contentOffset());
+    if (item.isValid()) tapItem(item);
+}

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QPushButton>
 #include <QTest>
 
 #include "platform/ui/UICollectionView.h"
@@ -76,6 +78,18 @@ void dragTo(QWidget* widget, const QPointF& point) {
 QString shownAt(UICollectionView& view, const IndexPath& path) {
     auto* cell = static_cast<NumberCell*>(view.cellForItemAtIndexPath(path));
     return cell ? cell->label->text() : QString();
+}
+
+QString itemName(const IndexPath& path) {
+    return QStringLiteral("%1.%2").arg(path.section).arg(path.row);
+}
+
+// Keys as a person types them: sent to the window, which hands them to the focused widget.
+void typeKeys(QWidget* window, const QString& keys) {
+    static const QMap<QString, Qt::Key> named{
+        {"Up", Qt::Key_Up},     {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
+        {"Home", Qt::Key_Home}, {"End", Qt::Key_End},   {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}};
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) QTest::keyClick(window->windowHandle(), named[key]);
 }
 
 }  // namespace
@@ -158,6 +172,86 @@ private Q_SLOTS:
         dragTo(view->viewport(), QPointF(200, 100));
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, QPoint(200, 100));
         QCOMPARE(view->contentOffset().y(), 300.0);
+        QCOMPARE(grid.selected.size(), 1);
+    }
+
+    // Sections of 4 and 5 items in three columns; the keyboard starts on the first item.
+    void theKeyboardWalksTheGridAsItIsLaidOut_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("right along a line") << "Right Right"
+                                            << "0.2";
+        QTest::newRow("right past a line's end") << "Right Right Right"
+                                                 << "0.3";
+        QTest::newRow("down the column into the next section") << "Down Down"
+                                                               << "1.0";
+        QTest::newRow("down to a shorter line") << "Right Right Down"
+                                                << "0.3";
+        QTest::newRow("up keeps the column") << "End Up"
+                                             << "1.1";
+        QTest::newRow("nothing before the first") << "Left Up"
+                                                  << "0.0";
+        QTest::newRow("nothing after the last") << "End Right Down"
+                                                << "1.4";
+        QTest::newRow("home") << "End Home"
+                              << "0.0";
+    }
+    void theKeyboardWalksTheGridAsItIsLaidOut() {
+        QFETCH(QString, keys);
+        QFETCH(QString, reached);
+        grid.counts = {4, 5};
+        grid.headerHeight = 40;
+        build();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        view->clearFocus();
+        view->setFocus(Qt::TabFocusReason);  // as Tab brings it
+        QCOMPARE(view->currentItem(), IndexPath::forRow(0));
+        typeKeys(view.get(), keys);
+        QCOMPARE(itemName(view->currentItem()), reached);
+        // The current item is in sight, framed, and what Enter taps.
+        UICollectionViewCell* cell = view->cellForItemAtIndexPath(view->currentItem());
+        QVERIFY(cell && view->viewport()->rect().contains(cell->geometry()));
+        QVERIFY(view->focusRing()->isVisible());
+        QCOMPARE(view->focusRing()->geometry(), cell->geometry());
+        QVERIFY(grid.selected.isEmpty());
+        typeKeys(view.get(), "Enter");
+        QCOMPARE(grid.selected, QList<IndexPath>{view->currentItem()});
+        // A finger puts the ring away.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QVERIFY(!view->focusRing()->isVisible());
+    }
+
+    // A cell with an activation control gets it pressed instead of a tap; tiles are buttons read
+    // in reading order however their cells were reused, and a reader's press is a tap.
+    void tilesAreButtonsInReadingOrder() {
+        build();
+        view->setContentOffset(QPointF(0, 1500));
+        view->setContentOffset(QPointF(0, 0));  // reused cells come back in another order
+        QAccessibleInterface* gridReader = QAccessible::queryAccessibleInterface(view.get());
+        QStringList names;
+        for (int i = 0; i < gridReader->childCount(); ++i) {
+            QAccessibleInterface* tile = gridReader->child(i);
+            QCOMPARE(tile->role(), QAccessible::PushButton);
+            names.append(tile->text(QAccessible::Name));
+        }
+        QCOMPARE(names.mid(0, 7), (QStringList{"0", "1", "2", "3", "4", "5", "6"}));
+        QAccessibleInterface* second = gridReader->child(1);
+        QCOMPARE(second->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(grid.selected, QList<IndexPath>{IndexPath::forRow(1)});
+
+        auto* cell = view->cellForItemAtIndexPath(IndexPath::forRow(2));
+        auto* control = new QPushButton(cell->contentView());
+        int pressed = 0;
+        connect(control, &QPushButton::clicked, [&pressed] { ++pressed; });
+        control->show();
+        cell->setActivationControl(control);
+        cell->setCheckedState(true);
+        QAccessibleInterface* third = QAccessible::queryAccessibleInterface(cell);
+        QVERIFY(third->state().checkable && third->state().checked);
+        third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(pressed, 1);
         QCOMPARE(grid.selected.size(), 1);
     }
 

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
 
@@ -87,6 +88,42 @@ private Q_SLOTS:
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, QPoint(100, 200));
         QCOMPARE(table->contentOffset().y(), 100.0);
         QCOMPARE(rows.selected.size(), 1);
+    }
+
+    // Down and End move the selection (scrolled into sight) without telling the delegate; Enter
+    // and Space tap the selected row; a screen reader hears rows as list items it can press.
+    void theKeyboardMovesTheSelectionAndEnterTapsIt() {
+        table->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(table.get()));
+        table->clearFocus();
+        table->setFocus(Qt::TabFocusReason);  // as Tab brings it
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath::forRow(0));
+        for (int i = 0; i < 12; ++i) QTest::keyClick(table->windowHandle(), Qt::Key_Down);
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath::forRow(12));
+        UITableViewCell* twelve = table->cellForRowAtIndexPath(IndexPath::forRow(12));
+        QVERIFY(twelve && twelve->isSelected() && table->viewport()->rect().contains(twelve->geometry()));
+        QCOMPARE(table->focusRing()->geometry(), twelve->geometry());
+        QVERIFY(rows.selected.isEmpty());
+        QTest::keyClick(table->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(table->windowHandle(), Qt::Key_Up);
+        QTest::keyClick(table->windowHandle(), Qt::Key_Space);
+        QCOMPARE(rows.selected, (QList<IndexPath>{IndexPath::forRow(12), IndexPath::forRow(11)}));
+        // Alt+Left is not the list's.
+        QTest::keyClick(table->windowHandle(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath::forRow(11));
+
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(table.get());
+        QCOMPARE(list->role(), QAccessible::List);
+        QAccessibleInterface* current = list->focusChild();
+        QVERIFY(current);
+        QCOMPARE(current->role(), QAccessible::ListItem);
+        QVERIFY(current->state().focused && current->state().selected);
+        QCOMPARE(current->text(QAccessible::Name), QStringLiteral("11"));
+        QAccessibleInterface* next = list->child(list->indexOfChild(current) + 1);
+        QCOMPARE(next->text(QAccessible::Name), QStringLiteral("12"));
+        next->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(rows.selected.last(), IndexPath::forRow(12));
+        QCOMPARE(table->indexPathForSelectedRow(), IndexPath::forRow(12));
     }
 
     void reloadFollowsTheDataSource() {

@@ -93,7 +93,8 @@ IndexPath ItemScrollArea::itemInDirection(const IndexPath& from, int key) const 
     if (items.isEmpty()) return IndexPath{-1, -1};
     const qsizetype at = items.indexOf(from);
     if (key == Qt::Key_End) return items.last();
-    if (key == Qt::Key_Home || at < 0) return items.first();
+    if (key == Qt::Key_Home) return items.first();
+    if (at < 0) return firstItemInSight();
     if (key == Qt::Key_Left) return items.at(std::max<qsizetype>(at - 1, 0));
     if (key == Qt::Key_Right) return items.at(std::min<qsizetype>(at + 1, items.size() - 1));
     // Up and down: the nearest line beyond this item, and on it the item nearest across.
@@ -159,19 +160,28 @@ void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
 
 void ItemScrollArea::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    if (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason) return;
+    // A click, the window coming to the front or a closed menu give the focus back as it was.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        updateFocusRing();
+        return;
+    }
     keyboardInUse_ = true;
     if (currentItem().isValid()) {
         updateFocusRing();
         announceCurrentItem();
         return;
     }
-    // The first item in sight becomes current.
+    moveCurrentItemTo(firstItemInSight());
+}
+
+IndexPath ItemScrollArea::firstItemInSight() const {
     for (int s = 0; s < sectionCount(); ++s) {
         for (int r = 0; r < itemCount(s); ++r) {
-            if (frameOfItem(IndexPath{s, r}).bottom() > contentOffset().y()) return moveCurrentItemTo(IndexPath{s, r});
+            if (frameOfItem(IndexPath{s, r}).bottom() > contentOffset().y()) return IndexPath{s, r};
         }
     }
+    return IndexPath{-1, -1};
 }
 
 void ItemScrollArea::focusOutEvent(QFocusEvent* event) {

@@ -14,8 +14,9 @@ void installItemScrollAreaAccessibility();
 // Touch: a press on an item lights its cell; moving more than a few points up or down turns the
 // press into a scroll of the content; a release that did not scroll is a tap on the item under it.
 //
-// Keyboard: the view takes focus (Tab or a click). The arrow keys move the current item (the
-// selected row of a table) in the direction pressed, Home and End go to the first and last item,
+// Keyboard: the view takes focus (Tab or a click); focus from the keyboard makes the first item
+// in sight current when there is none. The arrow keys move the current item (the selected row of a
+// table) in the direction pressed, Home and End go to the first and last item,
 // and the current item is scrolled into sight. Enter and Space activate it as a tap would, and a
 // focus ring marks it while the keyboard is in use.
 //
@@ -106,7 +107,9 @@ protected:
     QPointer<QWidget> pressedCell_;
 
 private:
+    // Where a navigation key leads from an item; with no current item, to the first item in sight.
     IndexPath itemInDirection(const IndexPath& from, int key) const;
+    IndexPath firstItemInSight() const;
     void announceCurrentItem();
 
     IndexPath current_{-1, -1};

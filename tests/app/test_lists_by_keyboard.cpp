@@ -1,0 +1,178 @@
+#include <QAccessible>
+#include <QTest>
+
+#include "../documents/DocumentFixtures.h"
+#include "AppFixture.h"
+#include "app/LeftMenuVC.h"
+#include "app/TabBarVC.h"
+#include "conversions/ConvertionsVC.h"
+#include "documents/DocumentPreviewViewController.h"
+#include "documents/HomeVC.h"
+#include "documents/LocalFileManager.h"
+#include "pagetools/DeletePDFPagesVC.h"
+#include "pagetools/OrganizedPDFVC.h"
+#include "platform/foundation/URL.h"
+#include "platform/ui/UIButton.h"
+#include "platform/ui/UIDocumentPickerViewController.h"
+#include "platform/ui/UINavigationController.h"
+#include "support/TestMain.h"
+#include "support/WindowTaps.h"
+
+// The home list, the tools grid, the page grids and the side menu, used with the keyboard alone
+// (keys posted to the window) and read through the accessibility interfaces.
+
+namespace {
+
+QString appFolder() {
+    return urlPath(LocalFileManager().rootFolderURL());
+}
+
+void press(QWidget* window, Qt::Key key, int times = 1) {
+    for (int i = 0; i < times; ++i) QTest::keyClick(window->windowHandle(), key);
+}
+
+// Tabs through the window until target has the focus; false when it never gets it.
+bool tabTo(QWidget* window, QWidget* target) {
+    for (int i = 0; i < 60 && QApplication::focusWidget() != target; ++i) press(window, Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+struct Read {
+    QAccessible::Role role;
+    QString name;
+    QString description;
+};
+
+// What a reader hears of a list's or grid's children, in order, headers left out.
+QList<Read> itemsOf(QWidget* view) {
+    QList<Read> read;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item->role() == QAccessible::ListItem || item->role() == QAccessible::PushButton)
+            read.append({item->role(), item->text(QAccessible::Name), item->text(QAccessible::Description)});
+    }
+    return read;
+}
+
+QStringList namesOf(const QList<Read>& items) {
+    QStringList names;
+    for (const Read& item : items) names.append(item.name);
+    return names;
+}
+
+QAccessibleInterface* currentOf(QWidget* view) {
+    return QAccessible::queryAccessibleInterface(view)->focusChild();
+}
+
+}  // namespace
+
+class ListsByKeyboardTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<LaunchedApp> app_;
+    HomeVC* home_ = nullptr;
+    TabBarVC* tabs_ = nullptr;
+
+    QWidget* window() const { return app_->window(); }
+
+private Q_SLOTS:
+    void initTestCase() { View::setAnimationsEnabled(false); }
+
+    void init() {
+        QDir(appFolder()).removeRecursively();
+        QDir().mkpath(appFolder());
+        Fixtures::writePdf(appFolder() + "/Alpha.pdf", 1);
+        QTest::qWait(20);  // the newer document is listed first
+        Fixtures::writePdf(appFolder() + "/Beta.pdf", 2);
+        app_ = std::make_unique<LaunchedApp>();
+        window()->resize(390, 844);
+        window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        tabs_ = app_->container()->findChild<TabBarVC*>();
+        home_ = app_->container()->findChild<HomeVC*>();
+        QTRY_COMPARE(home_->tableView->numberOfRowsInSection(0), 2);
+    }
+    void cleanup() { app_.reset(); }
+
+    // Tab reaches the list on its first row; a reader hears the rows as list items named after
+    // their documents with their date and page count; Down and Enter open the second document.
+    void theHomeListOpensTheDocumentTheKeyboardChose() {
+        UITableView* list = home_->tableView;
+        QVERIFY(tabTo(window(), list));
+        QCOMPARE(list->indexPathForSelectedRow(), IndexPath::forRow(0));
+        QVERIFY(list->focusRing()->isVisible());
+
+        QCOMPARE(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::List);
+        QTRY_COMPARE(itemsOf(list).value(0).description, QStringLiteral("Today, 2 pages"));
+        const QList<Read> rows = itemsOf(list);
+        QCOMPARE(namesOf(rows), (QStringList{"Beta", "Alpha"}));
+        QCOMPARE(rows.at(1).role, QAccessible::ListItem);
+        QAccessibleInterface* first = currentOf(list);
+        QVERIFY(first && first->state().selected && first->state().focused);
+        QCOMPARE(first->actionInterface()->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(),
+                                                                       QAccessibleActionInterface::showMenuAction()}));
+
+        press(window(), Qt::Key_Down);
+        QCOMPARE(currentOf(list)->text(QAccessible::Name), QStringLiteral("Alpha"));
+        QVERIFY(!first->state().selected);
+        press(window(), Qt::Key_Return);
+        auto* preview =
+            qobject_cast<DocumentPreviewViewController*>(home_->navigationController()->topViewController());
+        QVERIFY(preview);
+        QCOMPARE(preview->file->displayName, QStringLiteral("Alpha"));
+    }
+
+    // Tiles are buttons in reading order; End and Enter start the last tool, whose page grid then
+    // names its cards by page and marks one with Space as its round button does.
+    void theToolsGridStartsAToolAndThePageGridMarksAPage() {
+        tabs_->setSelectedIndex(0);
+        auto* tools = app_->container()->findChild<ConvertionsVC*>();
+        UICollectionView* grid = tools->collectionViewConvertions;
+        QVERIFY(tabTo(window(), grid));
+        const QList<Read> tiles = itemsOf(grid);
+        QCOMPARE(namesOf(tiles).mid(0, 6),
+                 (QStringList{"Merge PDF", "Photos To PDF", "Scanner", "Word To PDF", "Excel To PDF", "PPT To PDF"}));
+        QCOMPARE(tiles.first().role, QAccessible::PushButton);
+        QCOMPARE(currentOf(grid)->text(QAccessible::Name), QStringLiteral("Merge PDF"));
+
+        press(window(), Qt::Key_End);
+        QCOMPARE(currentOf(grid)->text(QAccessible::Name), QStringLiteral("Delete Pages"));
+        press(window(), Qt::Key_Return);
+        auto* pages = qobject_cast<DeletePDFPagesVC*>(tools->navigationController()->topViewController());
+        QVERIFY(pages);
+
+        WindowTaps::tapCentreOf(pages->choosePDFBtn);
+        auto* picker = qobject_cast<UIDocumentPickerViewController*>(pages->presentedViewController());
+        QVERIFY(picker);
+        const QString three = QDir(appFolder()).filePath("../Three.pdf");
+        Fixtures::writePdf(three, 3);
+        picker->pickDocumentsAtURLs({QUrl::fromLocalFile(three)});
+        QCOMPARE(namesOf(itemsOf(pages->collectionView)), (QStringList{"Page 1", "Page 2", "Page 3"}));
+
+        // The grid may hold the focus from before its pages came: the first arrow then lands on
+        // the first page.
+        QVERIFY(tabTo(window(), pages->collectionView));
+        press(window(), Qt::Key_Down);
+        QCOMPARE(currentOf(pages->collectionView)->text(QAccessible::Name), QStringLiteral("Page 1"));
+        press(window(), Qt::Key_Right);
+        press(window(), Qt::Key_Space);
+        QTRY_VERIFY(pages->pdfPages.at(1).isDelete);
+        QTRY_VERIFY(currentOf(pages->collectionView)->state().checked);
+        QCOMPARE(currentOf(pages->collectionView)->text(QAccessible::Name), QStringLiteral("Page 2"));
+        QVERIFY(!pages->pdfPages.at(0).isDelete);
+        press(window(), Qt::Key_Return);
+        QTRY_VERIFY(!pages->pdfPages.at(1).isDelete);
+    }
+
+    void theSideMenuIsAListOfItsOptions() {
+        app_->container()->showLeftMenu(false);
+        auto* menu = qobject_cast<LeftMenuVC*>(app_->container()->leftMenuViewController());
+        const QList<Read> rows = itemsOf(menu->tableViewLefMenu);
+        QCOMPARE(namesOf(rows), (QStringList{"Rate us", "Support", "Share"}));
+        QCOMPARE(rows.first().role, QAccessible::ListItem);
+    }
+};
+
+TAVRICK_TEST_MAIN(ListsByKeyboardTest)
+#include "test_lists_by_keyboard.moc"

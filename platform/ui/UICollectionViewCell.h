@@ -6,7 +6,6 @@
 #include <QWidget>
 #include <optional>
 
-
 class UICollectionView;
 
 // A view a collection view shows and reuses: a cell or a supplementary view (a section header).

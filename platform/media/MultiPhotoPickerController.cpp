@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "platform/media/PhotoGridModel.h"
+#include "platform/media/PhotoGridView.h"
 #include "platform/media/PickerBar.h"
 #include "platform/ui/SheetTextButton.h"
 
@@ -22,6 +23,12 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const QRect cell = option.rect.adjusted(1, 1, -1, -1);
         painter->drawPixmap(cell, index.data(Qt::DecorationRole).value<QPixmap>());
+        if (option.state & QStyle::State_HasFocus) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 3, Qt::DashLine));
+            painter->drawRect(cell.adjusted(1, 1, -2, -2));
+            painter->restore();
+        }
         const int number = number_(index.row());
         if (number == 0) return;
         painter->save();
@@ -70,9 +77,9 @@ void MultiPhotoPickerController::loadView() {
     layout->addWidget(makePickerBar(QStringLiteral("Photos"), cancelButton, doneButton_, root));
 
     const QList<PHAsset> photos = PHPhotoLibrary::fetchImageAssets(true);
-    grid_ = new QListView(root);
+    grid_ = new PhotoGridView(root);
     model_ = new PhotoGridModel(photos, QSize(kPhotoGridCell, kPhotoGridCell), grid_);
-    setUpPhotoGrid(grid_, model_);
+    grid_->setModel(model_);
     grid_->setItemDelegate(new SelectionNumberDelegate([this](int row) { return selectionNumberAtIndex(row); }, grid_));
     layout->addWidget(grid_, 1);
 
@@ -95,7 +102,7 @@ void MultiPhotoPickerController::loadView() {
         }
     }
 
-    connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) { tapAssetAtIndex(index.row()); });
+    connect(grid_, &PhotoGridView::picked, this, [this](int row) { tapAssetAtIndex(row); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { cancel(); });
     connect(doneButton_, &QPushButton::clicked, this, [this] { done(); });
     setView(root);
@@ -163,7 +170,10 @@ void MultiPhotoPickerController::cancel() {
 }
 
 void MultiPhotoPickerController::updateControls() {
-    if (grid_) grid_->viewport()->update();
+    if (grid_) {
+        grid_->showPicked(selectedRows_);
+        grid_->viewport()->update();
+    }
     if (!doneButton_) return;
     doneButton_->setEnabled(!selectedRows_.isEmpty());
     const QString title =

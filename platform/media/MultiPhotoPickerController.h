@@ -2,12 +2,12 @@
 
 #include <QLabel>
 #include <QList>
-#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
 
 #include "platform/media/PHPhotoLibrary.h"
+#include "platform/media/PhotoGridView.h"
 #include "platform/ui/UIViewController.h"
 
 class PhotoGridModel;
@@ -64,7 +64,7 @@ private:
     bool answered_ = false;
 
     PhotoGridModel* model_ = nullptr;
-    QPointer<QListView> grid_;
+    QPointer<PhotoGridView> grid_;
     QPointer<QPushButton> doneButton_;
     QPointer<QLabel> note_;
 };

@@ -1,6 +1,6 @@
 #include "platform/media/PhotoGridModel.h"
 
-#include <QListView>
+#include <QFileInfo>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
@@ -26,7 +26,10 @@ QVariant PhotoGridModel::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: return QPixmap::fromImage(thumbnail(index.row()));
     case Qt::AccessibleTextRole:
     case Qt::ToolTipRole:
-        return QStringLiteral("Photo, %1").arg(QLocale().toString(asset.creationDate, QLocale::ShortFormat));
+        return QStringLiteral("Photo %1, %2")
+            .arg(index.row() + 1)
+            .arg(QLocale().toString(asset.creationDate, QLocale::ShortFormat));
+    case Qt::AccessibleDescriptionRole: return QFileInfo(asset.localIdentifier).fileName();
     default: return {};
     }
 }
@@ -45,19 +48,4 @@ QImage PhotoGridModel::thumbnail(int row) const {
     }
     thumbnails_.insert(row, new QImage(cell));
     return cell;
-}
-
-void setUpPhotoGrid(QListView* grid, PhotoGridModel* model) {
-    grid->setObjectName(QStringLiteral("photoGrid"));
-    grid->setAccessibleName(QStringLiteral("Photos"));
-    grid->setModel(model);
-    grid->setViewMode(QListView::IconMode);
-    grid->setIconSize(QSize(kPhotoGridCell, kPhotoGridCell));
-    grid->setGridSize(QSize(kPhotoGridCell + 3, kPhotoGridCell + 3));
-    grid->setUniformItemSizes(true);
-    grid->setResizeMode(QListView::Adjust);
-    grid->setMovement(QListView::Static);
-    grid->setFrameShape(QFrame::NoFrame);
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }

@@ -6,13 +6,12 @@
 
 #include "platform/media/PHPhotoLibrary.h"
 
-class QListView;
-
 // The side of a cell of the pickers' photo grid, in points.
 constexpr int kPhotoGridCell = 90;
 
 // The photos of the picker's grid. Thumbnails are decoded when a cell first asks for them and
-// kept in a bounded cache, so a large library opens at once.
+// kept in a bounded cache, so a large library opens at once. A photo is read as "Photo <n>, <date>"
+// (so photos of the same minute are told apart) and described by its file name.
 class PhotoGridModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -30,7 +29,3 @@ private:
     QSize thumbnailSize_;
     mutable QCache<int, QImage> thumbnails_;
 };
-
-// Makes grid the pickers' photo grid ("photoGrid") showing model: square cells of
-// kPhotoGridCell points in a static icon grid that selects nothing and scrolls by the pixel.
-void setUpPhotoGrid(QListView* grid, PhotoGridModel* model);

@@ -3,13 +3,13 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include "platform/media/PhotoCropView.h"
 #include "platform/media/PhotoGridModel.h"
+#include "platform/media/PhotoGridView.h"
 #include "platform/media/PickerBar.h"
 #include "platform/ui/SheetTextButton.h"
 #include "platform/ui/UIView.h"
@@ -53,10 +53,13 @@ void UIImagePickerController::loadView() {
         empty->setStyleSheet(QStringLiteral("color: gray;"));
         stack_->addWidget(empty);
     } else {
-        grid_ = new QListView(stack_);
+        grid_ = new PhotoGridView(stack_);
         model_ = new PhotoGridModel(photos, QSize(kPhotoGridCell, kPhotoGridCell), grid_);
-        setUpPhotoGrid(grid_, model_);
-        connect(grid_, &QListView::clicked, this, [this](const QModelIndex& index) { pickAssetAtIndex(index.row()); });
+        grid_->setModel(model_);
+        connect(grid_, &PhotoGridView::picked, this, [this](int row) {
+            grid_->showPicked({});  // the grid keeps no pick; the answer or the crop step follows
+            pickAssetAtIndex(row);
+        });
         stack_->addWidget(grid_);
     }
 

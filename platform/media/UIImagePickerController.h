@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QListView>
 #include <QMetaType>
 #include <QPointer>
 #include <QStackedWidget>
@@ -8,6 +7,7 @@
 
 #include "platform/media/PHPhotoLibrary.h"
 #include "platform/media/PhotoCropView.h"
+#include "platform/media/PhotoGridView.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIViewController.h"
 
@@ -93,7 +93,7 @@ private:
     UIImagePickerControllerDelegate* delegate_ = nullptr;
 
     QPointer<QStackedWidget> stack_;
-    QPointer<QListView> grid_;
+    QPointer<PhotoGridView> grid_;
     PhotoGridModel* model_ = nullptr;
     QPointer<PhotoCropView> cropView_;
     PHAsset editing_;

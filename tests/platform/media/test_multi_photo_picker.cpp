@@ -1,8 +1,10 @@
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QTest>
 
 #include "platform/media/MultiPhotoPickerController.h"
 #include "platform/media/PHAssetDescription.h"
@@ -80,6 +82,58 @@ private Q_SLOTS:
         QCOMPARE(pathsOf(finished), QStringList({paths_[0], paths_[3]}));
         QTRY_VERIFY(!alive);
         QVERIFY(!screen.controller.presentedViewController());
+    }
+
+    // Photos of the same minute are told apart; Enter and Space on the current photo and a
+    // reader's toggle pick as a tap does, and the reader hears which photos are picked.
+    void photosArePickedByKeysAndByAReader() {
+        writePhoto(QStringLiteral("twin.jpg"), PDFFixtures::encoded(PDFFixtures::quadrants(8, 8), "JPEG"), 0);
+        PresentingScreen screen;
+        auto* picker = new MultiPhotoPickerController;
+        picker->setMaxSelection(50);
+        screen.controller.presentViewController(picker, true);
+        auto* grid = picker->view()->findChild<QListView*>("photoGrid");
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(grid);
+        QCOMPARE(list->role(), QAccessible::List);
+        QStringList names;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface* cell = list->child(i);
+            if (cell->role() == QAccessible::ListItem) names.append(cell->text(QAccessible::Name));
+        }
+        QCOMPARE(names.size(), 5);
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), 5);
+
+        screen.controller.view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(screen.controller.view()));
+        grid->setFocus(Qt::TabFocusReason);
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        QWindow* window = screen.controller.view()->windowHandle();
+        QTest::keyClick(window, Qt::Key_Right);
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(picker->selectionNumberAtIndex(1), 1);
+        QTest::keyClick(window, Qt::Key_Right);
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(picker->selectionNumberAtIndex(2), 2);
+
+        auto cellAt = [&](int row) {
+            for (int i = 0; i < list->childCount(); ++i) {
+                QAccessibleInterface* cell = list->child(i);
+                if (cell->text(QAccessible::Name).startsWith(QStringLiteral("Photo %1,").arg(row + 1))) return cell;
+            }
+            return static_cast<QAccessibleInterface*>(nullptr);
+        };
+        QVERIFY(cellAt(1)->state().selected);
+        QVERIFY(!cellAt(0)->state().selected);
+        QCOMPARE(cellAt(0)->text(QAccessible::Description),
+                 QFileInfo(picker->assets().at(0).localIdentifier).fileName());
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        cellAt(0)->actionInterface()->doAction(toggle);
+        QCOMPARE(picker->selectionNumberAtIndex(0), 3);
+        cellAt(1)->actionInterface()->doAction(toggle);
+        QCOMPARE(picker->selectionNumberAtIndex(1), 0);
+        QCOMPARE(picker->selectionNumberAtIndex(2), 1);
+        QVERIFY(!cellAt(1)->state().selected);
+        QVERIFY(cellAt(0)->state().selected && cellAt(2)->state().selected);
     }
 
     void cancelHandsOverTheSelectionAndCloses() {

@@ -16,8 +16,8 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/CALayer.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -243,20 +243,17 @@ void LockPDFVC::lockAllFiles(UIAlertController* alert, const QUrl& folder) {
     }
     const QList<PDFFile> files = urlArays;
 
-    ProgressOverlay::showHUDAddedTo(view(), true);
-    QPointer<LockPDFVC> self(this);
-    DispatchQueue::global().async([self, files, password, folder] {
-        int count = 0;
-        for (const PDFFile& file : files) {
-            if (lockDocument(file, password, folder, FileDurability::endOfBatch)) ++count;
-        }
-        if (count > 0) syncFolderToDisk(urlPath(folder));
-        DispatchQueue::main().async([self, count] {
-            if (!self) return;
-            ProgressOverlay::hideHUDForView(self->view(), true);
-            self->finishLocking(count);
-        });
-    });
+    runBehindProgressOverlay(
+        this,
+        [files, password, folder] {
+            int count = 0;
+            for (const PDFFile& file : files) {
+                if (lockDocument(file, password, folder, FileDurability::endOfBatch)) ++count;
+            }
+            if (count > 0) syncFolderToDisk(urlPath(folder));
+            return count;
+        },
+        [](LockPDFVC* self, int count) { self->finishLocking(count); });
 }
 
 bool LockPDFVC::lockDocument(const PDFFile& file, const QString& password, const QUrl& folder,

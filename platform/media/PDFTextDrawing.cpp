@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextLayout>
 
 #include "platform/media/UIGraphicsPDFRenderer.h"
@@ -58,8 +57,10 @@ void drawTextOnPages(UIGraphicsPDFRendererContext& context, const QString& text,
     context.beginPage();
     qreal y = area.top();
     bool pageHasLines = false;
-    static const QRegularExpression paragraphBreak(QStringLiteral("\\r\\n|[\\r\\n\\x{2029}]"));
-    for (const QString& paragraph : text.split(paragraphBreak)) {
+    QString paragraphs = text;
+    paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    paragraphs.replace(u'\r', u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    for (const QString& paragraph : paragraphs.split(u'\n')) {
         QTextLayout layout(paragraph, font, context.cgContext()->device());
         const bool rightToLeft = paragraph.isRightToLeft();
         QTextOption option(rightToLeft ? Qt::AlignRight : Qt::AlignLeft);

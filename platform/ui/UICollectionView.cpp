@@ -118,6 +118,12 @@ void UICollectionView::reloadData() {
 
 void UICollectionView::relayout() {
     layout_.prepareLayout(this, viewport()->width());
+    // A current item that went (a removed page) gives way to the last one of its section.
+    const IndexPath current = currentItem();
+    if (current.isValid() && current.row >= numberOfItemsInSection(current.section)) {
+        const int count = numberOfItemsInSection(current.section);
+        setCurrentItem(count > 0 ? IndexPath{current.section, count - 1} : IndexPath{-1, -1});
+    }
     updateScrollRange();
     layoutCells();
 }

@@ -217,6 +217,12 @@ private Q_SLOTS:
         QVERIFY(grid.selected.isEmpty());
         typeKeys(view.get(), "Enter");
         QCOMPARE(grid.selected, QList<IndexPath>{view->currentItem()});
+        // When the current item goes, the last one of its section takes its place.
+        grid.items[1].clear();
+        grid.items[0].removeLast();
+        view->reloadData();
+        const QString kept = reached.startsWith("1.") ? "-1.-1" : reached == "0.3" ? "0.2" : reached;
+        QCOMPARE(itemName(view->currentItem()), kept);
         // A finger puts the ring away.
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
         QVERIFY(!view->focusRing()->isVisible());

@@ -45,8 +45,6 @@ public:
     // The item a cell shows; (-1, -1) when the cell is not shown by this view.
     virtual IndexPath itemOfCell(const QWidget* cell) const = 0;
 
-    // How a cell of this view is read: a list item or a button.
-    virtual bool readsCellsAsButtons() const = 0;
     // Whether a cell's row has actions of its own beyond a tap (a menu the menu key opens).
     virtual bool hasItemActions(const IndexPath& indexPath) const {
         Q_UNUSED(indexPath);

@@ -185,7 +185,6 @@ public:
     void activateItem(const IndexPath& indexPath) override;
     QWidget* cellOfItem(const IndexPath& indexPath) const override { return cellForItemAtIndexPath(indexPath); }
     IndexPath itemOfCell(const QWidget* cell) const override;
-    bool readsCellsAsButtons() const override { return true; }
 
     QSizeF contentSize() const { return layout_.collectionViewContentSize(); }
     // Scrolls as little as needed to show the item whole.

@@ -216,7 +216,6 @@ public:
     void tapItem(const IndexPath& indexPath) override { tapRowAtIndexPath(indexPath); }
     QWidget* cellOfItem(const IndexPath& indexPath) const override { return cellForRowAtIndexPath(indexPath); }
     IndexPath itemOfCell(const QWidget* cell) const override;
-    bool readsCellsAsButtons() const override { return false; }
     // A row has actions when it has trailing swipe actions; the menu key (Shift+F10) and a
     // right-click offer them in a menu.
     bool hasItemActions(const IndexPath& indexPath) const override;

@@ -4,6 +4,7 @@
 
 #include "platform/ui/ItemScrollArea.h"
 #include "platform/ui/UICollectionViewCell.h"
+#include "platform/ui/UITableView.h"
 #include "platform/ui/UITableViewCell.h"
 
 // How tables, collection views and their cells are read by assistive technology.
@@ -35,9 +36,7 @@ QStringList shownTexts(QWidget* cell) {
 class ItemScrollAreaAccessible : public QAccessibleWidget {
 public:
     explicit ItemScrollAreaAccessible(ItemScrollArea* view)
-        : QAccessibleWidget(view, view->metaObject()->className() == QByteArrayLiteral("UITableView")
-                                      ? QAccessible::List
-                                      : QAccessible::Grouping) {}
+        : QAccessibleWidget(view, qobject_cast<UITableView*>(view) ? QAccessible::List : QAccessible::Grouping) {}
 
     int childCount() const override { return static_cast<int>(shown().size()); }
     QAccessibleInterface* child(int index) const override {

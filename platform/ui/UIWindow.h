@@ -7,6 +7,13 @@
 class UIViewController;
 
 // A top-level window showing one root screen, whose view fills it at every size.
+//
+// The keyboard: Tab and Shift+Tab follow reading order (KeyboardFocus; a text editor keeps Tab,
+// Ctrl+Tab leaves it); Escape, Alt+Left, the
+// Back key and the mouse's back button go back: the top-most presented screen's way back (an
+// alert's cancel), else the root screen's (closing the side menu, popping a pushed screen).
+// Nothing goes back while a progress overlay is up. Screen readers find a window named after
+// its accessibleName (the application's name; the title when none is set).
 class UIWindow : public QWidget {
     Q_OBJECT
 
@@ -22,8 +29,13 @@ public:
     void makeKeyAndVisible();
     bool isKeyWindow() const;
 
+    // Goes back one step as Escape does; false when there was nothing to go back from.
+    bool goBack();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QPointer<UIViewController> root_;

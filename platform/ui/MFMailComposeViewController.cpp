@@ -181,3 +181,8 @@ void MFMailComposeViewController::showFields() {
     }
     sendButton_->setEnabled(!recipients_.isEmpty());
 }
+
+bool MFMailComposeViewController::accessibilityPerformEscape() {
+    cancel();
+    return true;
+}

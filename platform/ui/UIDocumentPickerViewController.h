@@ -91,6 +91,8 @@ public:
     static void removeStaleCopies();
     // Acts as the user tapping Cancel.
     void cancel();
+    // Escape, Alt+Left and the mouse's back button act as Cancel.
+    bool accessibilityPerformEscape() override;
 
     // The browser inside the picker (after the view has loaded).
     QFileDialog* fileDialog() const { return dialog_; }

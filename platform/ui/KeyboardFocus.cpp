@@ -1,7 +1,6 @@
 #include "platform/ui/KeyboardFocus.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QScrollArea>
 #include <QWidget>
 #include <algorithm>
@@ -90,7 +89,7 @@ void moveFocus(QWidget* window, bool next) {
     QWidget* scope = activeScope(window);
     const QList<QWidget*> stops = tabStops(scope);
     if (stops.isEmpty()) return;
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = window->focusWidget();
     qsizetype at = -1;
     for (qsizetype i = 0; i < stops.size() && focus; ++i) {
         if (stops[i] == focus || stops[i]->isAncestorOf(focus)) at = i;
@@ -104,17 +103,16 @@ void moveFocus(QWidget* window, bool next) {
     }
 }
 
-void focusFirst(QWidget* scope, QWidget* preferred) {
+void focusFirst(QWidget* scope, QWidget* preferred, Qt::FocusReason reason) {
     if (!preferred) {
         const QList<QWidget*> stops = tabStops(scope);
         preferred = stops.isEmpty() ? nullptr : stops.first();
     }
-    if (preferred) preferred->setFocus(Qt::OtherFocusReason);
+    if (preferred) preferred->setFocus(reason);
 }
 
 void Return::remember(QWidget* window) {
-    QWidget* focus = QApplication::focusWidget();
-    widget_ = focus && (focus == window || window->isAncestorOf(focus)) ? focus : nullptr;
+    widget_ = window->focusWidget();
 }
 
 void Return::restore() {

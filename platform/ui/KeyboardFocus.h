@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <Qt>
 
 class QWidget;
 
@@ -22,12 +23,12 @@ QList<QWidget*> tabStops(QWidget* scope);
 // around; a focus outside that scope goes to its first (or last) stop.
 void moveFocus(QWidget* window, bool next);
 // Gives the keyboard focus to preferred, else to the first tab stop of scope.
-void focusFirst(QWidget* scope, QWidget* preferred = nullptr);
+void focusFirst(QWidget* scope, QWidget* preferred = nullptr, Qt::FocusReason reason = Qt::OtherFocusReason);
 
 // The focus of a window before a part of it took the keyboard, given back when that part goes.
 class Return {
 public:
-    // Remembers the focus widget when it lies in window.
+    // Remembers the focus widget of window.
     void remember(QWidget* window);
     // Gives the focus back when that widget is still shown and enabled.
     void restore();

@@ -1,7 +1,6 @@
 #include "platform/ui/UIWindow.h"
 
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -40,11 +39,10 @@ bool isBackKey(const QKeyEvent* key) {
 }
 
 // Tab moves the focus unless a text editor takes it as text; Ctrl+Tab always does.
-bool movesFocus(const QKeyEvent* key) {
+bool movesFocus(const QKeyEvent* key, QWidget* focus) {
     const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
     if (!tab || (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) return false;
     if (key->modifiers() & Qt::ControlModifier) return true;
-    QWidget* focus = QApplication::focusWidget();
     if (auto* editor = qobject_cast<QTextEdit*>(focus)) return editor->isReadOnly() || editor->tabChangesFocus();
     if (auto* editor = qobject_cast<QPlainTextEdit*>(focus)) return editor->isReadOnly() || editor->tabChangesFocus();
     return true;
@@ -101,6 +99,8 @@ void UIWindow::makeKeyAndVisible() {
     if (root_) root_->beginAppearanceTransition(true, false);
     show();
     raise();
+    // The focus starts on the first control in reading order (no ring until the keyboard moves).
+    if (!focusWidget()) KeyboardFocus::focusFirst(this, nullptr, Qt::ActiveWindowFocusReason);
     activateWindow();
     if (root_) root_->endAppearanceTransition();
 }
@@ -137,9 +137,9 @@ bool UIWindow::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A held key goes back once.
         if (isBackKey(key)) return key->isAutoRepeat() || goBack();
-        if (movesFocus(key)) {
+        if (movesFocus(key, focusWidget())) {
             // A progress overlay keeps the focus away from the controls underneath.
-            if (!qobject_cast<ProgressOverlayView*>(QApplication::focusWidget())) {
+            if (!qobject_cast<ProgressOverlayView*>(focusWidget())) {
                 KeyboardFocus::moveFocus(this, key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             }
             return true;

@@ -5,11 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "platform/ui/UIView.h"
-
 namespace {
 
-constexpr int kOutset = 3;
+constexpr int kOutset = 4;
 constexpr qreal kRadius = 6.0;
 
 bool showsRing(Qt::FocusReason reason) {
@@ -107,14 +105,14 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
 void FocusRing::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A dark outline with a white edge inside it reads on white, dark and coloured bars alike.
     const QRectF outer = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addRoundedRect(outer, kRadius, kRadius);
-    // The accent outline with a white edge inside it reads on light, dark and coloured bars.
-    painter.setPen(QPen(UIColor::tintColor(), 2.0));
+    painter.setPen(QPen(QColor(20, 20, 20, 220), 2.0));
     painter.drawPath(path);
     QPainterPath inner;
-    inner.addRoundedRect(outer.adjusted(1.5, 1.5, -1.5, -1.5), kRadius - 1.5, kRadius - 1.5);
-    painter.setPen(QPen(QColor(255, 255, 255, 230), 1.0));
+    inner.addRoundedRect(outer.adjusted(2, 2, -2, -2), kRadius - 2, kRadius - 2);
+    painter.setPen(QPen(QColor(255, 255, 255, 235), 2.0));
     painter.drawPath(inner);
 }

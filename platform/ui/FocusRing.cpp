@@ -49,7 +49,8 @@ void FocusRing::focusEntered(QWidget* widget, Qt::FocusReason reason) {
     FocusRing* ring = shownIn(window);
     // Coming back to the window, the ring shows again only where it showed before.
     if (reason == Qt::ActiveWindowFocusReason && !ring) return;
-    if (!showsRing(reason)) {
+    // A part that holds the focus only to keep keys from the controls behind it wears none.
+    if (!showsRing(reason) || widget->focusPolicy() == Qt::NoFocus) {
         delete ring;
         return;
     }

@@ -106,9 +106,9 @@ void moveFocus(QWidget* window, bool next) {
 void focusFirst(QWidget* scope, QWidget* preferred, Qt::FocusReason reason) {
     if (!preferred) {
         const QList<QWidget*> stops = tabStops(scope);
-        preferred = stops.isEmpty() ? nullptr : stops.first();
+        preferred = stops.isEmpty() ? scope : stops.first();
     }
-    if (preferred) preferred->setFocus(reason);
+    preferred->setFocus(reason);
 }
 
 void Return::remember(QWidget* window) {

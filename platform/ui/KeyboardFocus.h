@@ -22,7 +22,8 @@ QList<QWidget*> tabStops(QWidget* scope);
 // Moves the focus of window to the next (or previous) tab stop of its active scope, wrapping
 // around; a focus outside that scope goes to its first (or last) stop.
 void moveFocus(QWidget* window, bool next);
-// Gives the keyboard focus to preferred, else to the first tab stop of scope.
+// Gives the keyboard focus to preferred, else to the first tab stop of scope, else to scope
+// itself (so no key reaches the controls behind it).
 void focusFirst(QWidget* scope, QWidget* preferred = nullptr, Qt::FocusReason reason = Qt::OtherFocusReason);
 
 // The focus of a window before a part of it took the keyboard, given back when that part goes.

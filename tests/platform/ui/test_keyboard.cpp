@@ -6,11 +6,13 @@
 #include <QWindow>
 
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/MFMailComposeViewController.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SideMenuController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UITextField.h"
@@ -61,6 +63,17 @@ QString alertHeardFrom(QWidget* widget) {
     if (!iface || iface->role() != QAccessible::AlertMessage || iface->state().invisible) return {};
     return iface->text(QAccessible::Name);
 }
+
+struct CancelCounter : UIDocumentPickerDelegate, MFMailComposeViewControllerDelegate {
+    int cancels = 0;
+    void documentPickerDidPickDocumentsAtURLs(UIDocumentPickerViewController*, const QList<QUrl>&) override {}
+    void documentPickerWasCancelled(UIDocumentPickerViewController*) override { ++cancels; }
+    void mailComposeControllerDidFinish(MFMailComposeViewController* composer, MFMailComposeResult result,
+                                        const QString&) override {
+        if (result == MFMailComposeResult::cancelled) ++cancels;
+        composer->dismissViewControllerAnimated(true);
+    }
+};
 
 }  // namespace
 
@@ -265,6 +278,27 @@ private Q_SLOTS:
         root_->presentViewController(modal, true);
         press(Qt::Key_Escape);
         QCOMPARE(root_->presentedViewController(), modal);
+        QCOMPARE(navigation_->viewControllers().size(), 1);
+    }
+
+    // The platform's own screens close on Escape as their Cancel would, whatever control inside
+    // them has the focus.
+    void platformScreensCloseOnEscapeAsCancel() {
+        CancelCounter counter;
+        auto* picker = new UIDocumentPickerViewController({UTType::pdf}, UIDocumentPickerMode::importCopy);
+        picker->setDelegate(&counter);
+        root_->presentViewController(picker, true);
+        QVERIFY(picker->view()->isAncestorOf(focus()));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(counter.cancels, 1);
+        QTRY_VERIFY(!root_->presentedViewController());
+
+        auto* composer = new MFMailComposeViewController;
+        composer->setMailComposeDelegate(&counter);
+        root_->presentViewController(composer, true);
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(counter.cancels, 2);
+        QTRY_VERIFY(!root_->presentedViewController());
         QCOMPARE(navigation_->viewControllers().size(), 1);
     }
 

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -46,6 +47,13 @@ bool movesFocus(const QKeyEvent* key, QWidget* focus) {
     if (auto* editor = qobject_cast<QTextEdit*>(focus)) return editor->isReadOnly() || editor->tabChangesFocus();
     if (auto* editor = qobject_cast<QPlainTextEdit*>(focus)) return editor->isReadOnly() || editor->tabChangesFocus();
     return true;
+}
+
+bool isInMenu(const QWidget* focus) {
+    for (const QWidget* w = focus; w; w = w->parentWidget()) {
+        if (qobject_cast<const QMenu*>(w)) return true;
+    }
+    return false;
 }
 
 bool isBusy(const QWidget* window) {
@@ -133,6 +141,8 @@ bool UIWindow::event(QEvent* event) {
 
 bool UIWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != windowHandle()) return QWidget::eventFilter(watched, event);
+    // A menu open in the window works the keys itself (Escape closes it, not the screen).
+    if (isInMenu(focusWidget())) return false;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A held key goes back once.

@@ -49,8 +49,9 @@ void FocusRing::focusEntered(QWidget* widget, Qt::FocusReason reason) {
     FocusRing* ring = shownIn(window);
     // Coming back to the window, the ring shows again only where it showed before.
     if (reason == Qt::ActiveWindowFocusReason && !ring) return;
-    // A part that holds the focus only to keep keys from the controls behind it wears none.
-    if (!showsRing(reason) || widget->focusPolicy() == Qt::NoFocus) {
+    // Only controls Tab reaches wear it; a part that holds the focus to keep keys from the
+    // controls behind it (a progress overlay, a screen without controls) does not.
+    if (!showsRing(reason) || !(widget->focusPolicy() & Qt::TabFocus)) {
         delete ring;
         return;
     }

@@ -296,6 +296,9 @@ private Q_SLOTS:
         auto* composer = new MFMailComposeViewController;
         composer->setMailComposeDelegate(&counter);
         root_->presentViewController(composer, true);
+        QCOMPARE(focus()->objectName(), QStringLiteral("mailTo"));  // no recipients yet
+        press(Qt::Key_Backtab);                                     // Send waits for a recipient
+        QCOMPARE(focus()->objectName(), QStringLiteral("mailCancel"));
         press(Qt::Key_Escape);
         QTRY_COMPARE(counter.cancels, 2);
         QTRY_VERIFY(!root_->presentedViewController());

@@ -31,9 +31,11 @@ void DocumentsTableViewCell::awakeFromNib() {
     View::layer(thumbnailImageView).setCornerRadius(kCornerRadius);
     View::layer(thumbnailImageView).setMasksToBounds(true);
     View::layer(containerImageView).setCornerRadius(kCornerRadius);
+    // The line runs under the text column, from beside the thumbnail to the row's end, at any
+    // width of the list.
     QMarginsF inset = separatorInset();
     inset.setLeft(kSeparatorInset);
-    inset.setRight(kSeparatorInset);
+    inset.setRight(0);
     setSeparatorInset(inset);
 }
 

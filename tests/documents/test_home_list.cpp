@@ -199,6 +199,31 @@ private Q_SLOTS:
         QCOMPARE(table()->verticalScrollBar()->maximum(), 12 * 96 - table()->viewport()->height());
     }
 
+    // The line below a row runs from beside the thumbnail to the row's end, at the phone's width
+    // and at a wider window's.
+    void rowSeparatorsRunUnderTheTextToTheRowsEnd_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("phone") << 390;
+        QTest::newRow("wide") << 560;
+    }
+    void rowSeparatorsRunUnderTheTextToTheRowsEnd() {
+        QFETCH(int, windowWidth);
+        addDocument(QStringLiteral("First"));
+        addDocument(QStringLiteral("Second"));
+        app_->window()->resize(windowWidth, 844);
+        comeBack();
+        UITableViewCell* cell = table()->cellForRowAtIndexPath(IndexPath::forRow(0));
+        QVERIFY(cell);
+        const QRect inWindow(cell->mapTo(app_->window(), QPoint(0, 0)), cell->size());
+        const QImage row = app_->window()->grab(inWindow).toImage();
+        const auto lined = [&row](int x) {
+            return row.pixelColor(x, row.height() - 1) != row.pixelColor(x, row.height() - 4);
+        };
+        QVERIFY(!lined(4));
+        QVERIFY(lined(int(DocumentsTableViewCell::kSeparatorInset) + 4));
+        QVERIFY(lined(row.width() - 2));
+    }
+
     void swipeDelete_data() {
         QTest::addColumn<bool>("ask");
         QTest::addColumn<QString>("answer");

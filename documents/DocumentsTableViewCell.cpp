@@ -16,6 +16,7 @@ DocumentsTableViewCell::DocumentsTableViewCell(const QString& reuseIdentifier)
     nameLabel = ui_->nameLabel;
     dateLabel = ui_->dateLabel;
     pageLabel = ui_->pageLabel;
+    nameLabel->setNumberOfLines(2);  // a long name leaves room for the date and the page count
     dateLabel->setTextColor(UIColor::secondaryLabelColor());
     pageLabel->setTextColor(UIColor::secondaryLabelColor());
     // The scene's frames, as the shadow is made from them.

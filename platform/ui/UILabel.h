@@ -2,7 +2,9 @@
 
 #include <QLabel>
 
-// A text view: text, colour, font, alignment and number of lines (0 for any).
+// A text view: text, colour, font, alignment and number of lines (0 for any). With a number of
+// lines above one, the text wraps at word boundaries and what passes the last line is cut with
+// an ellipsis at its end.
 //
 // Screen readers hear the label's text (Qt's label interface, while the accessible name is empty),
 // following every change of it. Set an accessible name only where a screen deliberately wants
@@ -22,6 +24,15 @@ public:
     void setNumberOfLines(int lines);
     void setTextAlignment(Qt::Alignment alignment) { setAlignment(alignment); }
 
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    // The text laid out in lines of `width`, at most lines_ of them, the last one elided when
+    // text is left over.
+    QStringList limitedLines(int width) const;
+
     int lines_ = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 
 UILabel::UILabel(QWidget* parent) : UILabel(QString(), parent) {}
 
@@ -55,24 +56,59 @@ int UILabel::heightForWidth(int width) const {
     return natural < 0 ? natural : std::min(natural, limited);
 }
 
-void UILabel::paintEvent(QPaintEvent* event) {
-    if (lines_ <= 1 || text().isEmpty()) {
-        QLabel::paintEvent(event);
-        return;
+void UILabel::setAdjustsFontSizeToFitWidth(bool adjusts) {
+    adjustsFontSize_ = adjusts;
+    update();
+}
+
+void UILabel::setMinimumScaleFactor(qreal scale) {
+    minimumScale_ = scale;
+    update();
+}
+
+QFont UILabel::fittedFont(int width) const {
+    QFont fitted = font();
+    const bool inPixels = fitted.pixelSize() > 0;
+    const qreal size = inPixels ? fitted.pixelSize() : fitted.pointSizeF();
+    const qreal smallest = size * std::clamp(minimumScale_, 0.0, 1.0);
+    // Half-point steps: fine enough that the text never shrinks much more than it must.
+    for (qreal step = size; step >= smallest && step > 0; step -= 0.5) {
+        if (inPixels)
+            fitted.setPixelSize(qRound(step));
+        else
+            fitted.setPointSizeF(step);
+        if (QFontMetrics(fitted).horizontalAdvance(text()) <= width) break;
     }
-    const QRect area = contentsRect();
-    const QStringList lines = limitedLines(area.width());
-    const int lineHeight = fontMetrics().lineSpacing();
+    return fitted;
+}
+
+void UILabel::drawLines(QPainter& painter, const QStringList& lines, const QRect& area) const {
+    const int lineHeight = painter.fontMetrics().lineSpacing();
     const int height = lineHeight * int(lines.size());
     int y = area.top();
     if (alignment() & Qt::AlignVCenter) y += (area.height() - height) / 2;
     if (alignment() & Qt::AlignBottom) y += area.height() - height;
-    QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
-    painter.setFont(font());
     for (const QString& line : lines) {
         painter.drawText(QRect(area.left(), y, area.width(), lineHeight), int(alignment() & Qt::AlignHorizontal_Mask),
                          line);
         y += lineHeight;
+    }
+}
+
+void UILabel::paintEvent(QPaintEvent* event) {
+    const bool adjusting = adjustsFontSize_ && lines_ == 1;
+    if ((lines_ <= 1 && !adjusting) || text().isEmpty()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const QRect area = contentsRect();
+    QPainter painter(this);
+    if (adjusting) {
+        painter.setFont(fittedFont(area.width()));
+        drawLines(painter, {painter.fontMetrics().elidedText(text(), Qt::ElideRight, area.width())}, area);
+    } else {
+        painter.setFont(font());
+        drawLines(painter, limitedLines(area.width()), area);
     }
 }

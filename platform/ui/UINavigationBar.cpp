@@ -15,20 +15,6 @@ constexpr int kLargeTitleMargin = 16;
 // How far a title's font may shrink to fit a narrow bar before the title is cut.
 constexpr qreal kSmallestLargeTitleScale = 0.65;
 constexpr qreal kSmallestTitleScale = 0.8;
-
-// Sets title into label at the largest font between base and `smallest` times its size at which
-// it fits the label's width, cut with an ellipsis when even the smallest does not fit.
-void fitTitle(UILabel* label, const QString& title, const QFont& base, qreal smallest) {
-    const int width = label->contentsRect().width();
-    QFont font = base;
-    const qreal size = base.pointSizeF();
-    for (qreal scale = 1.0; scale >= smallest - 1e-6; scale -= 0.05) {
-        font.setPointSizeF(size * scale);
-        if (QFontMetrics(font).horizontalAdvance(title) <= width) break;
-    }
-    label->setFont(font);
-    label->setText(QFontMetrics(font).elidedText(title, Qt::ElideRight, std::max(width, 0)));
-}
 }  // namespace
 
 UINavigationBar::UINavigationBar(QWidget* parent)
@@ -47,9 +33,13 @@ UINavigationBar::UINavigationBar(QWidget* parent)
     title_->setObjectName(QStringLiteral("navigationTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setFont(Appearance::headlineFont());
+    title_->setAdjustsFontSizeToFitWidth(true);
+    title_->setMinimumScaleFactor(kSmallestTitleScale);
     largeTitleLabel_->setObjectName(QStringLiteral("navigationLargeTitle"));
     largeTitleLabel_->setFont(Appearance::largeTitleFont());
     largeTitleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    largeTitleLabel_->setAdjustsFontSizeToFitWidth(true);
+    largeTitleLabel_->setMinimumScaleFactor(kSmallestLargeTitleScale);
     refresh();
 }
 
@@ -157,7 +147,9 @@ void UINavigationBar::refresh() {
     title_->setTextColor(titleColor);
     largeTitleLabel_->setTextColor(titleColor);
     const QString title = displayedTitle();
+    title_->setText(title);
     title_->setAccessibleName(title);
+    largeTitleLabel_->setText(title);
     largeTitleLabel_->setAccessibleName(title);
     title_->setVisible(!largeTitle_);
     largeTitleLabel_->setVisible(largeTitle_);
@@ -201,9 +193,6 @@ void UINavigationBar::layoutContent() {
     title_->setGeometry(side, 0, std::max(0, width() - 2 * side), kRowHeight);
     largeTitleLabel_->setGeometry(kLargeTitleMargin, kRowHeight, width() - 2 * kLargeTitleMargin,
                                   kLargeTitleHeight - 8);
-    const QString title = displayedTitle();
-    fitTitle(title_, title, Appearance::headlineFont(), kSmallestTitleScale);
-    fitTitle(largeTitleLabel_, title, Appearance::largeTitleFont(), kSmallestLargeTitleScale);
 }
 
 void UINavigationBar::resizeEvent(QResizeEvent* event) {

@@ -224,6 +224,21 @@ private Q_SLOTS:
         QVERIFY(lined(row.width() - 2));
     }
 
+    // In the narrowest window a long name takes two lines at most, all of them shown in full
+    // above the date.
+    void aLongNameLeavesRoomForTheDate() {
+        addDocument(QStringLiteral("Invoice March 2024 with a rather long name that goes on and on and on"));
+        app_->window()->resize(320, 600);
+        comeBack();
+        auto* cell = qobject_cast<DocumentsTableViewCell*>(table()->cellForRowAtIndexPath(IndexPath::forRow(0)));
+        QVERIFY(cell);
+        QTRY_VERIFY(cell->nameLabel->geometry().bottom() < cell->dateLabel->geometry().top());
+        UILabel* name = cell->nameLabel;
+        QVERIFY(name->heightForWidth(name->width()) <= name->height());
+        QVERIFY(name->height() <= 2 * name->fontMetrics().lineSpacing() + 2);
+        QVERIFY(cell->pageLabel->geometry().bottom() <= cell->contentView()->height());
+    }
+
     void swipeDelete_data() {
         QTest::addColumn<bool>("ask");
         QTest::addColumn<QString>("answer");

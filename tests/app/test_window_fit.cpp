@@ -10,9 +10,13 @@
 
 #include "AppFixture.h"
 #include "app/AppTabBar.h"
+#include "documents/HomeVC.h"
+#include "pagetools/SelectedFilesVC.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIScreen.h"
 #include "support/TestMain.h"
+#include "support/WindowTaps.h"
 
 namespace {
 
@@ -116,6 +120,30 @@ private Q_SLOTS:
         QCOMPARE(button.center().x(), content.center().x());
         QVERIFY(window->rect().contains(button));
         grabIfAsked(window, QStringLiteral("%1x%2").arg(size.width()).arg(size.height()));
+    }
+
+    // On a wide window what is presented takes the screens' column too: a full-screen tool and a
+    // sheet over it, tapped open as a person would.
+    void presentedScreensKeepToTheColumnOfAWideWindow() {
+        QCursor::setPos(screenNamed("laptop")->geometry().center());
+        LaunchedApp app;
+        UIWindow* window = app.window();
+        window->resize(1200, 700);
+        const QRect column = window->contentRect();
+        const auto inWindow = [window](QWidget* widget) {
+            return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        };
+        auto* home = window->findChild<HomeVC*>();
+        QVERIFY(home && home->isVisible());
+        WindowTaps::tapCentreOf(home->mergrPDFbtn);
+        auto* merge = qobject_cast<SelectedFilesVC*>(home->presentedViewController());
+        QVERIFY(merge);
+        QTRY_COMPARE(inWindow(merge->view()), column);
+        WindowTaps::tapCentreOf(merge->selectPDFBtn);
+        auto* picker = qobject_cast<UIDocumentPickerViewController*>(merge->presentedViewController());
+        QVERIFY(picker);
+        QTRY_VERIFY(column.contains(inWindow(picker->view()).adjusted(0, 0, 0, -20)));
+        grabIfAsked(window, QStringLiteral("wide-picker"));
     }
 };
 

@@ -94,6 +94,23 @@ private Q_SLOTS:
         grabIfAsked(window, screen);
     }
 
+    // Desktop areas as the usual desktops leave them, a top bar taken off.
+    void aPhoneSizeForEveryArea_data() {
+        QTest::addColumn<QSizeF>("available");
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("1366 x 768 under a top bar") << QSizeF(1366, 736) << QSizeF(375, 667);
+        QTest::newRow("1280 x 720 under a top bar") << QSizeF(1280, 688) << QSizeF(320, 568);
+        QTest::newRow("1920 x 1080 at scale 2 under a top bar") << QSizeF(960, 508) << QSizeF(320, 460);
+        QTest::newRow("1920 x 1080") << QSizeF(1920, 1048) << QSizeF(430, 932);
+        QTest::newRow("1920 x 1200 at scale 1.25") << QSizeF(1536, 928) << QSizeF(393, 852);
+        QTest::newRow("tall and narrow") << QSizeF(360, 1400) << QSizeF(320, 568);
+    }
+    void aPhoneSizeForEveryArea() {
+        QFETCH(QSizeF, available);
+        QFETCH(QSizeF, size);
+        QCOMPARE(phoneSizeFitting(available), size);
+    }
+
     // Resized, the screens follow: up to a readable width they take the whole window, beyond it
     // they keep that width in the middle; the tab bar and its middle button stay with them.
     void theScreensFollowAResizedWindow_data() {

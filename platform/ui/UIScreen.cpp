@@ -38,18 +38,11 @@ UIScreen& UIScreen::mainScreen() {
 }
 
 QRectF UIScreen::bounds() const {
-    if (fixedBounds_) return *fixedBounds_;
     if (const UIWindow* window = UIApplication::shared().keyWindow())
         return QRectF(QPointF(0, 0), QSizeF(window->contentRect().size()));
     const QScreen* screen = screenForNewWindow();
     return QRectF(QPointF(0, 0),
                   screen ? phoneSizeFitting(QSizeF(screen->availableGeometry().size())) : kDefaultPhoneSize);
-}
-
-qreal UIScreen::scale() const {
-    const UIWindow* window = UIApplication::shared().keyWindow();
-    const QScreen* screen = window && window->screen() ? window->screen() : screenForNewWindow();
-    return screen ? screen->devicePixelRatio() : 1.0;
 }
 
 QScreen* screenForNewWindow() {

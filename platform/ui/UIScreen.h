@@ -2,7 +2,6 @@
 
 #include <QRectF>
 #include <QSizeF>
-#include <optional>
 
 class QScreen;
 
@@ -18,15 +17,9 @@ public:
     static UIScreen& mainScreen();
 
     QRectF bounds() const;
-    // Pixels per point of the desktop screen the key window is on (or a new one would open on).
-    qreal scale() const;
-
-    // For tests: fixes the bounds; std::nullopt follows the window again.
-    void setBounds(std::optional<QRectF> bounds) { fixedBounds_ = bounds; }
 
 private:
     UIScreen() = default;
-    std::optional<QRectF> fixedBounds_;
 };
 
 // The desktop screen a new window opens on: the one under the pointer, where desktops place new

@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(window->screen(), desktop);
         QCOMPARE(window->size(), size);
         QCOMPARE(UIScreen::mainScreen().bounds(), QRectF(QPointF(0, 0), QSizeF(size)));
-        QCOMPARE(UIScreen::mainScreen().scale(), scale);
+        QCOMPARE(window->devicePixelRatio(), scale);
         const QRect area = desktop->availableGeometry();
         QVERIFY(area.contains(onDesktop(window).adjusted(0, -kTitleBarAllowance, 0, 0)));
 

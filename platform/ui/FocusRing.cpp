@@ -10,17 +10,28 @@ namespace {
 constexpr int kOutset = 4;
 constexpr qreal kRadius = 6.0;
 
+// Whether the person works with the keyboard now: since their last key, no click or tap.
+bool keyboardInUse = false;
+
 bool showsRing(Qt::FocusReason reason) {
-    return reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: return true;
+    case Qt::OtherFocusReason: return keyboardInUse;
+    default: return false;
+    }
 }
 
-// Hands every focus change of the application to the ring.
+// Hands every focus change of the application to the ring, and follows which device is in use.
 class FocusWatcher : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) keyboardInUse = true;
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin) keyboardInUse = false;
         if (event->type() == QEvent::FocusIn) {
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && !widget->isWindow()) {
                 FocusRing::focusEntered(widget, static_cast<QFocusEvent*>(event)->reason());
@@ -48,10 +59,10 @@ void FocusRing::focusEntered(QWidget* widget, Qt::FocusReason reason) {
     QWidget* window = widget->window();
     FocusRing* ring = shownIn(window);
     // Coming back to the window, the ring shows again only where it showed before.
-    if (reason == Qt::ActiveWindowFocusReason && !ring) return;
+    const bool shows = reason == Qt::ActiveWindowFocusReason ? ring != nullptr : showsRing(reason);
     // Only controls Tab reaches wear it; a part that holds the focus to keep keys from the
     // controls behind it (a progress overlay, a screen without controls) does not.
-    if (!showsRing(reason) || !(widget->focusPolicy() & Qt::TabFocus)) {
+    if (!shows || !(widget->focusPolicy() & Qt::TabFocus)) {
         delete ring;
         return;
     }

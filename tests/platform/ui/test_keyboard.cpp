@@ -174,6 +174,7 @@ private Q_SLOTS:
         if (preferred >= 0) alert->setPreferredAction(alert->actions().at(preferred));
         root_->presentViewController(alert, true);
         QVERIFY(alert->view()->isAncestorOf(focus()));
+        QCOMPARE(FocusRing::shownIn(window_.get())->target(), focus());  // the keyboard is in use
 
         const QMap<QString, Qt::Key> keyNamed{
             {"Escape", Qt::Key_Escape}, {"Enter", Qt::Key_Return}, {"Tab", Qt::Key_Tab}, {"Space", Qt::Key_Space}};
@@ -373,12 +374,17 @@ private Q_SLOTS:
         QCOMPARE(ring->target(), field);
         QVERIFY(ring->geometry().contains(QRect(field->mapTo(window_.get(), QPoint(0, 0)), field->size())));
 
-        // A click puts the focus somewhere without a ring.
+        // A click puts the focus somewhere without a ring; an alert opened then wears none.
         auto* other = new QLineEdit(screen->view());
         other->setGeometry(20, 760, 200, 30);
         other->show();
         WindowTaps::tapCentreOf(other);
         QCOMPARE(focus(), other);
+        QVERIFY(!FocusRing::shownIn(window_.get()));
+        auto* alert = UIAlertController::alertControllerWithTitle("Successfull", {}, UIAlertControllerStyle::alert);
+        alert->addAction("OK", UIAlertActionStyle::defaultStyle);
+        screen->presentViewController(alert, true);
+        QVERIFY(alert->view()->isAncestorOf(focus()));
         QVERIFY(!FocusRing::shownIn(window_.get()));
     }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/foundation/Console.h"
@@ -160,6 +161,22 @@ public:
         freed_.notify_one();
     }
     Helper& helper(int index) { return helpers_[size_t(index)]; }
+    // An idle helper sees its input end and ends; one still at work is stopped.
+    void endAll() {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < helpers_.size(); ++i) {
+            Helper& helper = helpers_[i];
+            if (helper.pid <= 0) continue;
+            if (busy_[i]) {
+                ::kill(helper.pid, SIGKILL);
+                continue;
+            }
+            ::close(helper.socket);
+            helper.socket = -1;
+            waitpid(helper.pid, nullptr, 0);
+            helper.pid = -1;
+        }
+    }
 
 private:
     std::mutex mutex_;
@@ -168,9 +185,19 @@ private:
     std::array<bool, pdfProbeHelpers> busy_{};
 };
 
+HelperPool& pool();
+
+// At the app's end its helpers end with it, and are waited for: their processor time is the app's.
+void endHelpers() {
+    pool().endAll();
+}
+
 HelperPool& pool() {
-    // Never destroyed: helpers see their input end with the app and end themselves.
-    static auto* instance = new HelperPool;
+    // Never destroyed: threads may still ask for a helper while the app ends.
+    static HelperPool* instance = [] {
+        std::atexit(endHelpers);
+        return new HelperPool;
+    }();
     return *instance;
 }
 

@@ -105,14 +105,20 @@ QString tavrickExecutable() {
 // Figures by name, printed together at the end.
 std::map<std::string, double> figures;
 
-// Launches the app in `home` (a cold launch when `cold`); false with the error set when it did
-// not list its folder.
+// Runs the app in `home` until it has listed its folder; a cold launch when `cold`.
+ChildRun runApp(const LaunchHome& home, bool cold, bool sampleTree = false) {
+    home.activate();
+    if (cold) home.forget();
+    return runChild(tavrickExecutable(), {QStringLiteral("--measure-launch")}, sampleTree);
+}
+
+// One measured launch; false with the error set when the app did not list its folder.
 bool launch(benchmark::State& state, const LaunchHome& home, bool cold, ChildRun& run, bool sampleTree = false) {
     state.PauseTiming();
     home.activate();
     if (cold) home.forget();
     state.ResumeTiming();
-    run = runChild(tavrickExecutable(), {QStringLiteral("--measure-launch")}, sampleTree);
+    run = runApp(home, false, sampleTree);
     if (!run.ok || run.listedMs == 0) {
         state.SkipWithError("the app did not finish its launch");
         return false;
@@ -185,9 +191,8 @@ void BM_PdftoppmThumbnails1000Documents(benchmark::State& state) {
 BENCHMARK(BM_PdftoppmThumbnails1000Documents)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 void BM_WarmLaunch1000Documents(benchmark::State& state) {
-    ChildRun run;
     // A first launch reads everything; the measured ones find it all known.
-    if (!launch(state, tenPageDocuments(), true, run)) return;
+    ChildRun run = runApp(tenPageDocuments(), true);
     double cpu = 0, listed = 0, peak = 0;
     for (auto _ : state) {
         if (!launch(state, tenPageDocuments(), false, run)) return;

@@ -1,17 +1,14 @@
 #include "pagetools/PageGroupSplit.h"
 
-#include <QPointer>
-
 #include "documents/FileNaming.h"
 #include "documents/FreeNames.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileError.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
-#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/UIViewController.h"
 
 namespace {
@@ -56,16 +53,15 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
 void splitInBackground(UIViewController* screen, const QUrl& fileURL,
                        std::function<QList<QList<int>>(int pageCount)> groupsFor,
                        std::function<void(std::optional<PageGroupSplitResult>)> done) {
-    ProgressOverlay::showHUDAddedTo(screen->view(), true);
-    QPointer<UIViewController> self(screen);
-    DispatchQueue::global().async([self, fileURL, groupsFor = std::move(groupsFor), done = std::move(done)] {
-        std::optional<PageGroupSplitResult> result;
-        const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL);
-        if (source && !source->isLocked()) result = writePageGroups(*source, groupsFor(source->pageCount()));
-        DispatchQueue::main().async([self, result, done] {
-            if (!self) return;
-            ProgressOverlay::hideHUDForView(self->view(), true);
+    runBehindProgressOverlay(
+        screen,
+        [fileURL, groupsFor = std::move(groupsFor)] {
+            std::optional<PageGroupSplitResult> result;
+            const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL);
+            if (source && !source->isLocked()) result = writePageGroups(*source, groupsFor(source->pageCount()));
+            return result;
+        },
+        [done = std::move(done)](UIViewController*, const std::optional<PageGroupSplitResult>& result) {
             done(result);
         });
-    });
 }

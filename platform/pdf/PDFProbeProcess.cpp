@@ -322,8 +322,11 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
     if (waited == Wait::closed) return ended();
     if (!whole) return garbled();
     if (header.overBudget) {
+        // The structure was read within the budget: a first page that needs more memory than
+        // the helper has is only a page not drawn, like one not drawn in time.
         helper.stop();
-        return statusOnly(Status::overBudget);
+        summary.firstPage = FirstPage::late;
+        return summary;
     }
     summary.firstPage = header.firstPage;
     if (header.pngBytes > 0 && !thumbnailSize.isEmpty())

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QSaveFile>
 #include <mutex>
 
@@ -21,6 +22,16 @@ constexpr qsizetype maximumVersions = 200000;
 struct FolderFacts {
     bool loaded = false;
     QHash<PDFFileIdentity, PDFFileSummary> known;
+    // The version last noted of each file (device and inode): a file has one version at a time,
+    // so a newer one supersedes the older.
+    QHash<QPair<std::uint64_t, std::uint64_t>, PDFFileIdentity> latest;
+
+    void insert(const PDFFileIdentity& identity, const PDFFileSummary& facts) {
+        PDFFileIdentity& current = latest[{identity.device, identity.inode}];
+        if (current != identity) known.remove(current);
+        current = identity;
+        known.insert(identity, facts);
+    }
 };
 
 std::mutex factsMutex;
@@ -90,12 +101,12 @@ void load(const QString& folderPath, FolderFacts& folder) {
         if (end < 0) break;  // a line cut short by a write that did not end
         PDFFileIdentity identity;
         PDFFileSummary facts;
-        if (parseLine(text.sliced(start, end - start), identity, facts)) folder.known.insert(identity, facts);
+        if (parseLine(text.sliced(start, end - start), identity, facts)) folder.insert(identity, facts);
         ++lines;
         start = end + 1;
     }
-    // Versions of files long gone (and versions answered twice) pile up; a folder read with more
-    // such lines than live ones is written afresh.
+    // Superseded versions (and versions answered twice) pile up; a folder read with more such
+    // lines than current ones is written afresh.
     if (lines > 2 * folder.known.size() + 256 || start < text.size()) rewrite(notes, folder);
 }
 
@@ -152,8 +163,11 @@ void remember(const QString& path, const PDFFileIdentity& identity, const PDFFil
     FolderFacts& folder = loadedFolder(folderPath);
     const auto before = folder.known.constFind(identity);
     const bool noted = before != folder.known.cend() && lineOf(identity, *before) == lineOf(identity, kept);
-    if (folder.known.size() >= maximumVersions) folder.known.clear();
-    folder.known.insert(identity, kept);
+    if (folder.known.size() >= maximumVersions) {
+        folder.known.clear();
+        folder.latest.clear();
+    }
+    folder.insert(identity, kept);
     if (!noted) append(folderPath, lineOf(identity, kept));
 }
 

@@ -1,15 +1,21 @@
 #include "platform/media/PhotoGridView.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "platform/media/PhotoGridModel.h"
+
+namespace {
+constexpr int kCellGap = 3;
+}
 
 PhotoGridView::PhotoGridView(QWidget* parent) : QListView(parent) {
     setObjectName(QStringLiteral("photoGrid"));
     setAccessibleName(QStringLiteral("Photos"));
     setViewMode(QListView::IconMode);
     setIconSize(QSize(kPhotoGridCell, kPhotoGridCell));
-    setGridSize(QSize(kPhotoGridCell + 3, kPhotoGridCell + 3));
+    setGridSize(QSize(kPhotoGridCell + kCellGap, kPhotoGridCell + kCellGap));
     setUniformItemSizes(true);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
@@ -37,6 +43,20 @@ void PhotoGridView::showPicked(const QList<int>& rows) {
     for (int row : rows) selection.select(model()->index(row, 0), model()->index(row, 0));
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     showing_ = false;
+}
+
+bool PhotoGridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) shareWidthEvenly();
+    return QListView::viewportEvent(event);
+}
+
+void PhotoGridView::shareWidthEvenly() {
+    // The list keeps room for its scroll bar when it lays its items out.
+    const bool scrollBarRoom = verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    const int width = viewport()->width() - (scrollBarRoom ? verticalScrollBar()->sizeHint().width() : 0);
+    const int columns = std::max(1, width / (kPhotoGridCell + kCellGap));
+    const int cell = std::max(kPhotoGridCell + kCellGap, (width - 1) / columns);
+    if (gridSize().width() != cell) setGridSize(QSize(cell, kPhotoGridCell + kCellGap));
 }
 
 QItemSelectionModel::SelectionFlags PhotoGridView::selectionCommand(const QModelIndex&, const QEvent*) const {

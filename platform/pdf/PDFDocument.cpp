@@ -186,6 +186,11 @@ QByteArray PDFDocument::dataRepresentation() const {
     return storage_->currentBytes();
 }
 
+PDFDrawingSource PDFDocument::drawingSource() const {
+    if (isLocked()) return {};
+    return {storage_->drawnBytes(), storage_->password};
+}
+
 bool PDFDocument::writeToURL(const QUrl& fileUrl) const {
     try {
         saveToURL(fileUrl);

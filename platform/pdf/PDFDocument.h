@@ -25,6 +25,14 @@ struct PDFWriteOptions {
 // The document information entries (the Info dictionary).
 enum class PDFDocumentAttribute { title, author, subject, creator, producer, keywords };
 
+// What a thread of its own needs to draw a document's pages as they are now, with a PDFRenderer
+// made there: the bytes and the password that opened them. The bytes may be the document's
+// mapped file: keep the document alive while they are used.
+struct PDFDrawingSource {
+    QByteArray bytes;
+    QString password;
+};
+
 // A PDF document: structure over qpdf, drawing over QtPdf. Shared by std::shared_ptr.
 //
 // Threads: a document and its pages are used by one thread at a time; nothing inside is
@@ -75,6 +83,8 @@ public:
     // new serialisation that keeps the source's encryption. Empty on failure. Holds the whole
     // output in memory: to make a file, use writeToURL.
     QByteArray dataRepresentation() const;
+    // For drawing on another thread (see PDFDrawingSource); empty bytes while locked.
+    PDFDrawingSource drawingSource() const;
     // Streams dataRepresentation() into a local file as it is made (never the whole output in
     // memory), replacing the file atomically: it appears complete or the old one stays
     // (AtomicFileWriter). False on failure.

@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFOpenGuard.h"
 
+#include "platform/pdf/PDFFileFacts.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFOpenVerdicts.h"
 #include "platform/pdf/PDFProbeProcess.h"
@@ -24,15 +25,12 @@ bool checked(const QByteArray& key, const QByteArray& bytes) {
 
 bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteArray& bytes) {
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
-    const QByteArray key = PDFOpenVerdicts::keyOfFile(path, status);
-    if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
+    const PDFFileIdentity identity = PDFFileIdentity::of(status);
+    if (const auto known = PDFFileFacts::find(path, identity)) return mayOpen(*known);
     const auto summary = runPDFProbe(path, {});
     if (!summary) return false;
-    struct stat now {};
-    const QByteArray encodedPath = path.toLocal8Bit();
-    if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key)
-        return checked(key, bytes);
-    PDFOpenVerdicts::remember(key, *summary);
+    if (PDFFileIdentity::ofPath(path) != identity) return checked(PDFOpenVerdicts::keyOfData(bytes), bytes);
+    PDFFileFacts::remember(path, identity, *summary);
     // The tools often open a file's bytes again from memory: they need no second check.
     PDFOpenVerdicts::remember(PDFOpenVerdicts::keyOfData(bytes), *summary);
     return mayOpen(*summary);

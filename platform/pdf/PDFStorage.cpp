@@ -152,16 +152,19 @@ QByteArray PDFStorage::currentBytes() const {
     return serialize(Protection::keepSource);
 }
 
+QByteArray PDFStorage::drawnBytes() const {
+    // The original bytes draw fastest, but only when qpdf read them as they are: after a repair
+    // the two readers may disagree on the pages.
+    return repaired || changed || bytes.isEmpty() ? serialize(Protection::keepSource) : bytes;
+}
+
 PDFRenderer* PDFStorage::renderer() {
     if (renderer_ && renderer_->thread() == QThread::currentThread()) return renderer_.get();
     renderer_.reset();
     // pdfium walks page trees by recursion too: it only gets bytes whose tree qpdf checked.
     if (!qpdf) return nullptr;
-    // The original bytes draw fastest, but only when qpdf read them as they are: after a repair
-    // the two readers may disagree on the pages.
     // The renderer goes before the bytes, so it may read mapped bytes without a copy.
-    QByteArray drawn = repaired || changed || bytes.isEmpty() ? serialize(Protection::keepSource) : bytes;
-    auto made = std::make_unique<PDFRenderer>(std::move(drawn), password);
+    auto made = std::make_unique<PDFRenderer>(drawnBytes(), password);
     if (!made->isReady() || made->pageCount() != int(pages().size())) return nullptr;
     renderer_ = std::move(made);
     return renderer_.get();

@@ -60,6 +60,10 @@ struct PDFStorage {
     // The bytes of the document as it stands.
     QByteArray currentBytes() const;
 
+    // The bytes a renderer draws: the original ones while qpdf read them as they are and nothing
+    // changed (mapped bytes as they are: valid while this storage lives), else a serialisation
+    // that keeps the source's encryption.
+    QByteArray drawnBytes() const;
     // The renderer for drawing on the calling thread; null when QtPdf cannot load the bytes.
     PDFRenderer* renderer();
 

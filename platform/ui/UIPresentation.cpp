@@ -11,9 +11,11 @@
 #include <algorithm>
 
 #include "platform/ui/CALayer.h"
+#include "platform/ui/PresentationCard.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIPopoverPresentationController.h"
+#include "platform/ui/UIWindow.h"
 
 namespace {
 constexpr int kSheetTopInset = 48;
@@ -21,16 +23,26 @@ constexpr double kDimAlpha = 0.35;
 constexpr int kCardCornerRadius = 12;
 const QSize kPadSheetSize(540, 620);
 const QSize kPopoverSize(320, 420);
+
+// A card over part of the window, dismissed by a tap around it.
+bool isSheet(UIModalPresentationStyle style) {
+    return style == UIModalPresentationStyle::pageSheet || style == UIModalPresentationStyle::formSheet ||
+           style == UIModalPresentationStyle::popover;
+}
 }  // namespace
 
 // The overlay over the whole window: dims the content around the card and takes taps there.
+// While its screen is presented it holds the keyboard.
 class PresentationHost : public QWidget {
 public:
     PresentationHost(QWidget* window, UIPresentation* presentation) : QWidget(window), presentation_(presentation) {
         setObjectName(QStringLiteral("PresentationHost"));
         setAccessibleName(QStringLiteral("Presentation"));
         window->installEventFilter(this);
+        KeyboardFocus::setHoldsKeyboard(this, true);
     }
+
+    UIPresentation* presentation() const { return presentation_; }
 
     void setDim(double alpha) {
         dim_ = alpha;
@@ -60,9 +72,9 @@ private:
 UIPresentation::UIPresentation(UIViewController* vc, UIViewController* presenter)
     : QObject(vc), vc_(vc), presenter_(presenter), style_(resolvedStyle(vc)) {
     window_ = presenter->view()->window();
+    focusReturn_.remember(window_);
     host_ = new PresentationHost(window_, this);
-    card_ = new QWidget(host_);
-    card_->setObjectName(QStringLiteral("PresentationCard"));
+    card_ = new PresentationCard(host_, vc, isSheet(style_));
     card_->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(card_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +107,7 @@ UIModalPresentationStyle UIPresentation::resolvedStyle(UIViewController* vc) {
 }
 
 bool UIPresentation::dimsContent() const {
-    return style_ == UIModalPresentationStyle::pageSheet || style_ == UIModalPresentationStyle::formSheet;
+    return isSheet(style_) && style_ != UIModalPresentationStyle::popover;
 }
 
 QRect UIPresentation::cardRect(const QRect& windowRect) const {
@@ -125,12 +137,14 @@ QRect UIPresentation::cardRect(const QRect& windowRect) const {
         QRect r(QPoint(0, 0), size);
         r.moveTop(anchor.bottom() + 8 + r.height() <= windowRect.bottom() ? anchor.bottom() + 8
                                                                           : std::max(8, anchor.top() - 8 - r.height()));
-        r.moveLeft(std::clamp(anchor.center().x() - r.width() / 2, 8, std::max(8, windowRect.width() - 8 - r.width())));
+        r.moveLeft(std::clamp(anchor.center().x() - r.width() / 2, windowRect.left() + 8,
+                              std::max(windowRect.left() + 8, windowRect.right() + 1 - 8 - r.width())));
         return r;
     }
     default:
         if (pad) return centred(preferred.isEmpty() ? kPadSheetSize : preferred);
-        return QRect(0, kSheetTopInset, windowRect.width(), windowRect.height() - kSheetTopInset + kCardCornerRadius);
+        return QRect(windowRect.left(), kSheetTopInset, windowRect.width(),
+                     windowRect.height() - kSheetTopInset + kCardCornerRadius);
     }
 }
 
@@ -143,7 +157,10 @@ void UIPresentation::layoutHost() {
 void UIPresentation::applyProgress(double progress) {
     progress_ = progress;
     if (!host_ || !card_) return;
-    QRect target = cardRect(host_->rect());
+    // Cards take the window's content column (all of it on a phone-sized window); the dimming
+    // covers the whole window.
+    const auto* window = qobject_cast<const UIWindow*>(window_.data());
+    QRect target = cardRect(window ? window->contentRect() : host_->rect());
     const bool slides = vc_->modalTransitionStyle() == UIModalTransitionStyle::coverVertical &&
                         style_ != UIModalPresentationStyle::popover;
     if (slides) target.moveTop(qRound(host_->height() + (target.top() - host_->height()) * progress));
@@ -188,12 +205,31 @@ void UIPresentation::transition(bool in, bool animated, std::function<void()> fi
 }
 
 void UIPresentation::tapOutsideCard() {
-    const bool dismissible = style_ == UIModalPresentationStyle::pageSheet ||
-                             style_ == UIModalPresentationStyle::formSheet ||
-                             style_ == UIModalPresentationStyle::popover;
-    if (dismissible && !vc_->isModalInPresentation() && presenter_ && presenter_->presentedViewController() == vc_) {
+    if (isSheet(style_) && !vc_->isModalInPresentation() && presenter_ &&
+        presenter_->presentedViewController() == vc_) {
         presenter_->dismissViewControllerAnimated(true);
     }
+}
+
+UIViewController* UIPresentation::topmostPresentedIn(const QWidget* window) {
+    const QObjectList& children = window->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* host = dynamic_cast<PresentationHost*>(*it);
+        if (!host || !host->isVisible() || !host->presentation()) continue;
+        UIPresentation* presentation = host->presentation();
+        if (presentation->presenter_ && presentation->presenter_->presentedViewController() == presentation->vc_) {
+            return presentation->vc_;
+        }
+    }
+    return nullptr;
+}
+
+bool UIPresentation::goBackFrom(UIViewController* vc) {
+    if (vc->accessibilityPerformEscape()) return true;
+    if (auto* presentation = vc->findChild<UIPresentation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        presentation->tapOutsideCard();
+    }
+    return true;
 }
 
 void UIPresentation::runLater(std::function<void()> block) {
@@ -214,7 +250,7 @@ void UIPresentation::present(UIViewController* presenter, UIViewController* vc, 
     QPointer<UIViewController> context = presentation->appearanceContext();
     if (context) context->beginAppearanceTransition(false, animated);
     vc->beginAppearanceTransition(true, animated);
-    if (QWidget* focus = vc->view()->nextInFocusChain(); focus && vc->view()->isAncestorOf(focus)) focus->setFocus();
+    KeyboardFocus::focusFirst(vc->view(), vc->preferredFocusedView());
     QPointer<UIViewController> shown = vc;
     presentation->transition(true, animated, [shown, context, completion = std::move(completion)]() mutable {
         // Called at the end of the transition, or at once without one; the did-callbacks and
@@ -236,6 +272,10 @@ void UIPresentation::dismiss(UIViewController* presenter, bool animated, std::fu
     if (vc->presented_) dismiss(vc, false, {});
     presenter->presented_ = nullptr;
     auto* presentation = vc->findChild<UIPresentation*>(QString(), Qt::FindDirectChildrenOnly);
+    if (presentation && presentation->host_) {
+        KeyboardFocus::setHoldsKeyboard(presentation->host_, false);
+        presentation->focusReturn_.restore();
+    }
     QPointer<UIViewController> context = presentation ? presentation->appearanceContext() : nullptr;
     vc->beginAppearanceTransition(false, animated);
     if (context) context->beginAppearanceTransition(true, animated);

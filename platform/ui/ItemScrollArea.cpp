@@ -59,6 +59,10 @@ void ItemScrollArea::moveCurrentItemTo(const IndexPath& indexPath) {
         const qreal height = viewport()->height();
         if (frame.top() < top) {
             setContentOffset(QPointF(0, frame.top()));
+        } else if (itemInDirection(indexPath, Qt::Key_Down) == indexPath) {
+            // An item of the last line shows with what lies below it (room kept clear of
+            // controls over the view's bottom edge).
+            setContentOffset(QPointF(0, verticalScrollBar()->maximum()));
         } else if (frame.bottom() > top + height) {
             setContentOffset(QPointF(0, frame.bottom() - height));
         }

@@ -61,6 +61,12 @@ QStringList namesOf(const QList<Read>& items) {
     return names;
 }
 
+// Saves a picture of the window where TAVRICK_GRAB_DIR names a folder.
+void grab(QWidget* window, const QString& name) {
+    if (const QString dir = qEnvironmentVariable("TAVRICK_GRAB_DIR"); !dir.isEmpty())
+        window->grab().save(dir + "/" + name + ".png");
+}
+
 QAccessibleInterface* currentOf(QWidget* view) {
     return QAccessible::queryAccessibleInterface(view)->focusChild();
 }
@@ -114,6 +120,7 @@ private Q_SLOTS:
                                                                        QAccessibleActionInterface::showMenuAction()}));
 
         press(window(), Qt::Key_Down);
+        grab(window(), "home-list-keyboard");
         QCOMPARE(currentOf(list)->text(QAccessible::Name), QStringLiteral("Alpha"));
         QVERIFY(!first->state().selected);
         press(window(), Qt::Key_Return);
@@ -137,6 +144,7 @@ private Q_SLOTS:
         QCOMPARE(currentOf(grid)->text(QAccessible::Name), QStringLiteral("Merge PDF"));
 
         press(window(), Qt::Key_End);
+        grab(window(), "tools-grid-keyboard");
         QCOMPARE(currentOf(grid)->text(QAccessible::Name), QStringLiteral("Delete Pages"));
         press(window(), Qt::Key_Return);
         auto* pages = qobject_cast<DeletePDFPagesVC*>(tools->navigationController()->topViewController());
@@ -160,6 +168,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pages->pdfPages.at(1).isDelete);
         QTRY_VERIFY(currentOf(pages->collectionView)->state().checked);
         QCOMPARE(currentOf(pages->collectionView)->text(QAccessible::Name), QStringLiteral("Page 2"));
+        grab(window(), "page-grid-keyboard");
         QVERIFY(!pages->pdfPages.at(0).isDelete);
         press(window(), Qt::Key_Return);
         QTRY_VERIFY(!pages->pdfPages.at(1).isDelete);

@@ -139,11 +139,22 @@ def shown(role, name):
     return lambda r, n, states: r == role and n == name
 
 
+def focus_of(app):
+    """The path of names and roles down to the object that has the focus, or None."""
+    found = find(app, lambda role, name, states: states.contains(Atspi.StateType.FOCUSED), timeout=0.01)
+    return role_and_name(found) if found else None
+
+
 def tab_to(app, wanted, limit=40):
+    """Presses Tab, each time waiting for the focus to move, until wanted has it."""
     for _ in range(limit):
         if find(app, wanted, timeout=0.01):
             return True
+        before = focus_of(app)
         press("Tab")
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and focus_of(app) == before:
+            time.sleep(0.05)
     return bool(find(app, wanted, timeout=1))
 
 

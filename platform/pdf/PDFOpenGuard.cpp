@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr qint64 kBytesRememberedFromFiles = 64 * 1024 * 1024;
+
 bool mayOpen(const PDFFileSummary& summary) {
     return summary.status == PDFFileSummary::Status::readable ||
            summary.status == PDFFileSummary::Status::needsPassword;
@@ -22,7 +24,7 @@ bool checked(const QByteArray& key, const QByteArray& bytes) {
 
 }  // namespace
 
-bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteArray& bytes) {
+bool pdfFileMayOpen(const QString& path, const struct stat& status, const std::function<QByteArray()>& readBytes) {
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
     const QByteArray key = PDFOpenVerdicts::keyOfFile(path, status);
     if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
@@ -30,11 +32,17 @@ bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteA
     if (!summary) return false;
     struct stat now {};
     const QByteArray encodedPath = path.toLocal8Bit();
-    if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key)
-        return checked(key, bytes);
+    if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key) {
+        const QByteArray bytes = readBytes();
+        return !bytes.isEmpty() && checked(key, bytes);
+    }
     PDFOpenVerdicts::remember(key, *summary);
-    // The tools often open a file's bytes again from memory: they need no second check.
-    PDFOpenVerdicts::remember(PDFOpenVerdicts::keyOfData(bytes), *summary);
+    // The tools often open a file's bytes again from memory: they need no second check. Only a
+    // file of a size the tools read whole is read for it.
+    if (status.st_size <= kBytesRememberedFromFiles) {
+        const QByteArray bytes = readBytes();
+        if (!bytes.isEmpty()) PDFOpenVerdicts::remember(PDFOpenVerdicts::keyOfData(bytes), *summary);
+    }
     return mayOpen(*summary);
 }
 

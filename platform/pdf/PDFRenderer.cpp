@@ -4,10 +4,19 @@
 
 #include "platform/pdf/PDFPixelSize.h"
 
-PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password) : bytes_(std::move(bytes)), buffer_(&bytes_) {
-    buffer_.open(QIODevice::ReadOnly);
+PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password)
+    : bytes_(std::move(bytes)), device_(std::make_unique<QBuffer>(&bytes_)) {
+    device_->open(QIODevice::ReadOnly);
+    load(password);
+}
+
+PDFRenderer::PDFRenderer(std::unique_ptr<QIODevice> device, const QString& password) : device_(std::move(device)) {
+    load(password);
+}
+
+void PDFRenderer::load(const QString& password) {
     if (!password.isEmpty()) document_.setPassword(password);
-    document_.load(&buffer_);
+    document_.load(device_.get());
 }
 
 namespace {

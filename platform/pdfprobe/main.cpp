@@ -12,6 +12,7 @@
 #include <new>
 #include <optional>
 
+#include "platform/foundation/CoreDumps.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
@@ -41,7 +42,7 @@ void answerOutOfMemory() {
 
 int main(int argc, char** argv) {
     limit(RLIMIT_DATA, rlim_t(pdfProbeMemoryLimit));
-    limit(RLIMIT_CORE, 0);
+    switchCoreDumpsOff();
     std::set_new_handler(answerOutOfMemory);
     QCoreApplication application(argc, argv);
     PDFOpenBudget::trustInProcessOpens();

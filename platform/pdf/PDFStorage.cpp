@@ -56,18 +56,28 @@ const QPDFObjectHandle::Rectangle kLetterPage(0, 0, 612, 792);
 // something else with it. True when one was replaced.
 bool replaceMissingPageObjects(QPDF& qpdf) {
     bool replaced = false;
-    for (QPDFObjectHandle page : qpdf.getAllPages()) {
-        if (page.isDictionary()) continue;
-        QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
-        blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-        qpdf.replaceObject(page.getObjGen(), blank);
-        replaced = true;
+    // The tree was checked walkable, and qpdf's page list made every kid an indirect object.
+    std::vector<QPDFObjectHandle> nodes{qpdf.getRoot().getKey("/Pages")};
+    while (!nodes.empty()) {
+        QPDFObjectHandle node = nodes.back();
+        nodes.pop_back();
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) continue;
+        for (int i = 0; i < kids.getArrayNItems(); ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            if (kid.isDictionary() && kid.hasKey("/Kids")) nodes.push_back(kid);
+            if (kid.isDictionary() || !kid.isIndirect()) continue;
+            QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
+            blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+            blank.replaceKey("/Parent", node);
+            qpdf.replaceObject(kid.getObjGen(), blank);
+            replaced = true;
+        }
     }
     if (!replaced) return false;
     qpdf.updateAllPagesCache();
     for (QPDFObjectHandle page : qpdf.getAllPages()) {
-        QPDFPageObjectHelper helper(page);
-        if (!helper.getAttribute("/MediaBox", false).isRectangle())
+        if (!QPDFPageObjectHelper(page).getAttribute("/MediaBox", false).isRectangle())
             page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(kLetterPage));
     }
     return true;

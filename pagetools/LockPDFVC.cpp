@@ -264,8 +264,12 @@ bool LockPDFVC::lockDocument(const QUrl& url, const QString& password, const QUr
     if (password.isEmpty()) return false;
     const QString base = deletingPathExtension(lastPathComponent(url));
     const QString name = fileName(kLockedPrefix + base, QStringLiteral(".pdf"));
-    const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(url);
-    if (!document) return false;
+    PDFError error;
+    const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(url, error);
+    if (!document) {
+        Console::print(error.localizedDescription);
+        return false;
+    }
     try {
         document->saveToURL(LocalFileManager().freeDestination(folder, name), PDFWriteOptions{password, password},
                             durability);

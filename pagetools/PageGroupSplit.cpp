@@ -36,7 +36,8 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
     for (qsizetype k = 0; k < groups.size(); ++k) {
         const std::shared_ptr<PDFDocument> document = documentOfPages(source, groups.at(k));
         if (!document) {
-            Console::print(QStringLiteral("Part %1 names a page the PDF does not have.").arg(k + 1));
+            result.failure = QStringLiteral("Part %1 names a page the PDF does not have.").arg(k + 1);
+            Console::print(result.failure);
             ++result.failed;
             continue;
         }
@@ -45,7 +46,8 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
             document->saveToURL(names.take(pdfFileName(static_cast<int>(k + 1))), FileDurability::endOfBatch);
             ++result.written;
         } catch (const FileError& error) {
-            Console::print(error.localizedDescription());
+            result.failure = error.localizedDescription();
+            Console::print(result.failure);
             ++result.failed;
         }
     }
@@ -55,13 +57,20 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
 
 void splitInBackground(UIViewController* screen, const QUrl& fileURL,
                        std::function<QList<QList<int>>(int pageCount)> groupsFor,
-                       std::function<void(std::optional<PageGroupSplitResult>)> done) {
+                       std::function<void(PageGroupSplitResult)> done) {
     ProgressOverlay::showHUDAddedTo(screen->view(), true);
     QPointer<UIViewController> self(screen);
     DispatchQueue::global().async([self, fileURL, groupsFor = std::move(groupsFor), done = std::move(done)] {
-        std::optional<PageGroupSplitResult> result;
-        const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL);
-        if (source && !source->isLocked()) result = writePageGroups(*source, groupsFor(source->pageCount()));
+        PDFError error;
+        const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL, error);
+        if (source && source->isLocked()) error = {PDFError::Code::refused, QStringLiteral("the PDF is locked")};
+        PageGroupSplitResult result;
+        if (source && !source->isLocked()) {
+            result = writePageGroups(*source, groupsFor(source->pageCount()));
+        } else {
+            result = {0, 1, error.localizedDescription};
+            Console::print(result.failure);
+        }
         DispatchQueue::main().async([self, result, done] {
             if (!self) return;
             ProgressOverlay::hideHUDForView(self->view(), true);

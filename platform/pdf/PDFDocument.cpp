@@ -65,7 +65,11 @@ void throwOnFailure(const QString& path, const PDFError& failure) {
     if (failure.isFailure()) throw fileSaveError(path, failure.localizedDescription);
 }
 
-const PDFError kRefused{PDFError::Code::refused, QStringLiteral("the file is damaged or too costly to read")};
+// The open check's refusal, of the file at path or (empty path) of data.
+PDFError refusal(const QString& path = {}) {
+    const QString reason = QStringLiteral("the PDF is damaged or too costly to read");
+    return {PDFError::Code::refused, path.isEmpty() ? reason : path + QStringLiteral(": ") + reason};
+}
 
 }  // namespace
 
@@ -112,7 +116,7 @@ std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError
     }
     PDFError readError;
     if (!pdfFileMayOpen(absolutePath, file->status(), [&] { return file->readAll(readError); })) {
-        error = readError.isFailure() ? readError : kRefused;
+        error = readError.isFailure() ? readError : refusal(absolutePath);
         return nullptr;
     }
     auto storage = std::make_shared<PDFStorage>(std::move(file));
@@ -126,7 +130,7 @@ std::shared_ptr<PDFDocument> PDFDocument::fromData(const QByteArray& data, PDFEr
         return nullptr;
     }
     if (!pdfDataMayOpen(data)) {
-        error = kRefused;
+        error = refusal();
         return nullptr;
     }
     return open(std::make_shared<PDFStorage>(data), error);

@@ -107,5 +107,8 @@ qint64 PDFFileDevice::readData(char* data, qint64 maxSize) {
     const qint64 length = std::min(maxSize, file_->size() - pos());
     if (length <= 0) return 0;
     PDFError error;
-    return file_->read(pos(), data, length, error) ? length : -1;
+    // pdfium asks again and again for a block it could not get: a file changed under it reads as
+    // zeros (no PDF syntax), so a drawing under way ends, with nothing of the other bytes.
+    if (!file_->read(pos(), data, length, error)) std::memset(data, 0, size_t(length));
+    return length;
 }

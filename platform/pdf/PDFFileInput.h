@@ -35,7 +35,7 @@ private:
 };
 
 // The renderer's input over a PDFFileSource: a random-access, unbuffered, read-only device. A
-// failed read returns -1, which QtPdf hands to pdfium as a failed block: the page does not draw.
+// read that fails because the file changed gives zeros, which no PDF syntax reads as anything.
 class PDFFileDevice : public QIODevice {
 public:
     explicit PDFFileDevice(std::shared_ptr<const PDFFileSource> file);

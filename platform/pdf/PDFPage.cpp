@@ -188,6 +188,11 @@ QImage PDFPage::drawn(QImage picture) const {
 
 QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     if (pixelSize.isEmpty()) return {};
+    // A file changed under the document is not drawn from.
+    if (const PDFError changed = storage_->changedSourceError(); changed.isFailure()) {
+        storage_->fail(changed);
+        return {};
+    }
     int index = -1;
     PDFRenderer* drawer = renderer(index);
     if (!drawer) return {};

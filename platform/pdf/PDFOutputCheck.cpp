@@ -1,10 +1,10 @@
 #include "platform/pdf/PDFOutputCheck.h"
 
-#include <QFile>
 #include <functional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFExc.hh>
 
+#include "platform/pdf/PDFFileInput.h"
 #include "platform/pdf/PDFPageTree.h"
 
 namespace {
@@ -37,9 +37,12 @@ PDFError check(const std::function<void(QPDF&)>& process, int pageCount, bool en
 
 PDFError checkWrittenPDF(const QString& path, int pageCount, const std::string& password,
                          WrittenProtection protection) {
-    const QByteArray encodedPath = QFile::encodeName(path);
-    return check([&](QPDF& written) { written.processFile(encodedPath.constData(), password.c_str()); }, pageCount,
-                 protection == WrittenProtection::encrypted);
+    PDFError error;
+    const auto file = PDFFileSource::open(path, error);
+    if (!file) return writeFailure(error.localizedDescription);
+    return check(
+        [&](QPDF& written) { written.processInputSource(std::make_shared<PDFFileInput>(file), password.c_str()); },
+        pageCount, protection == WrittenProtection::encrypted);
 }
 
 PDFError checkWrittenPDF(const QByteArray& bytes, int pageCount, const std::string& password) {

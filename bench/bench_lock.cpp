@@ -110,20 +110,6 @@ void BM_Path(benchmark::State& state, const QString& name) {
     }
 }
 
-// Keeps each run's median real time for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    QMap<QString, double> millis;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.error_occurred) continue;
-            millis[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 void makeInputs() {
     BenchSupport::writeSamplePdf(files().plain(), 500, 30);
     qpdfLock();
@@ -163,7 +149,7 @@ int main(int argc, char** argv) {
             ->Iterations(1);
     }
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -71,19 +71,6 @@ void BM_Pdftoppm(benchmark::State& state) {
     state.counters["photos"] = double(QDir(inputs().scratch).entryList(QDir::Files).size());
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    QMap<QString, double> millis;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.error_occurred) continue;
-            millis[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,7 +97,7 @@ int main(int argc, char** argv) {
         ->Repetitions(5)
         ->Iterations(1);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

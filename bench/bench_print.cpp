@@ -112,20 +112,6 @@ void BM_DrawnPages(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawnPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// Keeps each run's median real time for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    QMap<QString, double> millis;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.error_occurred) continue;
-            millis[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,7 +124,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     source();
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

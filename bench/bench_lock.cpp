@@ -55,8 +55,8 @@ void pickLockedCopy() {
 bool ourLock() {
     // As the screen locks a batch of one: the file left to the page cache, then the folder synced.
     const QUrl folder = LocalFileManager().rootFolderURL();
-    const bool locked =
-        LockPDFVC::lockDocument(fileURLWithPath(files().plain()), kPassword, folder, FileDurability::endOfBatch);
+    const PDFFile chosen(QStringLiteral("plain.pdf"), fileURLWithPath(files().plain()));
+    const bool locked = LockPDFVC::lockDocument(chosen, kPassword, folder, FileDurability::endOfBatch);
     syncFolderToDisk(urlPath(folder));
     return locked;
 }

@@ -10,7 +10,6 @@
 #include "platform/media/MultiPhotoPickerController.h"
 #include "platform/media/PHAssetDescription.h"
 #include "platform/media/PhotoAccessSettings.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
@@ -85,22 +84,18 @@ void ConvertionsVC::openAppSettings() {
 }
 
 void ConvertionsVC::photosToPDF(const QList<PHAsset>& assets) {
-    QPointer<ConvertionsVC> self(this);
     if (!localFileManager) {
         Toast::show(view(), imagePagesFailureText({ImagePagesPDFWriter::Outcome::writeFailed, {}}),
                     Toast::defaultDuration);
         return;
     }
-    ProgressOverlay::showHUDAddedTo(view(), true);
     writeImagePagesInBackground(
-        *localFileManager,
+        this, *localFileManager,
         [assets](ImagePagesPDFWriter& writer) {
             // A photo that delivers no picture (gone, unreadable or fake) is left out.
             for (const PHAsset& asset : assets) writer.appendImageFile(asset.localIdentifier);
         },
-        [self](const ImagePagesWriteResult& result) {
-            if (!self) return;
-            ProgressOverlay::hideHUDForView(self->view(), true);
+        [](UIViewController* self, const ImagePagesWriteResult& result) {
             if (result.outcome != ImagePagesPDFWriter::Outcome::written) {
                 if (!result.errorDescription.isEmpty()) Console::print(result.errorDescription);
                 Toast::show(self->view(), imagePagesFailureText(result), Toast::defaultDuration);

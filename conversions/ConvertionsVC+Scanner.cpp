@@ -42,10 +42,8 @@ void ConvertionsVC::documentCameraViewControllerDidFinishWithScan(VNDocumentCame
 
 void ConvertionsVC::scanToPDF(VNDocumentCameraViewController* controller, const VNDocumentCameraScan& scan) {
     QPointer<ConvertionsVC> self(this);
-    QPointer<VNDocumentCameraViewController> camera(controller);
-    auto finish = [self, camera](const ImagePagesWriteResult& result) {
-        if (!self || !camera) return;
-        ProgressOverlay::hideHUDForView(camera->view(), true);
+    auto finish = [self](UIViewController* camera, const ImagePagesWriteResult& result) {
+        if (!self) return;
         if (!result.errorDescription.isEmpty()) Console::print(result.errorDescription);
         camera->dismissViewControllerAnimated(true, [self, result] {
             if (!self) return;
@@ -56,12 +54,12 @@ void ConvertionsVC::scanToPDF(VNDocumentCameraViewController* controller, const 
         });
     };
     if (!localFileManager) {
-        finish({ImagePagesPDFWriter::Outcome::writeFailed, {}});
+        finish(controller, {ImagePagesPDFWriter::Outcome::writeFailed, {}});
         return;
     }
-    ProgressOverlay::showHUDAddedTo(controller->view(), true);
+    // The overlay covers the camera, which stays up until the document is written.
     writeImagePagesInBackground(
-        *localFileManager,
+        controller, *localFileManager,
         [scan](ImagePagesPDFWriter& writer) {
             for (int index = 0; index < scan.pageCount(); ++index) writer.appendImage(scan.imageOfPageAtIndex(index));
         },

@@ -10,7 +10,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
-#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UITabBarController.h"
@@ -76,14 +76,10 @@ void ConvertionsVC::unlockWithEnteredPassword(UIAlertController* alert, const QU
         Toast::show(view(), NSLocalizedString(QStringLiteral("Password is wrong")), Toast::defaultDuration);
         return;
     }
-    ProgressOverlay::showHUDAddedTo(view(), true);
-    const QPointer<ConvertionsVC> self(this);
     const LocalFileManager store = *localFileManager;
-    DispatchQueue::global().async([self, url, password, store] {
-        const bool unlocked = unlockAndSave(url, password, store);
-        DispatchQueue::main().async([self, unlocked] {
-            if (!self) return;
-            ProgressOverlay::hideHUDForView(self->view(), true);
+    runBehindProgressOverlay(
+        this, [url, password, store] { return unlockAndSave(url, password, store); },
+        [](ConvertionsVC* self, bool unlocked) {
             if (!unlocked) {
                 Toast::show(self->view(), NSLocalizedString(QStringLiteral("Password is wrong")),
                             Toast::defaultDuration);
@@ -93,7 +89,6 @@ void ConvertionsVC::unlockWithEnteredPassword(UIAlertController* alert, const QU
                         Toast::defaultDuration);
             if (UITabBarController* tabs = self->tabBarController()) tabs->setSelectedIndex(kDocumentsTabIndex);
         });
-    });
 }
 
 bool ConvertionsVC::unlockAndSave(const QUrl& url, const QString& password, const LocalFileManager& store) {

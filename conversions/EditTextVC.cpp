@@ -1,7 +1,5 @@
 #include "conversions/EditTextVC.h"
 
-#include <QPainter>
-
 #include "common/AppIdentity.h"
 #include "common/BarButtons.h"
 #include "conversions/PopAfterSuccess.h"
@@ -22,7 +20,10 @@
 
 namespace {
 const QRectF kPageBounds(0, 0, 612, 792);
-const QPointF kTextOrigin(5, 5);
+// The text starts 5 points from the page's top-left corner and keeps the same margin on the
+// right and at the bottom of every page.
+constexpr qreal kMargin = 5;
+const QRectF kTextArea = kPageBounds.adjusted(kMargin, kMargin, -kMargin, -kMargin);
 constexpr qreal kFontSize = 14;
 constexpr qreal kCornerRadius = 7;
 const QString kFailed = QStringLiteral("Something went wrong. Please try again.");
@@ -100,7 +101,6 @@ QByteArray EditTextVC::renderTextPDF(const QString& text) {
                            {PDFDocumentAttribute::author, appDisplayName()}};
     return UIGraphicsPDFRenderer(kPageBounds, format)
         .PDFDataWithActions([&text](UIGraphicsPDFRendererContext& context) {
-            context.beginPage();
-            drawTextAtPoint(*context.cgContext(), text, kTextOrigin, systemFontOfSize(kFontSize));
+            drawTextOnPages(context, text, kTextArea, systemFontOfSize(kFontSize));
         });
 }

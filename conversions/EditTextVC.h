@@ -15,7 +15,7 @@ class EditTextVC;
 class UIButton;
 class UITextView;
 
-// "Text To PDF": the typed text becomes a one-page US-Letter document in the app folder.
+// "Text To PDF": the typed text becomes a document of US-Letter pages in the app folder.
 class EditTextVC : public UIViewController {
     Q_OBJECT
 
@@ -37,9 +37,10 @@ public:
     // Writes the text's document under a free name in the app folder, tells the user and pops
     // the screen; a failed write keeps the screen as it is.
     void convertTextToPDF(const QString& text);
-    // The text drawn once from the top-left corner of one US-Letter page in the 14-point system
-    // font, neither wrapped nor continued: what runs past the page is cut off. The document's
-    // creator and author are the app's display name.
+    // The text in the 14-point system font from 5 points off the top-left corner of a US-Letter
+    // page, wrapped within the same margin on the right and continued on further pages with the
+    // same margins, so every word is on a page. The document's creator and author are the app's
+    // display name.
     static QByteArray renderTextPDF(const QString& text);
 
 public Q_SLOTS:

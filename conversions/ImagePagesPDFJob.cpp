@@ -1,18 +1,23 @@
 #include "conversions/ImagePagesPDFJob.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Dispatch.h"
+#include "platform/ui/BehindProgressOverlay.h"
+#include "platform/ui/UIViewController.h"
 
-void writeImagePagesInBackground(const LocalFileManager& store, std::function<void(ImagePagesPDFWriter& writer)> fill,
-                                 std::function<void(const ImagePagesWriteResult& result)> done) {
-    DispatchQueue::global().async([store, fill = std::move(fill), done = std::move(done)] {
-        ImagePagesPDFWriter writer;
-        fill(writer);
-        ImagePagesWriteResult result;
-        result.outcome = writer.write(store);
-        result.errorDescription = writer.errorDescription();
-        DispatchQueue::main().async([done, result] { done(result); });
-    });
+void writeImagePagesInBackground(
+    UIViewController* screen, const LocalFileManager& store, std::function<void(ImagePagesPDFWriter& writer)> fill,
+    std::function<void(UIViewController* screen, const ImagePagesWriteResult& result)> done) {
+    runBehindProgressOverlay(
+        screen,
+        [store, fill = std::move(fill)] {
+            ImagePagesPDFWriter writer;
+            fill(writer);
+            ImagePagesWriteResult result;
+            result.outcome = writer.write(store);
+            result.errorDescription = writer.errorDescription();
+            return result;
+        },
+        std::move(done));
 }
 
 QString imagePagesFailureText(const ImagePagesWriteResult& result) {

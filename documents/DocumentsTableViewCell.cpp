@@ -16,6 +16,7 @@ DocumentsTableViewCell::DocumentsTableViewCell(const QString& reuseIdentifier)
     nameLabel = ui_->nameLabel;
     dateLabel = ui_->dateLabel;
     pageLabel = ui_->pageLabel;
+    nameLabel->setNumberOfLines(2);  // a long name leaves room for the date and the page count
     dateLabel->setTextColor(UIColor::secondaryLabelColor());
     pageLabel->setTextColor(UIColor::secondaryLabelColor());
     // The scene's frames, as the shadow is made from them.
@@ -31,9 +32,11 @@ void DocumentsTableViewCell::awakeFromNib() {
     View::layer(thumbnailImageView).setCornerRadius(kCornerRadius);
     View::layer(thumbnailImageView).setMasksToBounds(true);
     View::layer(containerImageView).setCornerRadius(kCornerRadius);
+    // The line runs under the text column, from beside the thumbnail to the row's end, at any
+    // width of the list.
     QMarginsF inset = separatorInset();
     inset.setLeft(kSeparatorInset);
-    inset.setRight(kSeparatorInset);
+    inset.setRight(0);
     setSeparatorInset(inset);
 }
 

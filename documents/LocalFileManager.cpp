@@ -27,12 +27,49 @@ QByteArray nameKey(const File& file) {
     return file.displayName.toLower().normalized(QString::NormalizationForm_C).toUtf8();
 }
 
-std::optional<QDateTime> creationDate(const File& file) {
+// Sort key of the date order: the creation time at its full precision, then the name, which
+// tells apart documents made within the same instant (a batch numbers its documents, and a
+// later document of a taken name gets " (2)").
+struct CreationKey {
+    std::optional<qint64> created;
+    QString name;
+};
+
+CreationKey creationKey(const File& file) {
     try {
-        return FileManager::defaultManager().attributesOfItemAtPath(urlPath(file.fileURL)).fileCreationDate;
+        return {FileManager::defaultManager().attributesOfItemAtPath(urlPath(file.fileURL)).fileCreationNanoseconds,
+                file.displayName};
     } catch (const FileError&) {
-        return std::nullopt;
+        return {std::nullopt, file.displayName};
     }
+}
+
+// A run of digits at index, without its leading zeros; index moves past the run.
+QStringView digitRun(const QString& text, qsizetype& index) {
+    while (index + 1 < text.size() && text.at(index) == u'0' && text.at(index + 1).isDigit()) ++index;
+    const qsizetype start = index;
+    while (index < text.size() && text.at(index).isDigit()) ++index;
+    return QStringView(text).mid(start, index - start);
+}
+
+// Whether name a comes after name b when numbers inside the names count by their value
+// ("-10" after "-9", " (2)" after no number), other characters by code point.
+bool isLaterName(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a.at(i).isDigit() && b.at(j).isDigit()) {
+            const QStringView x = digitRun(a, i);
+            const QStringView y = digitRun(b, j);
+            if (x.size() != y.size()) return x.size() > y.size();
+            if (x != y) return x > y;
+            continue;
+        }
+        if (a.at(i) != b.at(j)) return a.at(i) > b.at(j);
+        ++i;
+        ++j;
+    }
+    return i < a.size() && j == b.size();
 }
 
 template <typename Key, typename Before>
@@ -54,8 +91,9 @@ void sortFiles(QList<std::shared_ptr<File>>& files, SortyFileType sortType) {
         break;
     case SortyFileType::date:
         // Newest first; an entry whose date cannot be read is ordered before or after nothing.
-        stableSortBy(files, creationDate, [](const std::optional<QDateTime>& a, const std::optional<QDateTime>& b) {
-            return a && b && *a > *b;
+        stableSortBy(files, creationKey, [](const CreationKey& a, const CreationKey& b) {
+            if (!a.created || !b.created) return false;
+            return *a.created != *b.created ? *a.created > *b.created : isLaterName(a.name, b.name);
         });
         break;
     }

@@ -9,8 +9,8 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/CALayer.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIButton.h"
@@ -112,16 +112,12 @@ void DeletePDFPagesVC::saveBtnPressed() {
         return;
     }
     saving_ = true;
-    ProgressOverlay::showHUDAddedTo(view(), true);
-    QPointer<DeletePDFPagesVC> self(this);
     const LocalFileManager fileManager = *localFileManager;
-    DispatchQueue::global().async([self, kept, fileManager] {
-        const PagesDocumentWrite written = writePagesDocument(kept, fileManager, pdfFileName());
-        DispatchQueue::main().async([self, written] {
-            if (self) {
-                self->saving_ = false;
-                ProgressOverlay::hideHUDForView(self->view(), true);
-            }
+    // The review request follows a saved document also when the screen is gone by then.
+    runBehindProgressOverlay(
+        this, [kept, fileManager] { return writePagesDocument(kept, fileManager, pdfFileName()); },
+        [](DeletePDFPagesVC* self, const PagesDocumentWrite& written) {
+            if (self) self->saving_ = false;
             if (!written.succeeded()) {
                 if (!self) return;
                 Console::print(written.errorDescription);
@@ -136,6 +132,6 @@ void DeletePDFPagesVC::saveBtnPressed() {
                             Toast::defaultDuration);
             SKStoreReviewController::requestReview();
             if (self && self->navigationController()) self->navigationController()->popViewControllerAnimated(true);
-        });
-    });
+        },
+        WhenScreenIsGone::callDone);
 }

@@ -16,8 +16,8 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/CALayer.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -241,31 +241,28 @@ void LockPDFVC::lockAllFiles(UIAlertController* alert, const QUrl& folder) {
         Toast::show(view(), NSLocalizedString(kPasswordTooLong), Toast::defaultDuration);
         return;
     }
-    QList<QUrl> copies;
-    for (const PDFFile& file : std::as_const(urlArays)) copies.append(file.pdffileURL);
+    const QList<PDFFile> files = urlArays;
 
-    ProgressOverlay::showHUDAddedTo(view(), true);
-    QPointer<LockPDFVC> self(this);
-    DispatchQueue::global().async([self, copies, password, folder] {
-        int count = 0;
-        for (const QUrl& copy : copies) {
-            if (lockDocument(copy, password, folder, FileDurability::endOfBatch)) ++count;
-        }
-        if (count > 0) syncFolderToDisk(urlPath(folder));
-        DispatchQueue::main().async([self, count] {
-            if (!self) return;
-            ProgressOverlay::hideHUDForView(self->view(), true);
-            self->finishLocking(count);
-        });
-    });
+    runBehindProgressOverlay(
+        this,
+        [files, password, folder] {
+            int count = 0;
+            for (const PDFFile& file : files) {
+                if (lockDocument(file, password, folder, FileDurability::endOfBatch)) ++count;
+            }
+            if (count > 0) syncFolderToDisk(urlPath(folder));
+            return count;
+        },
+        [](LockPDFVC* self, int count) { self->finishLocking(count); });
 }
 
-bool LockPDFVC::lockDocument(const QUrl& url, const QString& password, const QUrl& folder, FileDurability durability) {
+bool LockPDFVC::lockDocument(const PDFFile& file, const QString& password, const QUrl& folder,
+                             FileDurability durability) {
     if (password.isEmpty()) return false;
-    const QString base = deletingPathExtension(lastPathComponent(url));
+    const QString base = deletingPathExtension(file.pdfName);
     const QString name = fileName(kLockedPrefix + base, QStringLiteral(".pdf"));
     PDFError error;
-    const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(url, error);
+    const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(file.pdffileURL, error);
     if (!document) {
         Console::print(error.localizedDescription);
         return false;

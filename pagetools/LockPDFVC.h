@@ -67,12 +67,13 @@ public:
     // more than PDFWriteOptions::maximumPasswordBytes bytes is refused with a toast and nothing
     // is written.
     void lockAllFiles(UIAlertController* alert, const QUrl& folder);
-    // Writes a copy of the PDF at url, protected by password (open and owner password), into
-    // folder under a free name; the copy is kept only when it opens again with the password.
-    // False when the file is no readable PDF, needs a password itself, the password is empty
-    // (that would write an unprotected file) or the write fails (the reason goes to the
-    // console). Safe on any thread.
-    static bool lockDocument(const QUrl& url, const QString& password, const QUrl& folder,
+    // Writes a copy of the chosen file's PDF (its copy at file.pdffileURL), protected by password
+    // (open and owner password), into folder under a free name made of the chosen file's own
+    // name (file.pdfName, whatever its copy is called); the copy is kept only when it opens again
+    // with the password. False when the file is no readable PDF, needs a password itself, the
+    // password is empty (that would write an unprotected file) or the write fails (the reason
+    // goes to the console). Safe on any thread.
+    static bool lockDocument(const PDFFile& file, const QString& password, const QUrl& folder,
                              FileDurability durability = FileDurability::immediate);
     // The toast with the count, then the screen closes and onSuccess runs.
     void finishLocking(int count);

@@ -7,9 +7,8 @@
 #include "pagetools/PagesDocument.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/Dispatch.h"
+#include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/CALayer.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationController.h"
@@ -48,18 +47,18 @@ UICollectionViewCell* OrganizedPDFVC::cellForItemAtIndexPath(UICollectionView* v
 void OrganizedPDFVC::saveBtnPressed() {
     if (saving_) return;  // the save under way writes the one document
     saving_ = true;
-    ProgressOverlay::showHUDAddedTo(view(), true);
-    QPointer<OrganizedPDFVC> self(this);
     const QList<PageImage> pages = pdfPages;
     const LocalFileManager fileManager = *localFileManager;
-    DispatchQueue::global().async([self, pages, fileManager] {
-        const PagesDocumentWrite written =
-            writePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
-        if (!written.succeeded()) Console::print(written.errorDescription);
-        DispatchQueue::main().async([self, written] {
-            if (!self) return;
+    runBehindProgressOverlay(
+        this,
+        [pages, fileManager] {
+            const PagesDocumentWrite written =
+                writePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
+            if (!written.succeeded()) Console::print(written.errorDescription);
+            return written;
+        },
+        [](OrganizedPDFVC* self, const PagesDocumentWrite& written) {
             self->saving_ = false;
-            ProgressOverlay::hideHUDForView(self->view(), true);
             if (written.succeeded()) {
                 self->closeAfterSave();
             } else {
@@ -69,7 +68,6 @@ void OrganizedPDFVC::saveBtnPressed() {
                     Toast::defaultDuration);
             }
         });
-    });
 }
 
 void OrganizedPDFVC::closeAfterSave() {

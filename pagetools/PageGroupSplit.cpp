@@ -1,17 +1,14 @@
 #include "pagetools/PageGroupSplit.h"
 
-#include <QPointer>
-
 #include "documents/FileNaming.h"
 #include "documents/FreeNames.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/Console.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileError.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
-#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/UIViewController.h"
 
 namespace {
@@ -58,23 +55,16 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
 void splitInBackground(UIViewController* screen, const QUrl& fileURL,
                        std::function<QList<QList<int>>(int pageCount)> groupsFor,
                        std::function<void(PageGroupSplitResult)> done) {
-    ProgressOverlay::showHUDAddedTo(screen->view(), true);
-    QPointer<UIViewController> self(screen);
-    DispatchQueue::global().async([self, fileURL, groupsFor = std::move(groupsFor), done = std::move(done)] {
-        PDFError error;
-        const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL, error);
-        if (source && source->isLocked()) error = {PDFError::Code::refused, QStringLiteral("the PDF is locked")};
-        PageGroupSplitResult result;
-        if (source && !source->isLocked()) {
-            result = writePageGroups(*source, groupsFor(source->pageCount()));
-        } else {
-            result = {0, 1, error.localizedDescription};
-            Console::print(result.failure);
-        }
-        DispatchQueue::main().async([self, result, done] {
-            if (!self) return;
-            ProgressOverlay::hideHUDForView(self->view(), true);
-            done(result);
-        });
-    });
+    runBehindProgressOverlay(
+        screen,
+        [fileURL, groupsFor = std::move(groupsFor)] {
+            PDFError error;
+            const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL, error);
+            if (source && source->isLocked()) error = {PDFError::Code::refused, QStringLiteral("the PDF is locked")};
+            if (source && !source->isLocked()) return writePageGroups(*source, groupsFor(source->pageCount()));
+            const PageGroupSplitResult failed{0, 1, error.localizedDescription};
+            Console::print(failed.failure);
+            return failed;
+        },
+        [done = std::move(done)](UIViewController*, const PageGroupSplitResult& result) { done(result); });
 }

@@ -193,8 +193,9 @@ FileAttributes FileManager::attributesOfItemAtPath(const QString& path) const {
     }
     FileAttributes attributes;
     attributes.fileModificationDate = fromTimestamp(sx.stx_mtime);
-    attributes.fileCreationDate =
-        (sx.stx_mask & STATX_BTIME) ? fromTimestamp(sx.stx_btime) : attributes.fileModificationDate;
+    const struct statx_timestamp& created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime : sx.stx_mtime;
+    attributes.fileCreationDate = fromTimestamp(created);
+    attributes.fileCreationNanoseconds = created.tv_sec * qint64(1000000000) + created.tv_nsec;
     attributes.fileSize = static_cast<qint64>(sx.stx_size);
     attributes.fileType = typeOf(sx.stx_mode);
     return attributes;

@@ -17,6 +17,9 @@ struct FileAttributes {
     // When the item was made: its birth time where the file system records one, else its
     // last modification time. Absent only in attributes built by hand.
     std::optional<QDateTime> fileCreationDate;
+    // The same moment at the file system's full precision, in nanoseconds since the epoch
+    // (fileCreationDate keeps milliseconds). Absent only in attributes built by hand.
+    std::optional<qint64> fileCreationNanoseconds;
     QDateTime fileModificationDate;
     qint64 fileSize = 0;
     FileType fileType = FileType::other;

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include "platform/media/UIGraphicsPDFRenderer.h"
+
 namespace {
 
 constexpr qreal kUnlimitedWidth = 1e6;
@@ -50,11 +52,41 @@ QFont systemFontOfSize(qreal pointSize, QFont::Weight weight) {
     return font;
 }
 
-void drawTextAtPoint(QPainter& painter, const QString& text, const QPointF& point, const QFont& font) {
-    const QRectF visible = painter.worldTransform().inverted().mapRect(QRectF(painter.viewport()));
-    // A line partly below the visible area is still drawn (and cut off there).
-    drawLines(painter, text, point, 0, visible.bottom() + QFontMetricsF(font, painter.device()).height(), font,
-              Qt::AlignLeft);
+void drawTextOnPages(UIGraphicsPDFRendererContext& context, const QString& text, const QRectF& area,
+                     const QFont& font) {
+    context.beginPage();
+    qreal y = area.top();
+    bool pageHasLines = false;
+    QString paragraphs = text;
+    paragraphs.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    paragraphs.replace(u'\r', u'\n').replace(QChar::ParagraphSeparator, u'\n');
+    for (const QString& paragraph : paragraphs.split(u'\n')) {
+        QTextLayout layout(paragraph, font, context.cgContext()->device());
+        const bool rightToLeft = paragraph.isRightToLeft();
+        QTextOption option(rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        qreal paragraphHeight = 0;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(area.width());
+            line.setPosition(QPointF(0, paragraphHeight));
+            paragraphHeight += line.height();
+        }
+        layout.endLayout();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            // A line taller than the whole area still gets a page of its own rather than none.
+            if (pageHasLines && y + line.height() > area.bottom()) {
+                context.beginPage();
+                y = area.top();
+            }
+            line.draw(context.cgContext(), QPointF(area.left(), y - line.y()));
+            y += line.height();
+            pageHasLines = true;
+        }
+    }
 }
 
 void drawTextInRect(QPainter& painter, const QString& text, const QRectF& rect, const QFont& font,

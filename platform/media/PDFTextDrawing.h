@@ -6,6 +6,7 @@
 #include <QString>
 
 class QPainter;
+class UIGraphicsPDFRendererContext;
 
 // Text on a page, as the string drawing of the phone platform places it. Line breaks in the
 // text start new lines; the colour is the painter's pen.
@@ -15,9 +16,13 @@ class QPainter;
 // embeds each font it uses.
 QFont systemFontOfSize(qreal pointSize, QFont::Weight weight = QFont::Normal);
 
-// Draws text with its first line's top-left corner at point, one line per line of the text and
-// nothing wrapped: what runs past the painter's visible area is cut off.
-void drawTextAtPoint(QPainter& painter, const QString& text, const QPointF& point, const QFont& font);
+// Draws all of text into area on as many pages as it takes, beginning each page on context (the
+// first one too, even for an empty text). Each line of the text is a paragraph in the writing
+// direction of its first strong character, starting at that direction's side of area; it wraps
+// to area's width where its script allows a break (between words, between CJK characters), and
+// a word wider than area breaks inside itself. A line that would pass area's bottom starts the
+// next page at area's top. Any thread that owns context.
+void drawTextOnPages(UIGraphicsPDFRendererContext& context, const QString& text, const QRectF& area, const QFont& font);
 
 // Draws text from the top of rect, wrapped at word boundaries to the rect's width (a word
 // longer than the width is broken where it has to be), each line aligned horizontally as

@@ -1,13 +1,40 @@
 #include "platform/media/PhotoGridModel.h"
 
+#include <QEvent>
 #include <QListView>
 #include <QLocale>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <algorithm>
 
 namespace {
 constexpr int kCachedThumbnails = 400;
-}
+constexpr int kCellGap = 3;
+
+// Shares the width of the grid's viewport between as many columns as fit.
+class EvenColumns : public QObject {
+public:
+    explicit EvenColumns(QListView* grid) : QObject(grid), grid_(grid) { grid->viewport()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            // The list keeps room for its scroll bar when it lays its items out.
+            const bool scrollBarRoom = grid_->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+            const int width =
+                grid_->viewport()->width() - (scrollBarRoom ? grid_->verticalScrollBar()->sizeHint().width() : 0);
+            const int columns = std::max(1, width / (kPhotoGridCell + kCellGap));
+            const int cell = std::max(kPhotoGridCell + kCellGap, (width - 1) / columns);
+            if (grid_->gridSize().width() != cell) grid_->setGridSize(QSize(cell, kPhotoGridCell + kCellGap));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListView* grid_;
+};
+}  // namespace
 
 PhotoGridModel::PhotoGridModel(QList<PHAsset> assets, QSize thumbnailSize, QObject* parent)
     : QAbstractListModel(parent),
@@ -53,7 +80,8 @@ void setUpPhotoGrid(QListView* grid, PhotoGridModel* model) {
     grid->setModel(model);
     grid->setViewMode(QListView::IconMode);
     grid->setIconSize(QSize(kPhotoGridCell, kPhotoGridCell));
-    grid->setGridSize(QSize(kPhotoGridCell + 3, kPhotoGridCell + 3));
+    grid->setGridSize(QSize(kPhotoGridCell + kCellGap, kPhotoGridCell + kCellGap));
+    new EvenColumns(grid);
     grid->setUniformItemSizes(true);
     grid->setResizeMode(QListView::Adjust);
     grid->setMovement(QListView::Static);

@@ -32,5 +32,6 @@ private:
 };
 
 // Makes grid the pickers' photo grid ("photoGrid") showing model: square cells of
-// kPhotoGridCell points in a static icon grid that selects nothing and scrolls by the pixel.
+// kPhotoGridCell points in a static icon grid that selects nothing and scrolls by the pixel. As
+// many columns as fit share the grid's width evenly, at any width of the window.
 void setUpPhotoGrid(QListView* grid, PhotoGridModel* model);

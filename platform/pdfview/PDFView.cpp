@@ -21,6 +21,17 @@ constexpr qreal kMaxScale = 8.0;
 constexpr qreal kFitMargin = 8;
 // A drag longer than this (points) turns the page.
 constexpr qreal kTurnDistance = 60;
+// What one notch of a mouse wheel reports (eighths of a degree), and the touchpad scroll, in
+// points, that counts as the same.
+constexpr int kWheelNotch = 120;
+constexpr int kSwipeNotch = 60;
+
+// How far a wheel event moves towards the next page (negative: the previous one), in the units
+// of its kind: down and right lead on, up and left back. The larger axis decides.
+int wheelTravel(const QWheelEvent& wheel) {
+    const QPoint delta = wheel.pixelDelta().isNull() ? wheel.angleDelta() : wheel.pixelDelta();
+    return -(std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x());
+}
 }  // namespace
 
 PDFView::PDFView(QWidget* parent)
@@ -394,16 +405,37 @@ bool PDFView::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::Wheel: {
         auto* wheel = static_cast<QWheelEvent*>(event);
-        if (!(wheel->modifiers() & Qt::ControlModifier)) break;
-        if (wheel->angleDelta().y() > 0)
-            zoomIn();
-        else if (wheel->angleDelta().y() < 0)
-            zoomOut();
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            if (wheel->angleDelta().y() > 0)
+                zoomIn();
+            else if (wheel->angleDelta().y() < 0)
+                zoomOut();
+            return true;
+        }
+        if (!fits || current_ < 0) break;  // a page larger than the view scrolls
+        turnByWheel(*wheel);
         return true;
     }
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void PDFView::turnByWheel(const QWheelEvent& wheel) {
+    const bool touchpad = !wheel.pixelDelta().isNull();
+    const int notch = touchpad ? kSwipeNotch : kWheelNotch;
+    const int travel = wheelTravel(wheel);
+    // A new gesture, or one turning back, starts counting afresh.
+    if (wheel.phase() == Qt::ScrollBegin || (travel > 0) != (wheelTravel_ > 0)) wheelTravel_ = 0;
+    wheelTravel_ += travel;
+    while (std::abs(wheelTravel_) >= notch) {
+        const bool forward = wheelTravel_ > 0;
+        wheelTravel_ -= forward ? notch : -notch;
+        if (forward)
+            goToNextPage();
+        else
+            goToPreviousPage();
+    }
 }
 
 void PDFView::finishDrag() {

@@ -12,6 +12,7 @@ class PDFDocument;
 class PDFPage;
 class PDFPageCanvas;
 class QScrollArea;
+class QWheelEvent;
 class QVariantAnimation;
 
 // How pages are laid out: this view shows one page at a time.
@@ -22,7 +23,9 @@ enum class PDFDisplayMode { singlePage };
 enum class PDFDisplayDirection { vertical, horizontal };
 
 // A page view over a PDFDocument: one page at a time inside an inner QScrollArea, the page
-// scaled to fit (autoScales) or at a chosen scale, turned with a drag or the arrow keys.
+// scaled to fit (autoScales) or at a chosen scale, turned with a drag, the arrow and page keys,
+// or the mouse wheel: each notch (or touchpad scroll of the same size) down or right shows the
+// next page, up or left the previous one, while the page fits the view; a larger page scrolls.
 //
 // Pages are drawn with QtPdf at the size they are shown, when they are shown: only the current
 // page is ever rendered (and kept until the page, the size or the document changes), so large
@@ -133,6 +136,8 @@ private:
     QImage pageImage(const QSize& pixelSize);
     void dropRendering();
     void finishDrag();
+    // Adds a wheel or touchpad scroll to what was scrolled so far and turns a page per notch.
+    void turnByWheel(const QWheelEvent& wheel);
     // Moves the shown page from one offset to another over a short animation.
     void slide(qreal from, qreal to);
 
@@ -156,5 +161,7 @@ private:
     bool dragging_ = false;
     QPointF dragStart_;
     qreal dragOffset_ = 0;
+    // Wheel travel not yet turned into a page: positive towards the next page.
+    int wheelTravel_ = 0;
     QPointer<QVariantAnimation> slide_;
 };

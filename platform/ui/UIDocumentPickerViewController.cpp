@@ -5,19 +5,32 @@
 #include <unistd.h>
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
+#include <QSplitter>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 #include "platform/foundation/URL.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/DocumentPickerInbox.h"
 #include "platform/ui/UIView.h"
 
 namespace {
 
 constexpr int kSheetBottomOverhang = 12;
+// Below this width the places sit above the list of files, side by side, instead of beside it.
+constexpr int kSideBySideWidth = 560;
+constexpr int kSidebarWidth = 150;
+
+// The user-defaults key under which the folder of the last pick of these types is kept.
+QString lastFolderKey(const QStringList& documentTypes) {
+    return QStringLiteral("DocumentPickerFolder.") + documentTypes.join(QLatin1Char(','));
+}
 
 struct TypeEntry {
     QString type;
@@ -169,7 +182,7 @@ void UIDocumentPickerViewController::loadView() {
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setFileMode(allowsMultipleSelection_ ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     dialog->setNameFilter(nameFilterForTypes(documentTypes_));
-    dialog->setDirectory(directoryURL_.isEmpty() ? QDir::homePath() : urlPath(directoryURL_));
+    dialog->setDirectory(startFolder());
     dialog->setObjectName(QStringLiteral("documentPicker"));
     dialog->setAccessibleName(tr("Document picker"));
     layOutForPhone(dialog);
@@ -183,12 +196,66 @@ void UIDocumentPickerViewController::loadView() {
     dialog->open();
 }
 
-// The desktop dialog at phone width: the side bar and the row labels go, so the list of names
-// and the type filter get the whole width; the list shows one column of names.
+QString UIDocumentPickerViewController::startFolder() const {
+    if (!directoryURL_.isEmpty()) return urlPath(directoryURL_);
+    const QString last = UserDefaults::standard().objectForKey(lastFolderKey(documentTypes_)).toString();
+    return !last.isEmpty() && QFileInfo(last).isDir() ? last : QDir::homePath();
+}
+
+void UIDocumentPickerViewController::rememberFolderOf(const QUrl& picked) const {
+    const QString folder = QFileInfo(urlPath(picked)).absolutePath();
+    if (QFileInfo(folder).isDir()) UserDefaults::standard().setValue(lastFolderKey(documentTypes_), folder);
+}
+
+QList<QUrl> UIDocumentPickerViewController::places() {
+    QList<QUrl> urls;
+    for (const auto location :
+         {QStandardPaths::HomeLocation, QStandardPaths::DocumentsLocation, QStandardPaths::DownloadLocation,
+          QStandardPaths::PicturesLocation, QStandardPaths::DesktopLocation}) {
+        const QString path = QStandardPaths::writableLocation(location);
+        // Where a folder is not set up, its location falls back to the home folder.
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (!path.isEmpty() && QFileInfo(path).isDir() && !urls.contains(url)) urls.append(url);
+    }
+    return urls;
+}
+
+// The places beside the list on a wide window; above it, in a row that wraps, at phone width,
+// so that the names keep the whole width.
+void UIDocumentPickerViewController::fitPlacesToWidth(QFileDialog* dialog) {
+    auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+    auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!splitter || !sidebar) return;
+    const bool sideBySide = dialog->width() >= kSideBySideWidth;
+    if (sideBySide == (splitter->orientation() == Qt::Horizontal) && splitter->property("fitted").isValid()) return;
+    splitter->setProperty("fitted", true);
+    splitter->setOrientation(sideBySide ? Qt::Horizontal : Qt::Vertical);
+    sidebar->setFlow(sideBySide ? QListView::TopToBottom : QListView::LeftToRight);
+    sidebar->setWrapping(!sideBySide);
+    sidebar->setUniformItemSizes(false);  // a row of names of their own widths
+    sidebar->setResizeMode(QListView::Adjust);
+    sidebar->setSpacing(sideBySide ? 0 : 2);
+    sidebar->setMinimumWidth(0);
+    sidebar->setMaximumHeight(sideBySide ? QWIDGETSIZE_MAX : sidebar->sizeHintForRow(0) * 2 + 12);
+    const int rest = sideBySide ? dialog->width() - kSidebarWidth : dialog->height();
+    splitter->setSizes({sideBySide ? kSidebarWidth : sidebar->maximumHeight(), rest});
+}
+
+bool UIDocumentPickerViewController::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == dialog_) fitPlacesToWidth(dialog_);
+    return UIViewController::eventFilter(watched, event);
+}
+
+// The desktop dialog at phone width: the row labels go, so the list of names and the type
+// filter get the whole width; the list shows one column of names. The usual places form the
+// side bar, named as the desktop names them.
 void UIDocumentPickerViewController::layOutForPhone(QFileDialog* dialog) {
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setSizeGripEnabled(false);
-    for (const char* name : {"sidebar", "lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+    dialog->setSidebarUrls(places());
+    nameHomePlace(dialog);
+    dialog->installEventFilter(this);
+    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
         if (auto* widget = dialog->findChild<QWidget*>(QLatin1String(name))) widget->hide();
     }
     if (auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -206,6 +273,24 @@ void UIDocumentPickerViewController::layOutForPhone(QFileDialog* dialog) {
         types->setAccessibleName(tr("File type"));
         types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     }
+}
+
+// The side bar names a folder by its own name; the home folder is called Home, as the desktop
+// calls it (and again whenever the side bar refreshes its entries).
+void UIDocumentPickerViewController::nameHomePlace(QFileDialog* dialog) {
+    auto* sidebar = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    if (!sidebar || !sidebar->model()) return;
+    QAbstractItemModel* model = sidebar->model();
+    sidebar->setAccessibleName(tr("Places"));
+    // The side bar lists the places in order; home, when it exists, is the first.
+    if (places().value(0) != QUrl::fromLocalFile(QDir::homePath())) return;
+    const auto rename = [model] {
+        const QModelIndex home = model->index(0, 0);
+        if (home.isValid() && home.data(Qt::DisplayRole).toString() != tr("Home"))
+            model->setData(home, tr("Home"), Qt::DisplayRole);
+    };
+    rename();
+    connect(model, &QAbstractItemModel::dataChanged, this, rename);
 }
 
 bool UIDocumentPickerViewController::acceptsChoice(const QStringList& paths) {
@@ -237,6 +322,7 @@ void UIDocumentPickerViewController::pickDocumentsAtURLs(const QList<QUrl>& urls
     QStringList paths;
     for (const QUrl& url : chosen) paths.append(urlPath(url));
     if (!acceptsChoice(paths)) return;
+    rememberFolderOf(chosen.first());
     finish(chosen);
 }
 

@@ -45,7 +45,9 @@ public:
 enum class UIDocumentPickerMode { importCopy, open };
 
 // The system document picker: a file browser (a non-native QFileDialog inside the screen, laid
-// out for the phone window: one column of names, no side bar, a readable type filter) offering
+// out for the window: one column of names, a readable type filter, and the usual places (Home,
+// Documents, Downloads, Pictures, Desktop, those that exist) beside the list on a wide window and
+// above it at phone width) offering
 // only files of the given content types, presented like any screen and never blocking. Choosing
 // files or cancelling dismisses the picker, then tells the delegate. A picker for PDF alone
 // accepts only files whose content starts like a PDF ("%PDF-" within the first 1024 bytes,
@@ -69,7 +71,8 @@ public:
     bool allowsMultipleSelection() const { return allowsMultipleSelection_; }
     void setAllowsMultipleSelection(bool allows);
 
-    // The folder the browser starts in; the user's home folder when empty.
+    // The folder the browser starts in. When empty: the folder of the last pick of the same
+    // document types (kept in the user defaults) while it exists, else the user's home folder.
     QUrl directoryURL() const { return directoryURL_; }
     void setDirectoryURL(const QUrl& url) { directoryURL_ = url; }
 
@@ -92,11 +95,16 @@ public:
     // Acts as the user tapping Cancel.
     void cancel();
 
+    // The folders the side bar offers: home, documents, downloads, pictures and desktop, those
+    // that exist, each once.
+    static QList<QUrl> places();
+
     // The browser inside the picker (after the view has loaded).
     QFileDialog* fileDialog() const { return dialog_; }
 
 protected:
     void loadView() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // False (with the message shown) when a PDF-only picker is offered a file that can be read
@@ -104,6 +112,10 @@ private:
     bool acceptsChoice(const QStringList& paths);
     void finish(const QList<QUrl>& urls);
     void layOutForPhone(QFileDialog* dialog);
+    void fitPlacesToWidth(QFileDialog* dialog);
+    void nameHomePlace(QFileDialog* dialog);
+    QString startFolder() const;
+    void rememberFolderOf(const QUrl& picked) const;
 
     QStringList documentTypes_;
     UIDocumentPickerMode mode_;

@@ -12,6 +12,9 @@ namespace {
 constexpr int kSideMargin = 8;
 constexpr int kItemSpacing = 4;
 constexpr int kLargeTitleMargin = 16;
+// How far a title's font may shrink to fit a narrow bar before the title is cut.
+constexpr qreal kSmallestLargeTitleScale = 0.65;
+constexpr qreal kSmallestTitleScale = 0.8;
 }  // namespace
 
 UINavigationBar::UINavigationBar(QWidget* parent)
@@ -30,9 +33,13 @@ UINavigationBar::UINavigationBar(QWidget* parent)
     title_->setObjectName(QStringLiteral("navigationTitle"));
     title_->setAlignment(Qt::AlignCenter);
     title_->setFont(Appearance::headlineFont());
+    title_->setAdjustsFontSizeToFitWidth(true);
+    title_->setMinimumScaleFactor(kSmallestTitleScale);
     largeTitleLabel_->setObjectName(QStringLiteral("navigationLargeTitle"));
     largeTitleLabel_->setFont(Appearance::largeTitleFont());
     largeTitleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    largeTitleLabel_->setAdjustsFontSizeToFitWidth(true);
+    largeTitleLabel_->setMinimumScaleFactor(kSmallestLargeTitleScale);
     refresh();
 }
 

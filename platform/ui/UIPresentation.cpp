@@ -14,6 +14,7 @@
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIPopoverPresentationController.h"
+#include "platform/ui/UIWindow.h"
 
 namespace {
 constexpr int kSheetTopInset = 48;
@@ -125,12 +126,14 @@ QRect UIPresentation::cardRect(const QRect& windowRect) const {
         QRect r(QPoint(0, 0), size);
         r.moveTop(anchor.bottom() + 8 + r.height() <= windowRect.bottom() ? anchor.bottom() + 8
                                                                           : std::max(8, anchor.top() - 8 - r.height()));
-        r.moveLeft(std::clamp(anchor.center().x() - r.width() / 2, 8, std::max(8, windowRect.width() - 8 - r.width())));
+        r.moveLeft(std::clamp(anchor.center().x() - r.width() / 2, windowRect.left() + 8,
+                              std::max(windowRect.left() + 8, windowRect.right() + 1 - 8 - r.width())));
         return r;
     }
     default:
         if (pad) return centred(preferred.isEmpty() ? kPadSheetSize : preferred);
-        return QRect(0, kSheetTopInset, windowRect.width(), windowRect.height() - kSheetTopInset + kCardCornerRadius);
+        return QRect(windowRect.left(), kSheetTopInset, windowRect.width(),
+                     windowRect.height() - kSheetTopInset + kCardCornerRadius);
     }
 }
 
@@ -143,7 +146,10 @@ void UIPresentation::layoutHost() {
 void UIPresentation::applyProgress(double progress) {
     progress_ = progress;
     if (!host_ || !card_) return;
-    QRect target = cardRect(host_->rect());
+    // Cards take the window's content column (all of it on a phone-sized window); the dimming
+    // covers the whole window.
+    const auto* window = qobject_cast<const UIWindow*>(window_.data());
+    QRect target = cardRect(window ? window->contentRect() : host_->rect());
     const bool slides = vc_->modalTransitionStyle() == UIModalTransitionStyle::coverVertical &&
                         style_ != UIModalPresentationStyle::popover;
     if (slides) target.moveTop(qRound(host_->height() + (target.top() - host_->height()) * progress));

@@ -28,7 +28,7 @@ public:
 
     // The style actually used: automatic is a page sheet, and a popover is a sheet on the phone.
     static UIModalPresentationStyle resolvedStyle(UIViewController* vc);
-    // Where the presented view goes inside a window of size windowRect.
+    // Where the presented view goes inside windowRect, the area of the window the screens take.
     QRect cardRect(const QRect& windowRect) const;
     bool dimsContent() const;
     void layoutHost();

@@ -1,5 +1,7 @@
 #include "platform/ui/UIWindow.h"
 
+#include <QScreen>
+
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIScreen.h"
@@ -10,8 +12,22 @@ UIWindow::UIWindow(const QRectF& frame, QWidget* parent) : QWidget(parent) {
     setAccessibleName(QStringLiteral("Window"));
     const QString name = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();
     setWindowTitle(name.isEmpty() ? Bundle::appName() : name);
-    setGeometry(frame.toAlignedRect());
-    setMinimumSize(320, 480);
+    setMinimumSize(kMinimumSize);
+    resize(frame.size().toSize().expandedTo(kMinimumSize));
+    if (!parent) placeOnOpeningScreen();
+}
+
+void UIWindow::placeOnOpeningScreen() {
+    QScreen* screen = screenForNewWindow();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The title bar above the content is not known before the window is shown; the content is
+    // centred below the room kept for it.
+    QRect placed(QPoint(0, 0), size());
+    placed.moveCenter(area.center() + QPoint(0, kTitleBarAllowance / 2));
+    placed.moveTop(std::max(placed.top(), area.top() + kTitleBarAllowance));
+    placed.moveLeft(std::max(placed.left(), area.left()));
+    setGeometry(placed);
 }
 
 UIWindow::~UIWindow() {
@@ -32,7 +48,7 @@ void UIWindow::setRootViewController(UIViewController* root) {
     root->setParent(this);
     UIView* view = root->view();
     view->setParent(this);
-    view->setGeometry(rect());
+    view->setGeometry(contentRect());
     view->show();
     view->lower();
     if (isVisible()) {
@@ -55,10 +71,13 @@ bool UIWindow::isKeyWindow() const {
     return UIApplication::shared().keyWindow() == this;
 }
 
+QRect UIWindow::contentRect() const {
+    const int width = std::min(this->width(), kReadableWidth);
+    return QRect((this->width() - width) / 2, 0, width, height());
+}
+
 void UIWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    // On the desktop the key window is the phone's screen: when the user resizes it, the screen
-    // follows.
-    if (isKeyWindow()) UIScreen::mainScreen().setBounds(QRectF(QPointF(0, 0), QSizeF(size())));
-    if (root_ && root_->isViewLoaded()) root_->view()->setGeometry(rect());
+    // On the desktop the key window is the phone's screen: UIScreen's bounds follow it.
+    if (root_ && root_->isViewLoaded()) root_->view()->setGeometry(contentRect());
 }

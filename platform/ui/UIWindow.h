@@ -6,7 +6,11 @@
 
 class UIViewController;
 
-// A top-level window showing one root screen, whose view fills it at every size.
+// A top-level window showing one root screen. The window opens centred on the desktop screen a
+// new window opens on (screenForNewWindow) at the size of its frame (the frame's origin is the
+// phone screen's and is not a desktop position) and can be resized down to the smallest phone's
+// width. The root view fills the window up to a readable width; a wider window keeps the screens
+// at that width, centred, as adaptive desktop apps keep their content.
 class UIWindow : public QWidget {
     Q_OBJECT
 
@@ -22,9 +26,16 @@ public:
     void makeKeyAndVisible();
     bool isKeyWindow() const;
 
+    // Where the root view lies: the whole height, and the width up to kReadableWidth, centred.
+    QRect contentRect() const;
+    static constexpr int kReadableWidth = 600;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr QSize kMinimumSize{320, 400};
+    void placeOnOpeningScreen();
+
     QPointer<UIViewController> root_;
 };

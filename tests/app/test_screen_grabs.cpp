@@ -2,7 +2,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -29,8 +28,6 @@
 #include "platform/media/MultiPhotoPickerController.h"
 #include "platform/media/PHPhotoLibrary.h"
 #include "platform/media/VNDocumentCameraViewController.h"
-#include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -224,14 +221,6 @@ private Q_SLOTS:
         save(app.window(), "merge-files");
     }
 
-    void toolsGrid() {
-        ToolsTab tools;
-        settle(300);
-        save(tools.app.window(), "tools-grid");
-        tools.grid->collectionViewConvertions->verticalScrollBar()->setValue(100000);
-        save(tools.app.window(), "tools-grid-end");
-    }
-
     void split() {
         ToolsTab tools;
         QVERIFY(tools.tap(4, 0));
@@ -335,15 +324,6 @@ private Q_SLOTS:
         camera->scan();
         QTRY_VERIFY_WITH_TIMEOUT(camera->pageCount() == 2, 20000);
         save(tools.app.window(), "camera-pages");
-    }
-
-    void toastAndOverlay() {
-        ToolsTab tools;
-        Toast::show(tools.grid->view(), "Successfully converted to PDF.");
-        save(tools.app.window(), "toast");
-        ProgressOverlay::showHUDAddedTo(tools.grid->view(), false);
-        save(tools.app.window(), "progress");
-        ProgressOverlay::hideHUDForView(tools.grid->view(), false);
     }
 };
 

@@ -24,7 +24,6 @@ private Q_SLOTS:
         UIWindow* window = app.window();
         QVERIFY(window);
         QCOMPARE(QRectF(QPointF(0, 0), QSizeF(window->size())), UIScreen::mainScreen().bounds());
-        QCOMPARE(window->size(), QSize(390, 844));
         QVERIFY(window->isVisible());
         QCOMPARE(UIApplication::shared().keyWindow(), window);
 

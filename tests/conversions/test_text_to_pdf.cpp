@@ -22,6 +22,25 @@
 #include "support/PageInk.h"
 #include "support/TestMain.h"
 
+namespace {
+
+// The text pdftotext reads out of the PDF at path, in compatibility form and without the
+// direction marks it puts around right-to-left runs; empty when it does not run.
+QString textOfPDF(const QString& path) {
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-enc", "UTF-8", path, "-"});
+    if (!pdftotext.waitForFinished()) return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput())
+        .normalized(QString::NormalizationForm_KC)
+        .remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
+}
+
+QString withoutBlanks(QString text) {
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
+}  // namespace
+
 class TextToPDFTest : public QObject {
     Q_OBJECT
 
@@ -108,45 +127,54 @@ private Q_SLOTS:
         QCOMPARE(ProducedDocuments::documents().size(), converted ? 1 : 0);
     }
 
-    void longTextStaysOnOnePage() {
-        const QString line = QString("The quick brown fox jumps over the lazy dog. ").repeated(6);
-        EditTextVC* screen = openScreen();
-        QVERIFY(screen);
-        convert(screen, QStringList(120, line).join('\n'));
-        QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
-        const auto document = PDFDocument::fromPath(
-            QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first()));
-        QVERIFY(document);
-        QCOMPARE(document->pageCount(), 1);
-    }
-
-    // Text in any script comes back out of the page as typed (so its glyphs are there), and
-    // every font the page uses is embedded in the file.
-    void writesTextInEveryScript_data() {
+    // Every word of a text comes back out of its document (pdftotext finds it), on US-Letter
+    // pages, inside the 5-point margins, and a line wider than the page is wrapped. Arabic comes
+    // back in its contextual letter forms: those texts are compared word by word. Every font the
+    // pages use is embedded.
+    void everyWordComesOutWrappedOnLetterPages_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("Japanese") << QStringLiteral("日本語の文章です");
-        QTest::newRow("Arabic") << QStringLiteral("مرحبا بالعالم");
-        QTest::newRow("mixed") << QStringLiteral("Hello Привет Γειά σου שלום भारत 你好 안녕 مرحبا");
+        QTest::addColumn<int>("minimumPages");
+        QTest::addColumn<bool>("wordsInOrder");
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i) lines.append(QStringLiteral("Line %1 of the typed text.").arg(i));
+        lines.insert(60, QString("The quick brown fox jumps over the lazy dog. ").repeated(6) +
+                             QString("Unbreakable").repeated(12) + " end");
+        QTest::newRow("120 lines, one wider than the page") << lines.join('\n') << 3 << true;
+        QTest::newRow("Japanese") << QStringLiteral("日本語の文章です。").repeated(12) << 1 << true;
+        QTest::newRow("Arabic") << QStringLiteral("مرحبا بالعالم ").repeated(16).trimmed() << 1 << false;
+        QTest::newRow("mixed")
+            << QStringLiteral("Hello Привет Γειά σου שלום भारत 你好 안녕 مرحبا ").repeated(4).trimmed() << 1 << false;
     }
-    void writesTextInEveryScript() {
+    void everyWordComesOutWrappedOnLetterPages() {
         QFETCH(QString, text);
+        QFETCH(int, minimumPages);
+        QFETCH(bool, wordsInOrder);
         EditTextVC* screen = openScreen();
         QVERIFY(screen);
         convert(screen, text);
         QTRY_COMPARE(ProducedDocuments::documents().size(), 1);
         const QString path = QDir(ProducedDocuments::appFolder()).filePath(ProducedDocuments::documents().first());
 
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-enc", "UTF-8", path, "-"});
-        QVERIFY(pdftotext.waitForFinished());
-        // Arabic comes back in its contextual letter forms, and right-to-left runs inside
-        // direction marks: compared in compatibility form, without the marks.
-        const QString extracted =
-            QString::fromUtf8(pdftotext.readAllStandardOutput())
-                .normalized(QString::NormalizationForm_KC)
-                .remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}]")));
-        for (const QString& word : text.split(' '))
-            QVERIFY2(extracted.contains(word), qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(word, extracted)));
+        const auto document = PDFDocument::fromPath(path);
+        QVERIFY(document);
+        QVERIFY2(document->pageCount() >= minimumPages, qPrintable(QString::number(document->pageCount())));
+        for (int page = 0; page < document->pageCount(); ++page) {
+            QCOMPARE(document->pageAtIndex(page)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 612, 792));
+            QVERIFY(pageHasInk(*document, page, QRect(5, 5, 602, 782)));
+            QVERIFY2(!pageHasInk(*document, page, QRect(608, 0, 4, 792)), qPrintable(QString::number(page)));
+        }
+
+        const QString extracted = textOfPDF(path);
+        if (wordsInOrder) {
+            QCOMPARE(withoutBlanks(extracted), withoutBlanks(text));
+        } else {
+            for (const QString& word : text.split(' '))
+                QVERIFY2(extracted.contains(word),
+                         qPrintable(QStringLiteral("\"%1\" not in \"%2\"").arg(word, extracted)));
+        }
+        // Wrapped: the document has more lines than the text.
+        const qsizetype documentLines = extracted.split('\n', Qt::SkipEmptyParts).size();
+        QVERIFY2(documentLines > text.count('\n') + 1, qPrintable(extracted));
 
         QProcess pdffonts;
         pdffonts.start("pdffonts", {path});

@@ -8,6 +8,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -102,6 +103,16 @@ bool hasInkWithAppearance(const QUrl& url, int index) {
     return false;
 }
 
+// A wheel or touchpad scroll where a person makes it: over the middle of widget, sent to its
+// top-level window, which finds the widget under the pointer.
+void scrollOver(QWidget* widget, const QPoint& angle, const QPoint& pixels = {}) {
+    QWidget* window = widget->window();
+    const QPointF at = WindowTaps::windowPointOf(widget, QRectF(widget->rect()).center());
+    QWheelEvent wheel(at, window->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(window->windowHandle(), &wheel);
+}
+
 void drawStroke(QWidget* canvas, const QPoint& from, const QPoint& to) {
     QTest::mousePress(canvas, Qt::LeftButton, {}, from);
     for (int step = 1; step <= 5; ++step) {
@@ -143,6 +154,44 @@ private Q_SLOTS:
 
         shown.preview->leftBarBtnPressed();
         QTRY_VERIFY(!shown.preview);
+    }
+
+    // Each row: one scroll (angle or pixel delta), how often it is sent, the page shown after it
+    // starting from the first of four pages.
+    void theWheelTurnsOnePagePerNotch_data() {
+        QTest::addColumn<QPoint>("angle");
+        QTest::addColumn<QPoint>("pixels");
+        QTest::addColumn<int>("times");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("notch down") << QPoint(0, -120) << QPoint() << 1 << 1;
+        QTest::newRow("notch right") << QPoint(-120, 0) << QPoint() << 2 << 2;
+        QTest::newRow("38 notches stop at the last page") << QPoint(0, -120) << QPoint() << 38 << 3;
+        QTest::newRow("half notches add up") << QPoint(0, -60) << QPoint() << 3 << 1;
+        QTest::newRow("touchpad swipe in small steps") << QPoint(0, -24) << QPoint(0, -12) << 10 << 2;
+        QTest::newRow("a small touchpad move turns nothing") << QPoint(0, -24) << QPoint(0, -12) << 4 << 0;
+    }
+    void theWheelTurnsOnePagePerNotch() {
+        QFETCH(QPoint, angle);
+        QFETCH(QPoint, pixels);
+        QFETCH(int, times);
+        QFETCH(int, shown);
+        ShownPreview preview(PreviewFixtures::document("Wheel", 4));
+        for (int i = 0; i < times; ++i) scrollOver(preview.pdfView(), angle, pixels);
+        QCOMPARE(preview.shownIndex(), shown);
+    }
+
+    void theWheelTurnsBackUpOrLeft() {
+        ShownPreview preview(PreviewFixtures::document("Wheel back", 4));
+        QTest::keyClick(preview.pdfView(), Qt::Key_End);
+        scrollOver(preview.pdfView(), QPoint(0, 120));
+        QCOMPARE(preview.shownIndex(), 2);
+        scrollOver(preview.pdfView(), QPoint(120, 0));
+        QCOMPARE(preview.shownIndex(), 1);
+        // Half a notch down after turning back starts a new count instead of cancelling.
+        scrollOver(preview.pdfView(), QPoint(0, 60));
+        scrollOver(preview.pdfView(), QPoint(0, -60));
+        scrollOver(preview.pdfView(), QPoint(0, -60));
+        QCOMPARE(preview.shownIndex(), 2);
     }
 
     void deleteSheetOffersWhatFitsTheDocument_data() {

@@ -1,11 +1,14 @@
 #include <QFileInfo>
 #include <QImageReader>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "DocumentFixtures.h"
 #include "documents/LocalFileManager.h"
+#include "pagetools/PageGroupSplit.h"
+#include "platform/pdf/PDFDocument.h"
 #include "platform/ui/UIDevice.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
@@ -189,6 +192,28 @@ private Q_SLOTS:
         }
         QCOMPARE(displayNames(LocalFileManager().listFiles(folder_, SortyFileType::date)),
                  (QStringList{"third", "second", "first"}));
+    }
+
+    // The documents of one split are made within an instant or a few; newest first, they come
+    // back last part first, whatever order the folder holds them in.
+    void documentsOfOneSplitKeepTheOrderTheyWereMadeIn() {
+        const QUrl root = LocalFileManager().rootFolderURL();
+        QDir(urlPath(root)).removeRecursively();
+        Fixtures::writePdf(dir_->filePath("source.pdf"), 120);
+        const auto source = PDFDocument::fromPath(dir_->filePath("source.pdf"));
+        QVERIFY(source);
+        QList<QList<int>> groups;
+        for (int page = 0; page < 120; ++page) groups.append(QList<int>{page});
+        QCOMPARE(writePageGroups(*source, groups).written, 120);
+
+        QList<int> parts;
+        static const QRegularExpression part(QStringLiteral("-(\\d+)$"));
+        for (const QString& name : displayNames(LocalFileManager().listEntries(root, SortyFileType::date)))
+            parts.append(part.match(name).captured(1).toInt());
+        QList<int> lastFirst;
+        for (int k = 120; k >= 1; --k) lastFirst.append(k);
+        QCOMPARE(parts, lastFirst);
+        QDir(urlPath(root)).removeRecursively();
     }
 
     void renameMovesTheDocumentAndDropsItsThumbnail() {

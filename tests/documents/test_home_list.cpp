@@ -199,6 +199,46 @@ private Q_SLOTS:
         QCOMPARE(table()->verticalScrollBar()->maximum(), 12 * 96 - table()->viewport()->height());
     }
 
+    // The line below a row runs from beside the thumbnail to the row's end, at the phone's width
+    // and at a wider window's.
+    void rowSeparatorsRunUnderTheTextToTheRowsEnd_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("phone") << 390;
+        QTest::newRow("wide") << 560;
+    }
+    void rowSeparatorsRunUnderTheTextToTheRowsEnd() {
+        QFETCH(int, windowWidth);
+        addDocument(QStringLiteral("First"));
+        addDocument(QStringLiteral("Second"));
+        app_->window()->resize(windowWidth, 844);
+        comeBack();
+        UITableViewCell* cell = table()->cellForRowAtIndexPath(IndexPath::forRow(0));
+        QVERIFY(cell);
+        const QRect inWindow(cell->mapTo(app_->window(), QPoint(0, 0)), cell->size());
+        const QImage row = app_->window()->grab(inWindow).toImage();
+        const auto lined = [&row](int x) {
+            return row.pixelColor(x, row.height() - 1) != row.pixelColor(x, row.height() - 4);
+        };
+        QVERIFY(!lined(4));
+        QVERIFY(lined(int(DocumentsTableViewCell::kSeparatorInset) + 4));
+        QVERIFY(lined(row.width() - 2));
+    }
+
+    // In the narrowest window a long name takes two lines at most, all of them shown in full
+    // above the date.
+    void aLongNameLeavesRoomForTheDate() {
+        addDocument(QStringLiteral("Invoice March 2024 with a rather long name that goes on and on and on"));
+        app_->window()->resize(320, 600);
+        comeBack();
+        auto* cell = qobject_cast<DocumentsTableViewCell*>(table()->cellForRowAtIndexPath(IndexPath::forRow(0)));
+        QVERIFY(cell);
+        QTRY_VERIFY(cell->nameLabel->geometry().bottom() < cell->dateLabel->geometry().top());
+        UILabel* name = cell->nameLabel;
+        QVERIFY(name->heightForWidth(name->width()) <= name->height());
+        QVERIFY(name->height() <= 2 * name->fontMetrics().lineSpacing() + 2);
+        QVERIFY(cell->pageLabel->geometry().bottom() <= cell->contentView()->height());
+    }
+
     void swipeDelete_data() {
         QTest::addColumn<bool>("ask");
         QTest::addColumn<QString>("answer");

@@ -107,8 +107,8 @@ private Q_SLOTS:
     }
 
     void lockKeepsThem() {
-        QVERIFY(LockPDFVC::lockDocument(QUrl::fromLocalFile(source_), QStringLiteral("pw"),
-                                        LocalFileManager().rootFolderURL()));
+        QVERIFY(LockPDFVC::lockDocument(PDFFile(QStringLiteral("damaged.pdf"), QUrl::fromLocalFile(source_)),
+                                        QStringLiteral("pw"), LocalFileManager().rootFolderURL()));
         const QStringList locked = documentsInAppFolder();
         QCOMPARE(locked.size(), 1);
         const auto document = PDFDocument::fromPath(appFolder() + '/' + locked.first());

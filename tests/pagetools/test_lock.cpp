@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "../conversions/ConversionsFixture.h"
@@ -266,6 +267,38 @@ private Q_SLOTS:
         QCOMPARE(Fixtures::namesIn(tempFolder()), (QStringList{"Report.pdf", "a.b.pdf", "broken.pdf"}));
     }
 
+    // The second Report.pdf is copied as "Report (2).pdf", but its locked document is named
+    // after the file the user chose; the free-name rule keeps the two apart.
+    void outputsAreNamedAfterTheChosenFiles() {
+        QVERIFY(QDir().mkpath(picks_.filePath("elsewhere")));
+        const QString first = pickable("Report.pdf", 1);
+        const QString second = pickable("elsewhere/Report.pdf", 2);
+        LockPDFVC* screen = pushLockScreen();
+        for (const QString& path : {first, second}) {
+            screen->addFileFloatingBtnPressed();
+            QVERIFY(pick(screen, {path}));
+        }
+        QCOMPARE(screen->urlArays.at(1).pdffileURL, fileURLWithPath(tempFolder() + "/Report (2).pdf"));
+        UIAlertController* alert = passwordPrompt(screen);
+        QVERIFY(alert);
+        alert->textFields().first()->setText("secret");
+        QVERIFY(alert->tapActionWithTitle("Lock"));
+        QTRY_VERIFY(Toast::visibleTexts().contains("2 file locked successfully"));
+
+        const QStringList written = lockedDocuments();
+        QCOMPARE(written.size(), 2);
+        QList<int> pages;
+        for (const QString& name : written) {
+            QVERIFY2(QRegularExpression(R"(^Locked PDF Report \d\d:\d\d:\d{4} \d\d:\d\d:\d\d( \(2\))?\.pdf$)")
+                         .match(name)
+                         .hasMatch(),
+                     qPrintable(name));
+            pages.append(pagesWithPassword(appFolder() + "/" + name, "secret"));
+        }
+        std::sort(pages.begin(), pages.end());
+        QCOMPARE(pages, (QList<int>{1, 2}));
+    }
+
     void cancelInThePromptKeepsTheList() {
         LockPDFVC* screen = pushLockScreen();
         screen->addFileFloatingBtnPressed();
@@ -304,7 +337,7 @@ private Q_SLOTS:
         }
         const QUrl folder = LocalFileManager().rootFolderURL();
         ConsoleCapture console;
-        QCOMPARE(LockPDFVC::lockDocument(fileURLWithPath(path), password, folder), locked);
+        QCOMPARE(LockPDFVC::lockDocument(PDFFile("source.pdf", fileURLWithPath(path)), password, folder), locked);
         QCOMPARE(QDir(appFolder()).entryList(QDir::Files | QDir::Hidden).size(), locked ? 1 : 0);
         if (locked) QCOMPARE(pagesWithPassword(appFolder() + "/" + lockedDocuments().first(), password), 1);
         if (password.size() > 127) QVERIFY(console.lines().join("\n").contains("does not open with its password"));
@@ -332,7 +365,8 @@ private Q_SLOTS:
                                 fileName("Locked PDF Report", ".pdf", now.addSecs(1))};
         for (const QString& name : taken) Fixtures::writeBytes(appFolder() + "/" + name, "earlier");
         const QString source = pickable("Report.PDF", 1);
-        QVERIFY(LockPDFVC::lockDocument(fileURLWithPath(source), "secret", LocalFileManager().rootFolderURL()));
+        QVERIFY(LockPDFVC::lockDocument(PDFFile("Report.PDF", fileURLWithPath(source)), "secret",
+                                        LocalFileManager().rootFolderURL()));
         for (const QString& name : taken)
             QCOMPARE(Fixtures::readBytes(appFolder() + "/" + name), QByteArray("earlier"));
         QCOMPARE(lockedDocuments().filter(" (2).pdf").size(), 1);

@@ -1,4 +1,5 @@
 #include <QPainter>
+#include <QRegion>
 
 #include "platform/media/PDFTextDrawing.h"
 #include "platform/media/UIGraphicsPDFRenderer.h"
@@ -48,13 +49,11 @@ private Q_SLOTS:
         QCOMPARE(document->pageCount(), 0);
     }
 
-    void textIsCutWhereItLeavesItsArea() {
+    void textInARectIsCutWhereItLeavesIt() {
         const QFont font = systemFontOfSize(14);
-        const QString longLine = QString("W").repeated(200);
         const QByteArray data =
             UIGraphicsPDFRenderer(kLetter).PDFDataWithActions([&](UIGraphicsPDFRendererContext& context) {
                 context.beginPage();
-                drawTextAtPoint(*context.cgContext(), longLine + "\nsecond", QPointF(5, 5), font);
                 // Five short lines into a rect two lines high: only two are drawn.
                 drawTextInRect(*context.cgContext(), "a\nb\nc\nd\ne", QRectF(300, 200, 100, 40), font,
                                Qt::AlignHCenter);
@@ -65,13 +64,35 @@ private Q_SLOTS:
         const auto document = PDFDocument::fromData(data);
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 1);
-        QVERIFY(pageHasInk(*document, 0, QRect(600, 5, 12, 16)));  // the long line reaches the right edge
-        QVERIFY(pageHasInk(*document, 0, QRect(5, 22, 60, 16)));   // and is not wrapped: the second line follows
-        QVERIFY(!pageHasInk(*document, 0, QRect(100, 22, 500, 16)));
         QVERIFY(pageHasInk(*document, 0, QRect(300, 200, 100, 40)));
         QVERIFY(!pageHasInk(*document, 0, QRect(300, 241, 100, 100)));
         QVERIFY(!pageHasInk(*document, 0, QRect(121, 400, 200, 200)));
         QVERIFY(pageHasInk(*document, 0, QRect(20, 425, 100, 40)));
+    }
+
+    // A right-to-left line, a word wider than the area, a blank line and words: all of it on
+    // pages, nothing outside the area, the right-to-left line against the area's right side.
+    void textOnPagesRunsOnWithinItsArea() {
+        const QRect area(50, 40, 200, 100);
+        const QString text = QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627\n") + QString("W").repeated(60) +
+                             "\n\n" + QStringList(12, "word").join(' ');
+        const QByteArray data = UIGraphicsPDFRenderer(kLetter).PDFDataWithActions(
+            [&](UIGraphicsPDFRendererContext& context) { drawTextOnPages(context, text, area, systemFontOfSize(14)); });
+        const auto document = PDFDocument::fromData(data);
+        QVERIFY(document);
+        QVERIFY(document->pageCount() >= 2);
+        QVERIFY(pageHasInk(*document, 0, QRect(area.right() - 50, area.top(), 50, 16)));
+        QVERIFY(!pageHasInk(*document, 0, QRect(area.left(), area.top(), 100, 16)));
+        for (int page = 0; page < document->pageCount(); ++page) {
+            QVERIFY(pageHasInk(*document, page, area));
+            const QRegion outside = QRegion(kLetter.toRect()) - QRegion(area);
+            for (const QRect& part : outside)
+                QVERIFY2(!pageHasInk(*document, page, part), qPrintable(QString::number(page)));
+        }
+
+        const QByteArray empty = UIGraphicsPDFRenderer(kLetter).PDFDataWithActions(
+            [&](UIGraphicsPDFRendererContext& context) { drawTextOnPages(context, {}, area, systemFontOfSize(14)); });
+        QCOMPARE(PDFDocument::fromData(empty)->pageCount(), 1);
     }
 };
 

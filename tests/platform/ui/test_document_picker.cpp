@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -35,8 +36,8 @@ struct RecordingDelegate : UIDocumentPickerDelegate {
 // A screen shown in a phone-sized window, to present pickers from.
 struct Screen {
     UIViewController controller;
-    Screen() {
-        controller.view()->resize(390, 844);
+    explicit Screen(int width = 390) {
+        controller.view()->resize(width, 844);
         controller.view()->show();
     }
 };
@@ -279,6 +280,69 @@ private Q_SLOTS:
         QVERIFY(list && list->isVisible());
         QVERIFY(list->width() >= window->width() * 3 / 4);
         QVERIFY(fitsInto(picker->view(), window));
+    }
+
+    // The next picker for the same kind of document opens where the last pick was made; a picker
+    // for another kind, and one whose remembered folder has gone, open at home.
+    void opensInTheFolderOfTheLastPickOfItsKind() {
+        auto* reports = new QTemporaryDir;
+        write(reports->filePath("r.pdf"), "%PDF-1.4\n");
+        const auto openPicker = [](Screen& screen, const QStringList& types) {
+            auto* picker = new UIDocumentPickerViewController(types, UIDocumentPickerMode::open);
+            screen.controller.presentViewController(picker, false);
+            return picker;
+        };
+        const auto startsIn = [&](const QStringList& types) {
+            Screen screen;
+            return QDir(openPicker(screen, types)->fileDialog()->directory()).absolutePath();
+        };
+        {
+            Screen screen;
+            openPicker(screen, {UTType::pdf})->pickDocumentsAtURLs({fileURLWithPath(reports->filePath("r.pdf"))});
+        }
+        QCOMPARE(startsIn({UTType::pdf}), QDir(reports->path()).absolutePath());
+        QCOMPARE(startsIn({UTType::image}), QDir::homePath());
+        delete reports;
+        QCOMPARE(startsIn({UTType::pdf}), QDir::homePath());
+    }
+
+    // The side bar offers home and the usual folders that exist, home named Home; at phone width
+    // it sits above the list of names, on a wide window beside it.
+    void offersTheUsualPlaces_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("phone") << 390 << false;
+        QTest::newRow("wide") << 800 << true;
+    }
+    void offersTheUsualPlaces() {
+        QFETCH(int, width);
+        QFETCH(bool, beside);
+        const QDir home = QDir::home();
+        QVERIFY(home.mkpath("Documents") && home.mkpath("Pictures"));
+        QVERIFY(!home.exists("Downloads") && !home.exists("Desktop"));
+        Screen screen(width);
+        auto* picker = new UIDocumentPickerViewController({UTType::pdf}, UIDocumentPickerMode::importCopy);
+        screen.controller.presentViewController(picker, false);
+        QTest::qWait(50);
+        QFileDialog* dialog = picker->fileDialog();
+        QCOMPARE(dialog->sidebarUrls(),
+                 (QList<QUrl>{QUrl::fromLocalFile(home.path()), QUrl::fromLocalFile(home.filePath("Documents")),
+                              QUrl::fromLocalFile(home.filePath("Pictures"))}));
+        auto* places = dialog->findChild<QListView*>("sidebar");
+        QVERIFY(places && places->isVisible());
+        QCOMPARE(places->model()->index(0, 0).data().toString(), QStringLiteral("Home"));
+        auto* list = dialog->findChild<QTreeView*>("treeView");
+        QWidget* window = screen.controller.view()->window();
+        const QRect placesArea(places->mapTo(window, QPoint(0, 0)), places->size());
+        const QRect listArea(list->mapTo(window, QPoint(0, 0)), list->size());
+        QCOMPARE(placesArea.right() < listArea.left(), beside);
+        QCOMPARE(placesArea.bottom() < listArea.top(), !beside);
+        QVERIFY(list->width() >= (beside ? window->width() / 2 : window->width() * 3 / 4));
+        QVERIFY(fitsInto(picker->view(), window));
+        if (!qEnvironmentVariableIsEmpty("TAVRICK_GRAB_DIR")) {
+            window->grab().save(qEnvironmentVariable("TAVRICK_GRAB_DIR") + "/document-picker-places-" +
+                                QTest::currentDataTag() + ".png");
+        }
     }
 
     void browserChoiceReachesTheDelegate() {

@@ -2,9 +2,11 @@
 #include <QTest>
 
 #include <QAbstractButton>
+#include <QLabel>
 
 #include "platform/ui/SideMenuController.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationController.h"
@@ -116,6 +118,36 @@ private Q_SLOTS:
         pushed->navigationItem().setLargeTitleDisplayMode(UINavigationItem::LargeTitleDisplayMode::never);
         navigation.pushViewController(pushed, false);
         QVERIFY(!navigation.navigationBar()->showsLargeTitle());
+    }
+
+    // In a bar narrower than its title, the large title and the inline one draw smaller instead
+    // of running past their edge; the title's text and spoken name stay whole.
+    void titlesFitANarrowBar_data() {
+        QTest::addColumn<bool>("large");
+        QTest::newRow("large title") << true;
+        QTest::newRow("inline title") << false;
+    }
+    void titlesFitANarrowBar() {
+        QFETCH(bool, large);
+        const QString title = QStringLiteral("Delete PDF Pages and More");
+        auto* root = new UIViewController;
+        root->setTitle(title);
+        UINavigationController navigation(root);
+        navigation.navigationBar()->setPrefersLargeTitles(large);
+        root->navigationItem().setRightBarButtonItems({new UIBarButtonItem(
+            QStringLiteral("Save (2)"), [] {}, root)});
+        navigation.view()->resize(320, 400);
+        navigation.view()->show();
+        auto* label =
+            navigation.navigationBar()->findChild<QLabel*>(large ? "navigationLargeTitle" : "navigationTitle");
+        QVERIFY(label && label->isVisible());
+        QCOMPARE(label->text(), title);
+        QVERIFY(label->fontMetrics().horizontalAdvance(title) > label->width());
+        // Nothing drawn in the label's last columns: the text ends inside it.
+        const QImage drawn = label->grab().toImage();
+        const QColor background = drawn.pixelColor(drawn.width() - 1, 0);
+        for (int x = drawn.width() - 3; x < drawn.width(); ++x)
+            for (int y = 0; y < drawn.height(); ++y) QCOMPARE(drawn.pixelColor(x, y), background);
     }
 
     void pushedScreenCanHideTheBottomBar() {

@@ -114,8 +114,9 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
         else
             parsed->processMemoryFile("data", bytes.constData(), size_t(bytes.size()), password.c_str());
         // qpdf walks the page tree by recursion: it is checked first.
-        if (!hasWalkablePageTree(*parsed)) {
-            fail({PDFError::Code::damaged, QStringLiteral("the page tree is too deep, missing or not a tree")});
+        QString treeProblem;
+        if (!hasWalkablePageTree(*parsed, treeProblem)) {
+            fail({PDFError::Code::damaged, treeProblem});
             return OpenResult::unreadable;
         }
         parsed->getAllPages();  // a page tree that cannot be read makes the file unreadable
@@ -254,8 +255,9 @@ PDFRenderer* PDFStorage::renderer() {
     else
         made = std::make_unique<PDFRenderer>(bytes, password);
     if (!made->isReady() || made->pageCount() != int(pages().size())) {
-        fail(changedSourceError().isFailure()
-                 ? changedSourceError()
+        const PDFError changedFile = changedSourceError();
+        fail(changedFile.isFailure()
+                 ? changedFile
                  : PDFError{PDFError::Code::drawFailed, QStringLiteral("the renderer could not load the document")});
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -34,7 +35,7 @@ void printMark(const char* what, const QElapsedTimer& sinceStart) {
 
 // Hidden option for measuring a launch: --measure-launch prints "first-frame <ms>" when the
 // window first draws and "listed <ms>" when the home list has read every row (page counts and
-// thumbnails), then quits.
+// thumbnails), followed by "rows <n>", the rows showing a page count; then quits.
 class LaunchMeasurement : public QObject {
 public:
     LaunchMeasurement(AppDelegate& delegate, const QElapsedTimer& sinceStart)
@@ -65,9 +66,12 @@ private:
     void watch() {
         qApp->installEventFilter(this);
         if (auto* home = delegate_.window()->rootViewController()->findChild<HomeVC*>()) {
-            connect(home, &HomeVC::listingFinished, this, [this] {
+            connect(home, &HomeVC::listingFinished, this, [this, home] {
                 listed_ = true;
                 printMark("listed", sinceStart_);
+                const auto counted = std::count_if(home->viewModels.cbegin(), home->viewModels.cend(),
+                                                   [](const auto& file) { return !file->pagesCount.isEmpty(); });
+                std::printf("rows %lld\n", static_cast<long long>(counted));
                 quitWhenDone();
             });
         } else {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -15,7 +16,11 @@
 #include <QPdfWriter>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -42,12 +47,32 @@ struct ChildRun {
     bool ok = false;          // exited with status 0
     double firstFrameMs = 0;  // from its start to its output line starting "first-frame", if any
     double listedMs = 0;      // from its start to its output line starting "listed", if any
+    long long rows = -1;      // the number on its output line "rows <n>", if any
     double peakMB = 0;        // its peak resident memory (wait4)
+    double cpuSeconds = 0;    // user and system time of it and the children it waited for (wait4)
+    double treePeakMB = 0;    // peak of its and its children's resident memory together (sampled)
 };
 
+// Resident memory of the process and its direct children together, in MB, from /proc.
+inline double treeResidentMB(pid_t root) {
+    double total = 0;
+    const QByteArray rootText = QByteArray::number(root);
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        // From the state on: the parent is the 4th field, the resident pages the 24th.
+        if (fields.size() < 22 || (pid.toLatin1() != rootText && fields[1] != rootText)) continue;
+        total += fields[21].toDouble() * sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+    }
+    return total;
+}
+
 // Runs program with arguments and the current environment, reading its standard output line by
-// line to note when the measurement lines arrive.
-inline ChildRun runChild(const QString& program, const QStringList& arguments) {
+// line to note when the measurement lines arrive. With sampleTree, its and its children's memory
+// is looked at every 5 ms (which costs the machine a little).
+inline ChildRun runChild(const QString& program, const QStringList& arguments, bool sampleTree = false) {
     ChildRun run;
     int output[2];
     if (pipe(output) != 0) return run;
@@ -67,20 +92,36 @@ inline ChildRun runChild(const QString& program, const QStringList& arguments) {
         _exit(127);
     }
     close(output[1]);
+    std::atomic<bool> running{child > 0};
+    std::thread sampler;
+    if (sampleTree) {
+        sampler = std::thread([&] {
+            while (running) {
+                run.treePeakMB = std::max(run.treePeakMB, treeResidentMB(child));
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
     if (FILE* lines = fdopen(output[0], "r")) {
         char line[256];
         while (std::fgets(line, sizeof line, lines)) {
             const QByteArray text(line);
             if (text.startsWith("first-frame")) run.firstFrameMs = clock.nsecsElapsed() / 1e6;
             if (text.startsWith("listed")) run.listedMs = clock.nsecsElapsed() / 1e6;
+            if (text.startsWith("rows ")) run.rows = text.mid(5).trimmed().toLongLong();
         }
         fclose(lines);
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child) return run;
+    const bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    running = false;
+    if (sampler.joinable()) sampler.join();
+    if (!waited) return run;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     run.peakMB = usage.ru_maxrss / 1024.0;
+    run.cpuSeconds =
+        usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return run;
 }
 

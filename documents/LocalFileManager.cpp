@@ -1,6 +1,7 @@
 #include "documents/LocalFileManager.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -9,11 +10,10 @@
 #include <vector>
 
 #include "documents/FreeNames.h"
-#include "documents/PageCountMemo.h"
-#include "documents/ThumbnailFailureRecord.h"
 #include "documents/URLFileAttributes.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/URL.h"
+#include "platform/pdf/PDFFileFacts.h"
 #include "platform/ui/UIDevice.h"
 
 namespace {
@@ -119,9 +119,21 @@ bool existsAsAnything(const FileManager& manager, const QString& path) {
     return manager.fileExistsAtPath(path) || QFileInfo(path).isSymLink();
 }
 
+// Earlier versions noted a thumbnail that could not be made in "<name>.failed" beside it; what is
+// known of a document is now kept in the notes of PDFFileFacts, so those go, once: a folder whose
+// notes exist has none left.
+void dropFailureNotes(const QString& folder, const QString& thumbnails) {
+    if (QFileInfo::exists(PDFFileFacts::notesFileOf(folder))) return;
+    QDir notes(thumbnails);
+    for (const QString& name : notes.entryList({QStringLiteral("*.failed")}, QDir::Files | QDir::Hidden))
+        notes.remove(name);
+}
+
 }  // namespace
 
-LocalFileManager::LocalFileManager() : filesManager(&FileManager::defaultManager()) {}
+LocalFileManager::LocalFileManager() : filesManager(&FileManager::defaultManager()) {
+    PDFFileFacts::keepNotesIn(kThumbnailFolderName);
+}
 
 QUrl LocalFileManager::rootFolderURL() const {
     const QUrl folder = appendingPathComponent(filesManager->documentDirectoryURL(), kAppFolderName, true);
@@ -154,7 +166,11 @@ QList<std::shared_ptr<File>> LocalFileManager::listEntries(const QUrl& folder, S
         auto file = File::unread(entry);
         if (!file->displayName.isEmpty()) files.append(std::move(file));
     }
-    if (!entries.isEmpty()) createFolder(folder, kThumbnailFolderName);
+    if (!entries.isEmpty()) {
+        createFolder(folder, kThumbnailFolderName);
+        const QString folderPath = urlPath(folder);
+        dropFailureNotes(folderPath, urlPath(appendingPathComponent(folder, kThumbnailFolderName, true)));
+    }
     sortFiles(files, sortType);
     return files;
 }
@@ -162,23 +178,12 @@ QList<std::shared_ptr<File>> LocalFileManager::listEntries(const QUrl& folder, S
 std::shared_ptr<File> LocalFileManager::readEntry(const File& entry) const {
     const std::optional<FileAttributes>& attributes = entry.fileAttributes;
     if (!attributes || attributes->fileType == FileType::directory) return entry.withPages(PDFFileSummary{});
-    const QString path = urlPath(entry.fileURL);
     if (pathExtension(entry.fileURL) == QLatin1String("pdf")) {
         const QUrl thumbnail = thumbnailURL(entry.fileURL);
-        const QString thumbnailPath = urlPath(thumbnail);
-        if (!filesManager->fileExistsAtPath(thumbnailPath)) {
-            if (const auto noted = ThumbnailFailureRecord::matching(thumbnailPath, *attributes)) {
-                return entry.withPages(*noted);
-            }
-            const PDFFileSummary reading = writeThumbnail(entry.fileURL, thumbnail, attributes);
-            PageCountMemo::remember(path, *attributes, reading);
-            return entry.withPages(reading);
-        }
+        if (!filesManager->fileExistsAtPath(urlPath(thumbnail)))
+            return entry.withPages(writeThumbnail(entry.fileURL, thumbnail));
     }
-    if (const auto known = PageCountMemo::lookup(path, *attributes)) return entry.withPages(*known);
-    const PDFFileSummary reading = readPageCount(entry);
-    PageCountMemo::remember(path, *attributes, reading);
-    return entry.withPages(reading);
+    return entry.withPages(readPageCount(entry));
 }
 
 void LocalFileManager::createFolder(const QUrl& parent, const QString& name) const {
@@ -190,7 +195,6 @@ void LocalFileManager::createFolder(const QUrl& parent, const QString& name) con
 }
 
 void LocalFileManager::deleteThumbnail(const QUrl& documentURL) const {
-    ThumbnailFailureRecord::remove(urlPath(thumbnailURL(documentURL)));
     try {
         filesManager->removeItemAtURL(thumbnailURL(documentURL));
     } catch (const FileError& error) {
@@ -215,7 +219,7 @@ QUrl LocalFileManager::thumbnailURL(const QUrl& documentURL) const {
 }
 
 void LocalFileManager::generateThumbnail(const QUrl& documentURL) const {
-    writeThumbnail(documentURL, thumbnailURL(documentURL), ::fileAttributes(documentURL));
+    writeThumbnail(documentURL, thumbnailURL(documentURL));
 }
 
 void LocalFileManager::renameFile(const QUrl& documentURL, const QString& newName) const {
@@ -241,17 +245,11 @@ QSize LocalFileManager::thumbnailSize() {
     return pad ? QSize(225, 450) : QSize(120, 240);
 }
 
-PDFFileSummary LocalFileManager::writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail,
-                                                const std::optional<FileAttributes>& attributes) const {
-    const QString thumbnailPath = urlPath(thumbnail);
+PDFFileSummary LocalFileManager::writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail) const {
     const PDFFileSummary reading = probePDFFile(urlPath(documentURL), thumbnailSize());
     // A document deleted while it was read leaves nothing behind.
     if (!filesManager->fileExistsAtPath(urlPath(documentURL))) return reading;
     const QByteArray jpeg = reading.thumbnail.isNull() ? QByteArray() : jpegData(reading.thumbnail);
-    if (jpeg.isEmpty()) {
-        if (attributes) ThumbnailFailureRecord::write(*filesManager, thumbnailPath, *attributes, reading);
-    } else if (filesManager->createFileAtPath(thumbnailPath, jpeg)) {
-        ThumbnailFailureRecord::remove(thumbnailPath);
-    }
+    if (!jpeg.isEmpty()) filesManager->createFileAtPath(urlPath(thumbnail), jpeg);
     return reading;
 }

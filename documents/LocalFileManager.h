@@ -13,8 +13,10 @@
 
 // The document store: the app folder "Tavrick" inside the Documents directory, listings of a
 // folder as File records with a first-page JPEG thumbnail per PDF (kept in the folder's hidden
-// ".TavrickThumbs"), renames and thumbnail removal. Every listing reads the folder afresh; no
-// document is kept open. Each screen makes its own; calls run to their end on the caller's
+// ".TavrickThumbs"), renames and thumbnail removal. Every listing reads the folder afresh; what is
+// known of each document version (page count, the helper's verdict, whether its first page could
+// be drawn) is kept in the thumbnail folder too (PDFFileFacts), so that an unchanged document is
+// not read again, in this run or a later one. No document is kept open. Each screen makes its own; calls run to their end on the caller's
 // thread, and every call but the folder creation may run on any thread.
 class LocalFileManager {
 public:
@@ -38,15 +40,16 @@ public:
     virtual QList<std::shared_ptr<File>> listEntries(const QUrl& folder, SortyFileType sortType) const;
 
     // The entry's record with its page count. A PDF ("pdf" extension, exactly) without a thumbnail
-    // gets one from the same reading, unless its last attempt failed and the file has not changed
-    // since (same size and modification time). A document read before in this process and not
-    // changed since is not read again. Blocks for at most one budgeted reading.
+    // gets one from the same reading, unless this version of the file is known to give none (its
+    // first page gives no picture; a page that was late to draw is drawn again in a later run).
+    // A document version read before, in this run or an earlier one, is not read again. Blocks
+    // for at most one budgeted reading.
     virtual std::shared_ptr<File> readEntry(const File& entry) const;
 
     // Makes parent/name (and missing parents); a failure is only printed.
     virtual void createFolder(const QUrl& parent, const QString& name) const;
 
-    // Removes the document's thumbnail (and the note of a failed one). Nothing to remove is no
+    // Removes the document's thumbnail. Nothing to remove is no
     // failure; a thumbnail that cannot be removed throws FileError.
     virtual void deleteThumbnail(const QUrl& documentURL) const;
 
@@ -58,7 +61,7 @@ public:
     virtual QUrl thumbnailURL(const QUrl& documentURL) const;
 
     // Renders the first page anew into the thumbnail, replacing the old one. Failures are silent
-    // (and noted, so that listings do not try again while the document is unchanged).
+    // (and known, so that listings do not try again while the document is unchanged).
     virtual void generateThumbnail(const QUrl& documentURL) const;
 
     // Moves the document to <its folder>/<newName>.pdf and removes its old thumbnail. Throws
@@ -75,8 +78,7 @@ public:
     static QSize thumbnailSize();
 
 private:
-    // Reads the document with its first page and writes the thumbnail, or notes the failure
-    // against the document as attributes describe it. Gives the reading.
-    PDFFileSummary writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail,
-                                  const std::optional<FileAttributes>& attributes) const;
+    // Reads the document with its first page and writes the thumbnail when there is one. Gives
+    // the reading.
+    PDFFileSummary writeThumbnail(const QUrl& documentURL, const QUrl& thumbnail) const;
 };

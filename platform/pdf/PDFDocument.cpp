@@ -229,6 +229,11 @@ QByteArray PDFDocument::dataRepresentation() const {
     return storage_->currentBytes();
 }
 
+PDFDrawingSource PDFDocument::drawingSource() const {
+    if (isLocked()) return {};
+    return storage_->drawingSource();
+}
+
 bool PDFDocument::writeToURL(const QUrl& fileUrl) const {
     try {
         saveToURL(fileUrl);

@@ -26,6 +26,17 @@ struct PDFWriteOptions {
 // The document information entries (the Info dictionary).
 enum class PDFDocumentAttribute { title, author, subject, creator, producer, keywords };
 
+class PDFFileSource;
+
+// What a thread of its own needs to draw a document's pages as they are now, with a PDFRenderer
+// made there: the document's file (read on demand, see PDFFileSource.h) or its bytes, and the
+// password that opened them.
+struct PDFDrawingSource {
+    QByteArray bytes;
+    QString password;
+    std::shared_ptr<const PDFFileSource> file;  // when set, drawn from instead of bytes
+};
+
 // A PDF document: structure over qpdf, drawing over QtPdf. Shared by std::shared_ptr.
 //
 // Threads: a document and its pages are used by one thread at a time; nothing inside is
@@ -84,6 +95,8 @@ public:
     // or the serialisation does not open with the document's page count. Holds the whole
     // output in memory: to make a file, use writeToURL.
     QByteArray dataRepresentation() const;
+    // For drawing on another thread (see PDFDrawingSource); empty bytes while locked.
+    PDFDrawingSource drawingSource() const;
     // Streams dataRepresentation() into a local file as it is made (never the whole output in
     // memory), replacing the file atomically: it appears complete or the old one stays
     // (AtomicFileWriter). Before the file takes its name it must open with the document's page

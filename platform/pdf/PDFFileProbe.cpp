@@ -1,26 +1,30 @@
 #include "platform/pdf/PDFFileProbe.h"
 
-#include <sys/stat.h>
 #include <QFileInfo>
 
-#include "platform/pdf/PDFOpenVerdicts.h"
+#include "platform/pdf/PDFFileFacts.h"
 #include "platform/pdf/PDFProbeProcess.h"
+
+namespace {
+
+// Whether what is known answers the call: everything but the picture of a first page that was
+// drawn before, or not tried yet.
+bool answers(const PDFFileSummary& known, const QSize& thumbnailSize) {
+    if (thumbnailSize.isEmpty() || known.status != PDFFileSummary::Status::readable) return true;
+    return known.firstPage == PDFFileSummary::FirstPage::undrawable ||
+           known.firstPage == PDFFileSummary::FirstPage::late;
+}
+
+}  // namespace
 
 PDFFileSummary probePDFFile(const QString& givenPath, const QSize& thumbnailSize) {
     const QString path = QFileInfo(givenPath).absoluteFilePath();
-    struct stat before {};
-    const QByteArray encodedPath = path.toLocal8Bit();
-    if (::stat(encodedPath.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return {};
-    const QByteArray key = PDFOpenVerdicts::keyOfFile(path, before);
-    if (const auto known = PDFOpenVerdicts::find(key)) {
-        // A verdict answers everything but a thumbnail of a readable file.
-        if (known->status != PDFFileSummary::Status::readable || thumbnailSize.isEmpty()) return *known;
-    }
+    const auto before = PDFFileIdentity::ofPath(path);
+    if (!before) return {};
+    if (const auto known = PDFFileFacts::find(path, *before); known && answers(*known, thumbnailSize)) return *known;
     const auto answered = runPDFProbe(path, thumbnailSize);
     if (!answered) return {};  // unreadable for now; the next call tries again
-    const PDFFileSummary& summary = *answered;
-    struct stat after {};
-    if (::stat(encodedPath.constData(), &after) == 0 && PDFOpenVerdicts::keyOfFile(path, after) == key)
-        PDFOpenVerdicts::remember(key, summary);
-    return summary;
+    // Only an answer about the version that is still there is kept.
+    if (PDFFileIdentity::ofPath(path) == before) PDFFileFacts::remember(path, *before, *answered);
+    return *answered;
 }

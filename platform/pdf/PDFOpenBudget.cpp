@@ -2,11 +2,18 @@
 
 #include <atomic>
 
+#include "platform/pdf/PDFFileFacts.h"
 #include "platform/pdf/PDFOpenVerdicts.h"
 
 namespace {
 std::atomic<long long> timeLimitMs{defaultPDFOpenTimeLimit.count()};
+std::atomic<long long> drawTimeLimitMs{defaultPDFDrawTimeLimit.count()};
 std::atomic<bool> trusted{false};
+
+void forgetAnswers() {
+    PDFOpenVerdicts::forgetAll();
+    PDFFileFacts::forgetAll();
+}
 }  // namespace
 
 namespace PDFOpenBudget {
@@ -15,9 +22,18 @@ std::chrono::milliseconds timeLimit() {
     return std::chrono::milliseconds(timeLimitMs.load());
 }
 
+std::chrono::milliseconds drawTimeLimit() {
+    return std::chrono::milliseconds(drawTimeLimitMs.load());
+}
+
 void setTimeLimit(std::chrono::milliseconds limit) {
     timeLimitMs = limit.count();
-    PDFOpenVerdicts::forgetAll();
+    forgetAnswers();
+}
+
+void setDrawTimeLimit(std::chrono::milliseconds limit) {
+    drawTimeLimitMs = limit.count();
+    forgetAnswers();
 }
 
 void trustInProcessOpens() {

@@ -4,24 +4,31 @@
 #include <cstdint>
 
 // What one PDF file may cost before it counts as hostile. Every open (PDFDocument::fromURL,
-// fromPath, fromData) and every probe (probePDFFile) is first run in the helper process
-// `tavrick-pdf-probe`, which is killed when it takes longer than the time limit and cannot take
-// more memory or processor time than the limits below: one file can neither block nor crash the
-// app. Opens of a file (or bytes) that the helper already read in time are not checked again.
+// fromPath, fromData) and every probe (probePDFFile) is first run in a helper process
+// `tavrick-pdf-probe` (PDFProbeProcess.h): reading the file's structure (open, page tree, page
+// count) must end within the time limit and the helper's share of the memory limit, or the file
+// is over budget; drawing its first page then has a time limit of its own, and a page not drawn
+// in time leaves a readable file without a picture. One file can neither block nor crash the
+// app. Files (or bytes) the helper already answered for are not checked again (PDFFileFacts.h).
 
-// Wall-clock time for opening one file and drawing its first page in the helper.
+// Wall-clock time for reading one file's structure in the helper.
 constexpr std::chrono::milliseconds defaultPDFOpenTimeLimit{5000};
-// Heap and other private writable memory the helper may take (bytes); the file itself is mapped
-// and not counted.
+// Wall-clock time for drawing its first page, after its structure was read.
+constexpr std::chrono::milliseconds defaultPDFDrawTimeLimit{2000};
+// Helpers that read files at once.
+constexpr int pdfProbeHelpers = 3;
+// Resident memory of all helpers together (bytes); each helper may take an equal share of it.
 constexpr std::int64_t pdfProbeMemoryLimit = std::int64_t(1) << 30;
 
 namespace PDFOpenBudget {
 
-// The time limit in force: defaultPDFOpenTimeLimit unless a test set another one. Any thread.
+// The time limits in force: the defaults above unless a test set others. Any thread.
 std::chrono::milliseconds timeLimit();
-// For tests: another time limit (a slow fixture is then refused quickly). Also forgets every
-// verdict already reached, so files are checked afresh. Any thread.
+std::chrono::milliseconds drawTimeLimit();
+// For tests: other time limits (a slow fixture is then refused quickly). Also forgets what this
+// run keeps in memory of files and bytes already answered, so they are checked afresh. Any thread.
 void setTimeLimit(std::chrono::milliseconds limit);
+void setDrawTimeLimit(std::chrono::milliseconds limit);
 
 // Called once by the helper process at start: opens in this process are the checked work itself
 // and need no further helper.

@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFOpenGuard.h"
 
+#include "platform/pdf/PDFFileFacts.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFOpenVerdicts.h"
 #include "platform/pdf/PDFProbeProcess.h"
@@ -26,17 +27,15 @@ bool checked(const QByteArray& key, const QByteArray& bytes) {
 
 bool pdfFileMayOpen(const QString& path, const struct stat& status, const std::function<QByteArray()>& readBytes) {
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
-    const QByteArray key = PDFOpenVerdicts::keyOfFile(path, status);
-    if (const auto known = PDFOpenVerdicts::find(key)) return mayOpen(*known);
+    const PDFFileIdentity identity = PDFFileIdentity::of(status);
+    if (const auto known = PDFFileFacts::find(path, identity)) return mayOpen(*known);
     const auto summary = runPDFProbe(path, {});
     if (!summary) return false;
-    struct stat now {};
-    const QByteArray encodedPath = path.toLocal8Bit();
-    if (::stat(encodedPath.constData(), &now) != 0 || PDFOpenVerdicts::keyOfFile(path, now) != key) {
+    if (PDFFileIdentity::ofPath(path) != identity) {
         const QByteArray bytes = readBytes();
-        return !bytes.isEmpty() && checked(key, bytes);
+        return !bytes.isEmpty() && checked(PDFOpenVerdicts::keyOfData(bytes), bytes);
     }
-    PDFOpenVerdicts::remember(key, *summary);
+    PDFFileFacts::remember(path, identity, *summary);
     // The tools often open a file's bytes again from memory: they need no second check. Only a
     // file of a size the tools read whole is read for it.
     if (status.st_size <= kBytesRememberedFromFiles) {

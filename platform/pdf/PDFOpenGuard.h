@@ -7,9 +7,10 @@
 
 // The open budget at the door of PDFDocument (see PDFOpenBudget.h): true when the bytes may be
 // parsed in this process, because the helper process opened them (or the same file version, or
-// the same bytes, before) within the budget, readable or locked by a password. A refusal
-// (unreadable, over budget, helper missing) is remembered like a pass. Blocks for at most the
-// time limit; any thread. Internal to the PDF layer.
+// the same bytes, before) within the budget, readable or locked by a password. A file's verdict
+// is kept in PDFFileFacts, that of bytes for the run; a helper that could not answer leaves no
+// verdict (the open is refused, the next one asks again). Blocks for at most the time limits;
+// any thread. Internal to the PDF layer.
 
 // `readBytes` gives the contents of the file at `path` as opened with identity `status`. The
 // helper reads the path; when the path names other contents by the time it is done, it checks

@@ -25,13 +25,6 @@ size_t dataHashSeed() {
 
 namespace PDFOpenVerdicts {
 
-QByteArray keyOfFile(const QString& path, const struct stat& status) {
-    return "file:" + path.toUtf8() + '\0' + QByteArray::number(qulonglong(status.st_dev)) + ':' +
-           QByteArray::number(qulonglong(status.st_ino)) + ':' + QByteArray::number(qlonglong(status.st_size)) + ':' +
-           QByteArray::number(qlonglong(status.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(status.st_mtim.tv_nsec));
-}
-
 QByteArray keyOfData(const QByteArray& bytes) {
     return "data:" + QByteArray::number(bytes.size()) + ':' +
            QByteArray::number(qulonglong(qHashBits(bytes.constData(), size_t(bytes.size()), dataHashSeed())));

@@ -1,93 +1,346 @@
 #include "platform/pdf/PDFProbeProcess.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <csignal>
+#include <QList>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/foundation/Console.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
 
+extern char** environ;
+
 namespace {
 
+using Status = PDFFileSummary::Status;
+using FirstPage = PDFFileSummary::FirstPage;
+
 constexpr const char* executableName = "tavrick-pdf-probe";
-// A thumbnail's PNG and the answer line are far below this; more is no answer of the helper.
+// A thumbnail's PNG is far below this; more is no answer of the helper.
 constexpr qint64 maximumAnswerBytes = 32 << 20;
+// Longer than any answer line.
+constexpr qsizetype maximumLineBytes = 256;
+
+std::atomic<qint64> helpersStarted{0};
+std::atomic<qint64> requestsSent{0};
 
 void reportMissingHelperOnce(const QString& path) {
     static std::once_flag reported;
     std::call_once(reported, [&] { Console::print(QStringLiteral("PDF check helper cannot be started: ") + path); });
 }
 
-PDFFileSummary statusOnly(PDFFileSummary::Status status) {
+PDFFileSummary statusOnly(Status status) {
     PDFFileSummary summary;
     summary.status = status;
     return summary;
 }
 
-std::optional<PDFFileSummary> run(QStringList arguments, const QByteArray* input, const QSize& thumbnailSize) {
-    const auto limit = PDFOpenBudget::timeLimit();
-    QDeadlineTimer deadline(limit.count());
-    // The helper's processor time: the wall-clock limit, rounded up to whole seconds.
-    const long long cpuSeconds = (limit.count() + 999) / 1000;
-    arguments.prepend(QString::number(cpuSeconds));
-    arguments.prepend(QStringLiteral("--cpu-seconds"));
-    if (!thumbnailSize.isEmpty()) {
-        arguments.prepend(QString::number(thumbnailSize.height()));
-        arguments.prepend(QString::number(thumbnailSize.width()));
-        arguments.prepend(QStringLiteral("--thumbnail"));
+// Processor time the process has used so far, in milliseconds; 0 when it cannot be read.
+qint64 processorMs(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.read(4096);
+    const qsizetype nameEnd = text.lastIndexOf(')');
+    if (nameEnd < 0) return 0;
+    // From the state (the third field) on: user and system time are the 14th and 15th fields.
+    const QList<QByteArray> fields = text.mid(nameEnd + 2).split(' ');
+    if (fields.size() < 13) return 0;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// One helper process and the socket that is its standard input and output.
+struct Helper {
+    pid_t pid = -1;
+    int socket = -1;
+    QString program;
+
+    // Running, and still the helper asked for (tests point TAVRICK_PDF_PROBE elsewhere).
+    bool running() {
+        if (pid <= 0) return false;
+        if (program != pdfProbeExecutable()) {
+            stop();
+            return false;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == 0) return true;
+        pid = -1;  // ended between requests (reaped now)
+        stop();
+        return false;
     }
 
-    const auto remaining = [&] { return int(qMax<qint64>(1, deadline.remainingTime())); };
-    QProcess helper;
-    helper.setProcessChannelMode(QProcess::SeparateChannels);
-    helper.setStandardErrorFile(QProcess::nullDevice());
-    if (!input) helper.setStandardInputFile(QProcess::nullDevice());
-    const QString program = pdfProbeExecutable();
-    helper.start(program, arguments, QIODevice::ReadWrite);
-    if (!helper.waitForStarted(remaining())) {
-        reportMissingHelperOnce(program);
+    bool start() {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
+        program = pdfProbeExecutable();
+        const QByteArray executable = program.toLocal8Bit();
+        const QByteArray memory = QByteArray::number(qlonglong(pdfProbeMemoryLimit / pdfProbeHelpers));
+        std::array<char*, 4> argv{const_cast<char*>(executable.constData()), const_cast<char*>("--memory-bytes"),
+                                  const_cast<char*>(memory.constData()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t none;
+        sigemptyset(&none);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+        const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (failed != 0) {
+            pid = -1;
+            ::close(ends[0]);
+            return false;
+        }
+        socket = ends[0];
+        ++helpersStarted;
+        return true;
+    }
+
+    void stop() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (socket >= 0) ::close(socket);
+        pid = -1;
+        socket = -1;
+    }
+
+    // After the helper closed its end: whether it was stopped from outside (nothing about the
+    // file) rather than ending on its own or by a crash.
+    bool endedFromOutside() {
+        int status = 0;
+        const bool reaped = pid > 0 && waitpid(pid, &status, 0) == pid;
+        pid = -1;
+        stop();
+        if (!reaped) return true;
+        if (WIFEXITED(status)) return WEXITSTATUS(status) == 127;  // it never ran
+        const int signal = WTERMSIG(status);
+        return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+    }
+};
+
+// The helpers, handed to one caller at a time each.
+class HelperPool {
+public:
+    int acquire() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            for (int i = 0; i < pdfProbeHelpers; ++i) {
+                if (busy_[size_t(i)]) continue;
+                busy_[size_t(i)] = true;
+                return i;
+            }
+            freed_.wait(lock);
+        }
+    }
+    void release(int index) {
+        {
+            std::lock_guard lock(mutex_);
+            busy_[size_t(index)] = false;
+        }
+        freed_.notify_one();
+    }
+    Helper& helper(int index) { return helpers_[size_t(index)]; }
+    // An idle helper sees its input end and ends; one still at work is stopped.
+    void endAll() {
+        std::lock_guard lock(mutex_);
+        for (size_t i = 0; i < helpers_.size(); ++i) {
+            Helper& helper = helpers_[i];
+            if (helper.pid <= 0) continue;
+            if (busy_[i]) {
+                ::kill(helper.pid, SIGKILL);
+                continue;
+            }
+            ::close(helper.socket);
+            helper.socket = -1;
+            waitpid(helper.pid, nullptr, 0);
+            helper.pid = -1;
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable freed_;
+    std::array<Helper, pdfProbeHelpers> helpers_;
+    std::array<bool, pdfProbeHelpers> busy_{};
+};
+
+HelperPool& pool();
+
+// At the app's end its helpers end with it, and are waited for: their processor time is the app's.
+void endHelpers() {
+    pool().endAll();
+}
+
+HelperPool& pool() {
+    // Never destroyed: threads may still ask for a helper while the app ends.
+    static HelperPool* instance = [] {
+        std::atexit(endHelpers);
+        return new HelperPool;
+    }();
+    return *instance;
+}
+
+class Lease {
+public:
+    Lease() : index_(pool().acquire()) {}
+    ~Lease() { pool().release(index_); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    Helper& helper() { return pool().helper(index_); }
+
+private:
+    int index_;
+};
+
+enum class Wait { done, timedOut, closed };
+
+// Waits until the socket is ready for `events` (or closed, which reading or writing then tells).
+Wait ready(int socket, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd watched{socket, events, 0};
+        const int polled = ::poll(&watched, 1, int(qMax<qint64>(0, deadline.remainingTime())));
+        if (polled > 0) return Wait::done;
+        if (polled == 0) return Wait::timedOut;
+        if (errno != EINTR) return Wait::closed;
+    }
+}
+
+Wait sendAll(int socket, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        if (const Wait waited = ready(socket, POLLOUT, deadline); waited != Wait::done) return waited;
+        const ssize_t written =
+            ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (written < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (written <= 0) return Wait::closed;
+        sent += written;
+    }
+    return Wait::done;
+}
+
+// Reads into buffer until it holds `wanted` bytes.
+Wait receive(int socket, QByteArray& buffer, qsizetype wanted, const QDeadlineTimer& deadline) {
+    char chunk[65536];
+    while (buffer.size() < wanted) {
+        if (const Wait waited = ready(socket, POLLIN, deadline); waited != Wait::done) return waited;
+        const ssize_t got = ::recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (got <= 0) return Wait::closed;
+        buffer.append(chunk, got);
+    }
+    return Wait::done;
+}
+
+// Reads one line (given without its line feed) from the front of buffer.
+Wait receiveLine(int socket, QByteArray& buffer, QByteArray& line, const QDeadlineTimer& deadline) {
+    for (;;) {
+        const qsizetype end = buffer.indexOf('\n');
+        if (end >= 0) {
+            line = buffer.left(end);
+            buffer.remove(0, end + 1);
+            return Wait::done;
+        }
+        if (buffer.size() > maximumLineBytes) return Wait::closed;
+        const Wait waited = receive(socket, buffer, buffer.size() + 1, deadline);
+        if (waited != Wait::done) return waited;
+    }
+}
+
+// One request on one helper.
+std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize) {
+    Lease lease;
+    Helper& helper = lease.helper();
+    if (!helper.running() && !helper.start()) {
+        reportMissingHelperOnce(pdfProbeExecutable());
         return std::nullopt;
     }
-    const auto overBudget = [&]() -> std::optional<PDFFileSummary> {
-        helper.kill();
-        helper.waitForFinished(-1);
-        return statusOnly(PDFFileSummary::Status::overBudget);
+    ++requestsSent;
+    const qint64 limitMs = PDFOpenBudget::timeLimit().count();
+    const QDeadlineTimer structureDeadline(limitMs);
+    const qint64 processorBefore = processorMs(helper.pid);
+    // Out of time is the file's doing only when the helper had at least half of it to work.
+    const auto outOfTime = [&]() -> std::optional<PDFFileSummary> {
+        const bool worked = processorMs(helper.pid) - processorBefore >= limitMs / 2;
+        helper.stop();
+        if (!worked) return std::nullopt;
+        return statusOnly(Status::overBudget);
     };
-    if (input) {
-        helper.write(*input);
-        while (helper.bytesToWrite() > 0) {
-            if (deadline.hasExpired()) return overBudget();
-            if (!helper.waitForBytesWritten(remaining()) && helper.state() != QProcess::Running) break;
-        }
-        helper.closeWriteChannel();
+    const auto ended = [&]() -> std::optional<PDFFileSummary> {
+        if (helper.endedFromOutside()) return std::nullopt;
+        return statusOnly(Status::unreadable);
+    };
+    const auto garbled = [&] {
+        helper.stop();
+        return statusOnly(Status::unreadable);
+    };
+
+    QByteArray buffer;
+    QByteArray line;
+    Wait waited = sendAll(helper.socket, request, structureDeadline);
+    if (waited == Wait::done) waited = receiveLine(helper.socket, buffer, line, structureDeadline);
+    if (waited == Wait::timedOut) return outOfTime();
+    if (waited == Wait::closed) return ended();
+    const auto structure = PDFProbeProtocol::decodeStructure(line);
+    if (!structure) return garbled();
+    PDFFileSummary summary = *structure;
+    if (summary.status == Status::overBudget) helper.stop();  // it ends at its memory limit
+    if (summary.status != Status::readable) return summary;
+
+    const QDeadlineTimer drawDeadline(PDFOpenBudget::drawTimeLimit().count());
+    waited = receiveLine(helper.socket, buffer, line, drawDeadline);
+    std::optional<PDFProbeProtocol::DrawingHeader> decoded;
+    if (waited == Wait::done) decoded = PDFProbeProtocol::decodeDrawingHeader(line);
+    const PDFProbeProtocol::DrawingHeader header = decoded.value_or(PDFProbeProtocol::DrawingHeader{});
+    const bool whole = decoded && header.pngBytes <= maximumAnswerBytes;
+    if (waited == Wait::done && whole) waited = receive(helper.socket, buffer, header.pngBytes, drawDeadline);
+    if (waited == Wait::timedOut) {
+        helper.stop();
+        summary.firstPage = FirstPage::late;
+        return summary;
     }
-    QByteArray answer;
-    for (;;) {
-        if (deadline.hasExpired()) return overBudget();
-        const bool readMore = helper.waitForReadyRead(remaining());
-        answer += helper.readAllStandardOutput();
-        if (answer.size() > maximumAnswerBytes) {
-            helper.kill();
-            helper.waitForFinished(-1);
-            return statusOnly(PDFFileSummary::Status::unreadable);
-        }
-        if (readMore) continue;
-        if (helper.state() == QProcess::NotRunning) break;
-        // Its output is closed (or the wait ran out): what is left is waiting for its end.
-        if (!helper.waitForFinished(remaining())) return overBudget();
-        answer += helper.readAllStandardOutput();
-        break;
+    if (waited == Wait::closed) return ended();
+    if (!whole) return garbled();
+    if (header.overBudget) {
+        // The structure was read within the budget: a first page that needs more memory than
+        // the helper has is only a page not drawn, like one not drawn in time.
+        helper.stop();
+        summary.firstPage = FirstPage::late;
+        return summary;
     }
-    if (helper.exitStatus() == QProcess::CrashExit) {
-        // Out of processor time (SIGXCPU) is the budget; any other crash is the file's fault.
-        const bool outOfTime = helper.exitCode() == SIGXCPU || helper.exitCode() == SIGKILL;
-        return statusOnly(outOfTime ? PDFFileSummary::Status::overBudget : PDFFileSummary::Status::unreadable);
-    }
-    return PDFProbeProtocol::decode(answer, thumbnailSize);
+    summary.firstPage = header.firstPage;
+    if (header.pngBytes > 0 && !thumbnailSize.isEmpty())
+        summary.thumbnail = PDFProbeProtocol::decodeThumbnail(buffer.left(header.pngBytes), thumbnailSize);
+    if (summary.firstPage == FirstPage::drawn && !thumbnailSize.isEmpty() && summary.thumbnail.isNull())
+        summary.firstPage = FirstPage::undrawable;
+    return summary;
+}
+
+// A file over budget is tried once more with a fresh helper before it counts as over budget.
+std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize) {
+    auto answer = attempt(request, thumbnailSize);
+    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize);
+    return answer;
 }
 
 }  // namespace
@@ -103,12 +356,19 @@ QString pdfProbeExecutable() {
 }
 
 std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize) {
-    return run({QStringLiteral("--"), path}, nullptr, thumbnailSize);
+    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::file, path.toLocal8Bit(), thumbnailSize, {}),
+               thumbnailSize);
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
-    if (!password) return run({QStringLiteral("-")}, &bytes, {});
-    const QByteArray typed = password->toUtf8();
-    const QByteArray input = QByteArray::number(typed.size()) + '\n' + typed + bytes;
-    return run({QStringLiteral("--password-on-stdin"), QStringLiteral("-")}, &input, {});
+    const std::optional<QByteArray> typed = password ? std::optional(password->toUtf8()) : std::nullopt;
+    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::data, bytes, {}, typed), {});
+}
+
+qint64 pdfProbeHelpersStarted() {
+    return helpersStarted;
+}
+
+qint64 pdfProbeRequestsSent() {
+    return requestsSent;
 }

@@ -7,12 +7,21 @@
 
 #include "platform/pdf/PDFFileProbe.h"
 
-// Runs the helper process `tavrick-pdf-probe` on one file, or on bytes handed over its standard
-// input, and waits at most PDFOpenBudget::timeLimit(); a helper still running then is killed and
-// the answer is overBudget, as it is when the helper ran out of processor time or memory. A
-// helper that crashed gives unreadable. Nothing when the helper could not be started (missing,
-// or no process to be had): that says nothing about the file. Blocks the calling thread; any
-// thread, several at once. Internal to the PDF layer.
+// Runs a request on one of the long-lived helper processes `tavrick-pdf-probe` (at most
+// pdfProbeHelpers at once; a caller waits for a free one). Each helper serves one file after
+// another over its standard input and output and may take an equal share of
+// pdfProbeMemoryLimit. Reading the structure must end within PDFOpenBudget::timeLimit() and
+// drawing the first page within PDFOpenBudget::drawTimeLimit(); a helper that overruns is killed
+// and the next request starts a new one.
+//
+// Only what the file caused is an answer: a structure still not read in time, or a helper at its
+// memory limit, is overBudget when it happens again on a retry with a fresh helper; a helper that
+// crashed is unreadable; a first page not drawn in time or within the helper's memory is late
+// (the file stays readable).
+// Nothing when no helper could answer: it could not be started, it was killed from outside, or
+// it ran out of time while the machine gave it less than half of it in processor time (a busy
+// machine, not the file). Blocks the calling thread; any thread, several at once. Internal to the
+// PDF layer.
 std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize);
 // With a password the helper also unlocks the bytes: readable means the password opened them.
 // The password goes over the helper's standard input, never on its command line.
@@ -21,3 +30,8 @@ std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const s
 // Where the helper is looked for: the environment variable TAVRICK_PDF_PROBE when set, next to
 // the running executable, else where the build put it.
 QString pdfProbeExecutable();
+
+// How many helper processes were started, and how many files and bytes were sent to helpers,
+// since the start of the process. Any thread.
+qint64 pdfProbeHelpersStarted();
+qint64 pdfProbeRequestsSent();

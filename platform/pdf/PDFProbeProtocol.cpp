@@ -5,17 +5,40 @@
 #include <QList>
 
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFSummaryNames.h"
 
 namespace {
 
-constexpr const char* statusNames[] = {"readable", "needsPassword", "unreadable", "overBudget"};
 const QByteArray magic = "tavrick-pdf-probe";
 
 }  // namespace
 
 namespace PDFProbeProtocol {
 
-PDFFileSummary summarize(const std::shared_ptr<PDFDocument>& document, const QSize& thumbnailSize) {
+QByteArray encodeRequest(Source source, const QByteArray& payload, const QSize& thumbnailSize,
+                         const std::optional<QByteArray>& password) {
+    const QSize size = thumbnailSize.isEmpty() ? QSize(0, 0) : thumbnailSize;
+    return magic + (source == Source::file ? " file " : " data ") + QByteArray::number(size.width()) + ' ' +
+           QByteArray::number(size.height()) + ' ' + QByteArray::number(password ? password->size() : -1) + ' ' +
+           QByteArray::number(payload.size()) + '\n' + password.value_or(QByteArray()) + payload;
+}
+
+std::optional<RequestHeader> decodeRequestHeader(const QByteArray& line) {
+    const QList<QByteArray> fields = line.trimmed().split(' ');
+    if (fields.size() != 6 || fields[0] != magic || (fields[1] != "file" && fields[1] != "data")) return std::nullopt;
+    bool ok[4] = {};
+    RequestHeader header;
+    header.source = fields[1] == "file" ? Source::file : Source::data;
+    header.thumbnailSize = QSize(fields[2].toInt(&ok[0]), fields[3].toInt(&ok[1]));
+    header.passwordBytes = fields[4].toLongLong(&ok[2]);
+    header.payloadBytes = fields[5].toLongLong(&ok[3]);
+    for (bool read : ok)
+        if (!read) return std::nullopt;
+    if (header.passwordBytes < -1 || header.payloadBytes < 0) return std::nullopt;
+    return header;
+}
+
+PDFFileSummary summarize(const std::shared_ptr<PDFDocument>& document) {
     PDFFileSummary summary;
     if (!document) return summary;
     if (document->isLocked()) {
@@ -24,52 +47,72 @@ PDFFileSummary summarize(const std::shared_ptr<PDFDocument>& document, const QSi
     }
     summary.status = PDFFileSummary::Status::readable;
     summary.pageCount = document->pageCount();
-    if (const auto page = document->pageAtIndex(0)) {
-        // A tiny drawing loads the file into the renderer when no thumbnail is asked for.
-        const QSize drawn = thumbnailSize.isEmpty() ? QSize(1, 1) : thumbnailSize;
-        const QImage thumbnail = page->thumbnailOfSize(QSizeF(drawn), PDFDisplayBox::trimBox);
-        if (!thumbnailSize.isEmpty()) summary.thumbnail = thumbnail;
-    }
     return summary;
 }
 
-QByteArray encode(const PDFFileSummary& summary) {
+QByteArray encodeStructure(const PDFFileSummary& summary) {
+    return magic + ' ' + PDFSummaryNames::nameOf(summary.status) + ' ' + QByteArray::number(summary.pageCount) + '\n';
+}
+
+std::optional<PDFFileSummary> decodeStructure(const QByteArray& line) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 3 || fields[0] != magic) return std::nullopt;
+    bool countRead = false;
+    const int pageCount = fields[2].toInt(&countRead);
+    const auto status = PDFSummaryNames::statusNamed(fields[1]);
+    if (!countRead || pageCount < 0 || !status) return std::nullopt;
+    PDFFileSummary summary;
+    summary.status = *status;
+    summary.pageCount = pageCount;
+    return summary;
+}
+
+PDFFileSummary drawFirstPage(const std::shared_ptr<PDFDocument>& document, const QSize& thumbnailSize) {
+    PDFFileSummary drawing;
+    drawing.firstPage = PDFFileSummary::FirstPage::undrawable;
+    const auto page = document ? document->pageAtIndex(0) : nullptr;
+    if (!page) return drawing;
+    const QSize drawn = thumbnailSize.isEmpty() ? QSize(1, 1) : thumbnailSize;
+    const QImage thumbnail = page->thumbnailOfSize(QSizeF(drawn), PDFDisplayBox::trimBox);
+    if (thumbnail.isNull()) return drawing;
+    drawing.firstPage = PDFFileSummary::FirstPage::drawn;
+    if (!thumbnailSize.isEmpty()) drawing.thumbnail = thumbnail;
+    return drawing;
+}
+
+QByteArray encodeDrawing(PDFFileSummary::FirstPage firstPage, const QImage& thumbnail) {
     QByteArray png;
-    if (!summary.thumbnail.isNull()) {
+    if (!thumbnail.isNull()) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        summary.thumbnail.save(&buffer, "PNG");
+        thumbnail.save(&buffer, "PNG");
     }
-    return magic + ' ' + statusNames[int(summary.status)] + ' ' + QByteArray::number(summary.pageCount) + ' ' +
-           QByteArray::number(png.size()) + '\n' + png;
+    return QByteArray(PDFSummaryNames::nameOf(firstPage)) + ' ' + QByteArray::number(png.size()) + '\n' + png;
 }
 
-PDFFileSummary decode(const QByteArray& answer, const QSize& thumbnailSize) {
-    PDFFileSummary summary;
-    const qsizetype lineEnd = answer.indexOf('\n');
-    if (lineEnd < 0) return summary;
-    const QList<QByteArray> fields = answer.left(lineEnd).split(' ');
-    if (fields.size() != 4 || fields[0] != magic) return summary;
-    bool countRead = false;
+std::optional<DrawingHeader> decodeDrawingHeader(const QByteArray& line) {
+    const QList<QByteArray> fields = line.split(' ');
+    if (fields.size() != 2) return std::nullopt;
     bool lengthRead = false;
-    const int pageCount = fields[2].toInt(&countRead);
-    const qsizetype pngLength = fields[3].toLongLong(&lengthRead);
-    if (!countRead || !lengthRead || pageCount < 0 || pngLength != answer.size() - lineEnd - 1) return summary;
-    for (int status = 0; status < 4; ++status) {
-        if (fields[1] != statusNames[status]) continue;
-        summary.status = PDFFileSummary::Status(status);
-        summary.pageCount = pageCount;
-        if (pngLength > 0) {
-            QByteArray png = answer.mid(lineEnd + 1);
-            QBuffer buffer(&png);
-            QImageReader reader(&buffer, "PNG");
-            const QSize size = reader.size();
-            if (size.width() <= thumbnailSize.width() && size.height() <= thumbnailSize.height())
-                summary.thumbnail = reader.read();
-        }
-        return summary;
+    DrawingHeader header;
+    header.pngBytes = fields[1].toLongLong(&lengthRead);
+    if (fields[0] == PDFSummaryNames::nameOf(PDFFileSummary::Status::overBudget)) {
+        header.overBudget = true;
+        return header;
     }
-    return summary;
+    const auto firstPage = PDFSummaryNames::firstPageNamed(fields[0]);
+    if (!lengthRead || header.pngBytes < 0 || !firstPage) return std::nullopt;
+    header.firstPage = *firstPage;
+    return header;
+}
+
+QImage decodeThumbnail(const QByteArray& png, const QSize& thumbnailSize) {
+    QByteArray bytes = png;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, "PNG");
+    const QSize size = reader.size();
+    if (!size.isValid() || size.width() > thumbnailSize.width() || size.height() > thumbnailSize.height()) return {};
+    return reader.read();
 }
 
 }  // namespace PDFProbeProtocol

@@ -2,16 +2,21 @@
 
 #include <QThread>
 
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFFileInput.h"
 #include "platform/pdf/PDFPixelSize.h"
 
-PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password)
-    : bytes_(std::move(bytes)), device_(std::make_unique<QBuffer>(&bytes_)) {
-    device_->open(QIODevice::ReadOnly);
-    load(password);
-}
-
-PDFRenderer::PDFRenderer(std::unique_ptr<QIODevice> device, const QString& password) : device_(std::move(device)) {
-    load(password);
+PDFRenderer::PDFRenderer(const PDFDrawingSource& source) {
+    if (!source.file) {
+        bytes_ = source.bytes;
+        device_ = std::make_unique<QBuffer>(&bytes_);
+        device_->open(QIODevice::ReadOnly);
+    } else if (source.file->isUnchanged()) {
+        device_ = std::make_unique<PDFFileDevice>(source.file);
+    } else {
+        return;
+    }
+    load(source.password);
 }
 
 void PDFRenderer::load(const QString& password) {

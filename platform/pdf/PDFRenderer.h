@@ -7,14 +7,14 @@
 #include <memory>
 
 class QThread;
+struct PDFDrawingSource;
 
 // Draws the pages of one document with QtPdf. Made and used on one thread.
 class PDFRenderer {
 public:
-    // Over serialised bytes.
-    PDFRenderer(QByteArray bytes, const QString& password);
-    // Over a random-access device that it keeps (a file read on demand).
-    PDFRenderer(std::unique_ptr<QIODevice> device, const QString& password);
+    // Over a document's drawing source: its file read on demand, or its bytes. A file another
+    // program changed since it was opened draws nothing.
+    explicit PDFRenderer(const PDFDrawingSource& source);
     PDFRenderer(const PDFRenderer&) = delete;
     PDFRenderer& operator=(const PDFRenderer&) = delete;
 

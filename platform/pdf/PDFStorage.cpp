@@ -240,20 +240,19 @@ const PDFError& PDFStorage::fail(PDFError error) const {
     return lastError;
 }
 
+PDFDrawingSource PDFStorage::drawingSource() const {
+    // The original file or bytes draw fastest, but only when qpdf read them as they are: after a
+    // repair the two readers may disagree on the pages.
+    if (repaired || changed || (!file && bytes.isEmpty())) return {serialize(Protection::keepSource), password, {}};
+    return {bytes, password, file};
+}
+
 PDFRenderer* PDFStorage::renderer() {
     if (renderer_ && renderer_->thread() == QThread::currentThread()) return renderer_.get();
     renderer_.reset();
     // pdfium walks page trees by recursion too: it only gets bytes whose tree qpdf checked.
     if (!qpdf) return nullptr;
-    // The original file or bytes draw fastest, but only when qpdf read them as they are: after a
-    // repair the two readers may disagree on the pages.
-    std::unique_ptr<PDFRenderer> made;
-    if (repaired || changed || (!file && bytes.isEmpty()))
-        made = std::make_unique<PDFRenderer>(serialize(Protection::keepSource), password);
-    else if (file)
-        made = std::make_unique<PDFRenderer>(std::make_unique<PDFFileDevice>(file), password);
-    else
-        made = std::make_unique<PDFRenderer>(bytes, password);
+    auto made = std::make_unique<PDFRenderer>(drawingSource());
     if (!made->isReady() || made->pageCount() != int(pages().size())) {
         const PDFError changedFile = changedSourceError();
         fail(changedFile.isFailure()

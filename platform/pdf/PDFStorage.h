@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/pdf/PDFCopiedLinks.h"
+#include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFError.h"
 #include "platform/pdf/PDFFileSource.h"
 #include "platform/pdf/PDFRenderer.h"
@@ -73,6 +74,9 @@ struct PDFStorage {
     // Records a failure's reason as lastError and returns it.
     const PDFError& fail(PDFError error) const;
 
+    // What a renderer draws: the original file or bytes while qpdf read them as they are and
+    // nothing changed, else a serialisation that keeps the source's encryption.
+    PDFDrawingSource drawingSource() const;
     // The renderer for drawing on the calling thread; null when QtPdf cannot load the bytes.
     PDFRenderer* renderer();
 

@@ -1,16 +1,20 @@
-// tavrick-pdf-probe: opens one PDF file for the app and says what a list shows of it (see
-// platform/pdf/PDFProbeProtocol.h). The app runs it as a process of its own and kills it when it
-// overruns the open budget, so a file that makes a reader loop, recurse or allocate without end
-// costs only this process.
+// tavrick-pdf-probe: opens PDF files for the app, one request after another on its standard
+// input, and says what a list shows of each (see platform/pdf/PDFProbeProtocol.h). The app runs
+// it as a process of its own and kills it when it overruns the open budget, so a file that makes
+// a reader loop, recurse or allocate without end costs only this process.
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <QCoreApplication>
-#include <QFile>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <thread>
 
 #include "platform/foundation/CoreDumps.h"
 #include "platform/pdf/PDFDocument.h"
@@ -19,70 +23,151 @@
 
 namespace {
 
+// What the app waits for: the structure of the current request, then its first page.
+enum class Phase { idle, structure, drawing };
+std::atomic<Phase> phase{Phase::idle};
+std::mutex answerMutex;
+std::int64_t memoryLimit = pdfProbeMemoryLimit / pdfProbeHelpers;
+// How often the resident memory is looked at.
+constexpr std::chrono::milliseconds memoryWatchInterval{4};
+
 void limit(int resource, rlim_t value) {
     const rlimit bound{value, value};
     setrlimit(resource, &bound);
 }
 
-void answer(const PDFFileSummary& summary) {
-    const QByteArray bytes = PDFProbeProtocol::encode(summary);
-    fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    fflush(stdout);
+void writeAll(const char* bytes, size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(STDOUT_FILENO, bytes, size);
+        if (written <= 0) _exit(1);  // the app is gone
+        bytes += written;
+        size -= size_t(written);
+    }
 }
 
-// Out of memory is the budget running out, not a broken file: say so before the allocation fails
-// somewhere that cannot recover.
-void answerOutOfMemory() {
-    static const char line[] = "tavrick-pdf-probe overBudget 0 0\n";
-    [[maybe_unused]] const auto written = ::write(STDOUT_FILENO, line, sizeof line - 1);
+// Writes an answer made beforehand (no allocation under the lock: running out of memory answers
+// under it) and moves on to the next phase.
+void answer(const QByteArray& bytes, Phase next) {
+    std::lock_guard lock(answerMutex);
+    writeAll(bytes.constData(), size_t(bytes.size()));
+    phase = next;
+}
+
+// At the memory limit: "over budget" in place of the awaited answer, then the end of this
+// helper (the app starts a fresh one). Safe from any thread, also when no memory is left.
+[[noreturn]] void answerOverBudgetAndEnd() {
+    static const char structureLine[] = "tavrick-pdf-probe overBudget 0\n";
+    static const char drawingLine[] = "overBudget 0\n";
+    answerMutex.lock();
+    if (phase == Phase::structure) writeAll(structureLine, sizeof structureLine - 1);
+    if (phase == Phase::drawing) writeAll(drawingLine, sizeof drawingLine - 1);
     _exit(0);
 }
+
+// Resident memory in bytes, from /proc without allocating.
+std::int64_t residentBytes() {
+    FILE* statm = std::fopen("/proc/self/statm", "re");
+    if (!statm) return 0;
+    long long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lld %lld", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// Answers before the kernel would refuse memory: a bomb that grows page by page is caught here.
+void watchMemory() {
+    for (;;) {
+        std::this_thread::sleep_for(memoryWatchInterval);
+        if (residentBytes() > memoryLimit) answerOverBudgetAndEnd();
+    }
+}
+
+// Buffered reads of the standard input.
+class Input {
+public:
+    // False at the end of the input.
+    bool read(char* into, qint64 size) {
+        while (size > 0) {
+            if (begin_ == end_ && !fill()) return false;
+            const qint64 taken = qMin<qint64>(size, end_ - begin_);
+            memcpy(into, buffer_ + begin_, size_t(taken));
+            begin_ += taken;
+            into += taken;
+            size -= taken;
+        }
+        return true;
+    }
+    std::optional<QByteArray> readLine(qsizetype maximum) {
+        QByteArray line;
+        char c = 0;
+        while (line.size() < maximum) {
+            if (!read(&c, 1)) return std::nullopt;
+            if (c == '\n') return line;
+            line.append(c);
+        }
+        return std::nullopt;
+    }
+    std::optional<QByteArray> readBytes(qint64 size) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        if (!read(bytes.data(), size)) return std::nullopt;
+        return bytes;
+    }
+
+private:
+    bool fill() {
+        const ssize_t got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+        if (got <= 0) return false;
+        begin_ = 0;
+        end_ = got;
+        return true;
+    }
+    char buffer_[65536];
+    qint64 begin_ = 0;
+    qint64 end_ = 0;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    limit(RLIMIT_DATA, rlim_t(pdfProbeMemoryLimit));
     switchCoreDumpsOff();
-    std::set_new_handler(answerOutOfMemory);
     QCoreApplication application(argc, argv);
-    PDFOpenBudget::trustInProcessOpens();
-
-    QSize thumbnailSize;
-    QString path;
-    bool passwordOnInput = false;
     const QStringList arguments = application.arguments().mid(1);
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == "--thumbnail" && i + 2 < arguments.size()) {
-            thumbnailSize = QSize(arguments[i + 1].toInt(), arguments[i + 2].toInt());
-            i += 2;
-        } else if (argument == "--cpu-seconds" && i + 1 < arguments.size()) {
-            limit(RLIMIT_CPU, rlim_t(qMax(1, arguments[++i].toInt())));
-        } else if (argument == "--password-on-stdin") {
-            passwordOnInput = true;
-        } else if (argument == "--" && i + 1 < arguments.size()) {
-            path = arguments[++i];
-        } else {
-            path = argument;
-        }
-    }
-    if (path.isEmpty()) {
-        fprintf(stderr,
-                "usage: tavrick-pdf-probe [--thumbnail W H] [--cpu-seconds N] "
-                "[--password-on-stdin] (PATH | -)\n");
-        return 2;
-    }
+    const qsizetype memoryArgument = arguments.indexOf(QStringLiteral("--memory-bytes"));
+    if (memoryArgument >= 0 && memoryArgument + 1 < arguments.size())
+        memoryLimit = qMax<qint64>(64 << 20, arguments[memoryArgument + 1].toLongLong());
+    // Only for memory taken in one piece, too fast for the watch: reserved but not yet used.
+    limit(RLIMIT_DATA, rlim_t(2 * memoryLimit));
+    std::set_new_handler(answerOverBudgetAndEnd);
+    PDFOpenBudget::trustInProcessOpens();
+    std::thread(watchMemory).detach();
 
-    QFile input;
-    input.open(stdin, QIODevice::ReadOnly);
-    std::optional<QString> password;
-    if (passwordOnInput) {
-        const qsizetype length = input.readLine(32).trimmed().toLongLong();
-        password = QString::fromUtf8(input.read(qMax<qsizetype>(0, length)));
+    auto input = std::make_unique<Input>();
+    for (;;) {
+        const auto line = input->readLine(256);
+        if (!line) return 0;
+        const auto request = PDFProbeProtocol::decodeRequestHeader(*line);
+        if (!request) {
+            fprintf(stderr, "tavrick-pdf-probe: not a request: %s\n", line->constData());
+            return 2;
+        }
+        std::optional<QByteArray> password;
+        if (request->passwordBytes >= 0 && !(password = input->readBytes(request->passwordBytes))) return 0;
+        const auto payload = input->readBytes(request->payloadBytes);
+        if (!payload) return 0;
+
+        phase = Phase::structure;
+        std::shared_ptr<PDFDocument> document = request->source == PDFProbeProtocol::Source::file
+                                                    ? PDFDocument::fromPath(QString::fromLocal8Bit(*payload))
+                                                    : PDFDocument::fromData(*payload);
+        if (document && password) document->unlockWithPassword(QString::fromUtf8(*password));
+        const PDFFileSummary summary = PDFProbeProtocol::summarize(document);
+        const bool readable = summary.status == PDFFileSummary::Status::readable;
+        answer(PDFProbeProtocol::encodeStructure(summary), readable ? Phase::drawing : Phase::idle);
+        if (readable) {
+            const PDFFileSummary drawing = PDFProbeProtocol::drawFirstPage(document, request->thumbnailSize);
+            answer(PDFProbeProtocol::encodeDrawing(drawing.firstPage, drawing.thumbnail), Phase::idle);
+        }
+        document.reset();
+        malloc_trim(0);
     }
-    std::shared_ptr<PDFDocument> document =
-        path == "-" ? PDFDocument::fromData(input.readAll()) : PDFDocument::fromPath(path);
-    if (document && password) document->unlockWithPassword(*password);
-    answer(PDFProbeProtocol::summarize(document, thumbnailSize));
-    return 0;
 }

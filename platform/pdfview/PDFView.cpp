@@ -1,20 +1,41 @@
 #include "platform/pdfview/PDFView.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFRenderer.h"
 #include "platform/pdfview/PDFPageCanvas.h"
 #include "platform/ui/UIView.h"
 
 namespace {
+// How long a paint waits for its page before it shows white paper and the page comes later.
+constexpr std::chrono::milliseconds kDrawingWait{300};
+
+// The threads that draw the shown pages: two, so a page slow to draw holds up one other page at
+// most.
+QThreadPool& drawingThreads() {
+    static QThreadPool* threads = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(2);
+        return pool;
+    }();
+    return *threads;
+}
+
 constexpr qreal kZoomStep = 1.25;
 constexpr qreal kMaxScale = 8.0;
 // Room around the page when it is fitted, in points on each side.
@@ -283,17 +304,74 @@ void PDFView::updateAccessibleDescription() {
                                            : QString());
 }
 
+// One page drawn on a drawing thread; the view waits a moment for it, then takes it when it ends.
+struct PDFView::PageDrawing {
+    int index = -1;
+    QSize size;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    QImage image;
+};
+
 QImage PDFView::pageImage(const QSize& pixelSize) {
     if (cachedIndex_ == current_ && cached_.size() == pixelSize) return cached_;
-    const auto page = currentPage();
-    cached_ = page ? page->renderImage(pixelSize) : QImage();
-    cachedIndex_ = current_;
+    if (drawing_ && drawing_->index == current_ && drawing_->size == pixelSize) return {};  // still drawing
+    startDrawing(pixelSize);
+    if (!drawing_) return {};
+    const auto drawing = drawing_;
+    std::unique_lock lock(drawing->mutex);
+    if (!drawing->ended.wait_for(lock, kDrawingWait, [&] { return drawing->done; })) return {};
+    lock.unlock();
+    takeDrawing(drawing);
     return cached_;
+}
+
+void PDFView::startDrawing(const QSize& pixelSize) {
+    drawing_.reset();
+    if (!document_ || current_ < 0 || current_ >= pageCount() || pixelSize.isEmpty()) return;
+    auto drawing = std::make_shared<PageDrawing>();
+    drawing->index = current_;
+    drawing->size = pixelSize;
+    drawing_ = drawing;
+    // The document goes with the drawing, so its bytes live as long, and comes back to this
+    // thread to be let go.
+    std::shared_ptr<PDFDocument> document = document_;
+    const PDFDrawingSource source = document->drawingSource();
+    QPointer<PDFView> self(this);
+    drawingThreads().start([drawing, source, document = std::move(document), self]() mutable {
+        QImage image;
+        {
+            PDFRenderer renderer(source);
+            image = renderer.render(drawing->index, drawing->size);
+        }
+        {
+            std::lock_guard lock(drawing->mutex);
+            drawing->image = std::move(image);
+            drawing->done = true;
+        }
+        drawing->ended.notify_all();
+        QMetaObject::invokeMethod(
+            qApp,
+            [drawing, self, document = std::move(document)] {
+                if (self) self->takeDrawing(drawing);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PDFView::takeDrawing(const std::shared_ptr<PageDrawing>& drawing) {
+    if (drawing != drawing_) return;  // the page, its size or the document changed meanwhile
+    drawing_.reset();
+    cached_ = drawing->image;
+    cachedIndex_ = drawing->index;
+    canvas_->update();
 }
 
 void PDFView::dropRendering() {
     cached_ = QImage();
     cachedIndex_ = -1;
+    drawing_.reset();
 }
 
 // --- Geometry ----------------------------------------------------------------------------------

@@ -132,9 +132,14 @@ private:
     void walkHistory(QList<int>& from, QList<int>& to);
     void applyLayout();
     void updateAccessibleDescription();
-    // The current page drawn at pixelSize, from the cache when it still fits.
+    // The current page drawn at pixelSize: from the cache when it still fits, else drawn on a
+    // thread of its own. A page not drawn within a moment is null (the canvas shows white paper)
+    // and shown when it is ready: a page slow to draw never holds the window.
     QImage pageImage(const QSize& pixelSize);
     void dropRendering();
+    struct PageDrawing;
+    void startDrawing(const QSize& pixelSize);
+    void takeDrawing(const std::shared_ptr<PageDrawing>& drawing);
     void finishDrag();
     // Adds a wheel or touchpad scroll to what was scrolled so far and turns a page per notch.
     void turnByWheel(const QWheelEvent& wheel);
@@ -153,9 +158,10 @@ private:
     QScrollArea* scrollArea_;
     PDFPageCanvas* canvas_;
 
-    // Rendering cache: one picture of the current page.
+    // Rendering cache: one picture of the current page, and the drawing under way.
     QImage cached_;
     int cachedIndex_ = -1;
+    std::shared_ptr<PageDrawing> drawing_;
 
     // Page turning by dragging.
     bool dragging_ = false;

@@ -9,6 +9,8 @@
 #include "documents/LocalFileManager.h"
 #include "pagetools/PageGroupSplit.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFFileFacts.h"
+#include "platform/pdf/PDFProbeProcess.h"
 #include "platform/ui/UIDevice.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
@@ -77,9 +79,9 @@ private Q_SLOTS:
             QCOMPARE(files[4]->pagesCount, QStringLiteral("1 pages"));
             QCOMPARE(files[4]->fileExtension, QString());
         }
-        // Only Scan.pdf gets a thumbnail, which serves Scan.PDF too; the broken one is noted,
-        // quietly, and not read again while it is unchanged.
-        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), (QStringList{"Scan.jpg", "broken.failed"}));
+        // Only Scan.pdf gets a thumbnail, which serves Scan.PDF too; the broken one gets none,
+        // quietly.
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Scan.jpg"});
         QCOMPARE(store.thumbnailURL(appendingPathComponent(folder_, "Scan.PDF")),
                  store.thumbnailURL(appendingPathComponent(folder_, "Scan.pdf")));
         QVERIFY(console.lines().isEmpty());
@@ -102,32 +104,70 @@ private Q_SLOTS:
         QCOMPARE(QImageReader(thumbnail).size(), QSize(120, 240));
     }
 
-    void failedThumbnailIsRetriedOnlyOnceTheFileChanges() {
+    // A later run lists an unchanged folder from what the earlier one noted: no helper, no
+    // document read, and the rows a first listing shows. Notes of earlier versions go.
+    void aWarmListingReadsNoDocument() {
+        Fixtures::writePdf(dir_->filePath("Three.pdf"), 3);
+        Fixtures::writePdf(dir_->filePath("Upper.PDF"), 2);
+        Fixtures::writeBytes(dir_->filePath("broken.pdf"), "not a PDF at all");
+        Fixtures::writeBytes(dir_->filePath("notes.txt"), "text");
+        QDir(dir_->path()).mkdir("Sub");
+        QDir(dir_->path()).mkdir(".TavrickThumbs");
+        Fixtures::writeBytes(dir_->filePath(".TavrickThumbs/Old.failed"), "12 1000 2 0\n");
+        LocalFileManager store;
+        const auto pages = [](const QList<std::shared_ptr<File>>& files) {
+            QStringList rows;
+            for (const auto& file : files) rows << file->displayName + ": " + file->pagesCount;
+            return rows;
+        };
+        const QStringList cold = pages(store.listFiles(folder_, SortyFileType::name));
+        QCOMPARE(cold, (QStringList{"broken: 1 pages", "notes: 1 pages", "Sub: 1 pages", "Three: 3 pages",
+                                    "Upper: 2 pages"}));
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Three.jpg"});
+
+        PDFFileFacts::forgetAll();  // what a new run knows: the disk only
+        const qint64 helpers = pdfProbeHelpersStarted();
+        const qint64 requests = pdfProbeRequestsSent();
+        QCOMPARE(pages(store.listFiles(folder_, SortyFileType::name)), cold);
+        QCOMPARE(pdfProbeHelpersStarted(), helpers);
+        QCOMPARE(pdfProbeRequestsSent(), requests);
+    }
+
+    // The change time tells a rewrite apart from the file it replaced, even when the size and the
+    // modification time are put back.
+    void aRewriteWithItsTimesPutBackIsReadAgain() {
         const QString source = dir_->filePath("source.pdf.bytes");
         Fixtures::writePdf(source, 3);
         const QByteArray pdfBytes = Fixtures::readBytes(source);
         QFile::remove(source);
         const QString late = dir_->filePath("Late.pdf");
         Fixtures::writeBytes(late, QByteArray(pdfBytes.size(), 'x'));  // no PDF yet, the size it will have
-        const QDateTime written = QFileInfo(late).lastModified();
-        const auto setModified = [&](const QDateTime& time) {
-            QFile file(late);
-            QVERIFY(file.open(QIODevice::ReadWrite));
-            QVERIFY(file.setFileTime(time, QFileDevice::FileModificationTime));
-        };
+        const QDateTime written = QFileInfo(late).fileTime(QFileDevice::FileModificationTime);
         LocalFileManager store;
         QCOMPARE(store.listFiles(folder_, SortyFileType::date).first()->pagesCount, QStringLiteral("1 pages"));
-        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Late.failed"});
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList());
 
-        // Same size, same time: as far as the listing can tell the file is unchanged.
-        Fixtures::writeBytes(late, pdfBytes);
-        setModified(written);
-        QCOMPARE(store.listFiles(folder_, SortyFileType::date).first()->pagesCount, QStringLiteral("1 pages"));
-        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Late.failed"});
-
-        setModified(written.addSecs(1));
+        QFile file(late);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(pdfBytes), pdfBytes.size());
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
         QCOMPARE(store.listFiles(folder_, SortyFileType::date).first()->pagesCount, QStringLiteral("3 pages"));
         QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Late.jpg"});
+    }
+
+    // A helper that could not answer says nothing about the document: nothing is noted, and the
+    // next listing reads it.
+    void aHelperOutageLeavesNothingBehind() {
+        Fixtures::writePdf(dir_->filePath("Report.pdf"), 4);
+        LocalFileManager store;
+        qputenv("TAVRICK_PDF_PROBE", dir_->filePath("no-such-helper").toLocal8Bit());
+        const QString during = store.listFiles(folder_, SortyFileType::date).first()->pagesCount;
+        qunsetenv("TAVRICK_PDF_PROBE");
+        QCOMPARE(during, QStringLiteral("1 pages"));
+        PDFFileFacts::forgetAll();
+        QCOMPARE(store.listFiles(folder_, SortyFileType::date).first()->pagesCount, QStringLiteral("4 pages"));
+        QCOMPARE(Fixtures::namesIn(dir_->filePath(".TavrickThumbs")), QStringList{"Report.jpg"});
     }
 
     void padThumbnailsAreLarger() {

@@ -166,12 +166,14 @@ private Q_SLOTS:
 
     // Files made to hang, crash or exhaust a reader lie among normal documents: the list still
     // shows every row, reads every normal document, and each hostile one ends within the open
-    // budget instead of stopping the others.
+    // budget instead of stopping the others. A valid document whose first page is slow to draw
+    // is listed with its pages, without a picture, and opens.
     void hostileDocumentsNeitherStopNorHideTheOthers() {
         PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1500));
+        PDFOpenBudget::setDrawTimeLimit(std::chrono::milliseconds(500));
         const QList<std::pair<QString, QByteArray>> hostile{
             {"Deep 1025", HostilePDFs::deepPageTree(1025)}, {"Deep 20000", HostilePDFs::deepPageTree(20000)},
-            {"Cycle", HostilePDFs::cyclicPageTree()},       {"Slow", HostilePDFs::slowToDraw()},
+            {"Cycle", HostilePDFs::cyclicPageTree()},       {"Slow", HostilePDFs::slowToDraw(12, 10)},
             {"Wide", HostilePDFs::widePageTree(100000)},
         };
         for (const auto& [name, bytes] : hostile) Fixtures::writeBytes(appFolder() + "/" + name + ".pdf", bytes);
@@ -183,13 +185,25 @@ private Q_SLOTS:
         QTRY_COMPARE(rowNames(home_).size(), hostile.size() + 2);  // every row, before any is read
         QTRY_VERIFY_WITH_TIMEOUT(!listed.isEmpty(), 60000);
         PDFOpenBudget::setTimeLimit(defaultPDFOpenTimeLimit);
-        for (const auto& [name, pages] : {std::pair{"Normal A", 2}, std::pair{"Normal B", 3}}) {
+        PDFOpenBudget::setDrawTimeLimit(defaultPDFDrawTimeLimit);
+        const auto rowNamed = [&](const QString& name) {
             const auto row = std::find_if(home_->viewModels.cbegin(), home_->viewModels.cend(),
                                           [&](const auto& file) { return file->displayName == name; });
-            QVERIFY(row != home_->viewModels.cend());
-            QCOMPARE((*row)->pagesCount, QStringLiteral("%1 pages").arg(pages));
-            QVERIFY(QFile::exists(urlPath(LocalFileManager().thumbnailURL((*row)->fileURL))));
+            return row == home_->viewModels.cend() ? nullptr : *row;
+        };
+        for (const auto& [name, pages] : {std::pair{"Normal A", 2}, std::pair{"Normal B", 3}}) {
+            const auto row = rowNamed(name);
+            QVERIFY(row);
+            QCOMPARE(row->pagesCount, QStringLiteral("%1 pages").arg(pages));
+            QVERIFY(QFile::exists(urlPath(LocalFileManager().thumbnailURL(row->fileURL))));
         }
+        const auto slow = rowNamed("Slow");
+        QVERIFY(slow);
+        QCOMPARE(slow->pagesCount, QStringLiteral("10 pages"));
+        QVERIFY(!QFile::exists(urlPath(LocalFileManager().thumbnailURL(slow->fileURL))));
+        const auto opened = PDFDocument::fromURL(slow->fileURL);
+        QVERIFY(opened);
+        QCOMPARE(opened->pageCount(), 10);
         QCOMPARE(rowNames(home_).size(), hostile.size() + 2);
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 
 // PDFs made to hurt a reader: page trees too deep or not a tree, a page tree of very many kids,
-// a page that takes a renderer very long to draw, absurd page boxes. Each is a few lines of
-// hand-written PDF, made by the test that uses it.
+// a page that takes a renderer very long to draw, absurd page boxes, a decompression bomb. Each
+// is a few lines of hand-written PDF, made by the test that uses it.
+
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 
 #include "PDFFixtures.h"
 
@@ -59,10 +62,15 @@ inline QByteArray missingPageObjects() {
                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>"});
 }
 
-// One small valid page that draws a form that draws the next form four times, `levels` deep:
-// 4^levels drawings for a renderer, a few KB for the file.
-inline QByteArray slowToDraw(int levels = 12) {
-    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+// A small valid document of `pages` pages whose first page draws a form that draws the next form
+// four times, `levels` deep: 4^levels drawings for a renderer, a few KB for the file. The other
+// pages are empty.
+inline QByteArray slowToDraw(int levels = 12, int pages = 1) {
+    const int firstOtherPage = 5 + levels;  // after the catalog, tree, first page, its content and the forms
+    QByteArray kids = "3 0 R";
+    for (int page = 1; page < pages; ++page) kids += ' ' + QByteArray::number(firstOtherPage + page - 1) + " 0 R";
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>",
                               "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R "
                               "/Resources << /XObject << /F 5 0 R >> >> >>",
                               PDFFixtures::streamObject("/F Do")};
@@ -74,6 +82,7 @@ inline QByteArray slowToDraw(int levels = 12) {
         objects << "<< /Type /XObject /Subtype /Form /BBox [0 0 200 200] " + resources + "/Length " +
                        QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream";
     }
+    for (int page = 1; page < pages; ++page) objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
     return PDFFixtures::rawPDF(objects);
 }
 
@@ -87,6 +96,50 @@ inline QByteArray pageWithBoxes(const QByteArray& boxes) {
 // A PDF number far beyond a double's range: it reads as infinity.
 inline QByteArray beyondDouble() {
     return "1" + QByteArray(400, '0') + ".0";
+}
+
+// A valid one-page document whose catalog and page tree lie in an object stream that inflates to
+// `inflatedMB` MiB (blanks after the objects, about 1/1000 of that in the file): a reader holds
+// all of it before it knows the page tree.
+inline QByteArray objectStreamBomb(int inflatedMB) {
+    const QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+    QByteArray index, body;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        index += QByteArray::number(i + 1) + ' ' + QByteArray::number(body.size()) + ' ';
+        body += objects[i] + ' ';
+    }
+    Pl_Buffer inflated("bomb");
+    Pl_Flate deflate("bomb", &inflated, Pl_Flate::a_deflate);
+    const QByteArray start = index + body;
+    deflate.write(reinterpret_cast<const unsigned char*>(start.constData()), size_t(start.size()));
+    const QByteArray blanks(1 << 20, ' ');
+    for (int i = 0; i < inflatedMB; ++i)
+        deflate.write(reinterpret_cast<const unsigned char*>(blanks.constData()), size_t(blanks.size()));
+    deflate.finish();
+    const auto data = inflated.getBufferSharedPointer();
+    const QByteArray stream(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+
+    QByteArray pdf = "%PDF-1.5\n";
+    const qsizetype streamOffset = pdf.size();
+    pdf += "4 0 obj\n<< /Type /ObjStm /N 3 /First " + QByteArray::number(index.size()) +
+           " /Filter /FlateDecode /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
+           "\nendstream\nendobj\n";
+    // Cross-reference stream: type (1 byte), offset or object stream (4), generation or index (2).
+    const auto entry = [](int type, qsizetype field, int second) {
+        QByteArray bytes(7, '\0');
+        bytes[0] = char(type);
+        for (int i = 0; i < 4; ++i) bytes[1 + i] = char((field >> (8 * (3 - i))) & 0xff);
+        bytes[5] = char((second >> 8) & 0xff);
+        bytes[6] = char(second & 0xff);
+        return bytes;
+    };
+    const qsizetype xrefOffset = pdf.size();
+    const QByteArray table = entry(0, 0, 0xffff) + entry(2, 4, 0) + entry(2, 4, 1) + entry(2, 4, 2) +
+                             entry(1, streamOffset, 0) + entry(1, xrefOffset, 0);
+    pdf += "5 0 obj\n<< /Type /XRef /Size 6 /W [1 4 2] /Root 1 0 R /Length " + QByteArray::number(table.size()) +
+           " >>\nstream\n" + table + "\nendstream\nendobj\nstartxref\n" + QByteArray::number(xrefOffset) + "\n%%EOF\n";
+    return pdf;
 }
 
 }  // namespace HostilePDFs

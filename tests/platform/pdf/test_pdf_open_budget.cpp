@@ -1,6 +1,10 @@
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <thread>
 
 #include "HostilePDFs.h"
@@ -15,6 +19,22 @@ using Status = PDFFileSummary::Status;
 Q_DECLARE_METATYPE(PDFFileSummary::Status)
 
 namespace {
+
+// The resident memory of this process's children (the helpers) together.
+std::int64_t childrenResidentBytes() {
+    std::int64_t total = 0;
+    const QString self = QString::number(getpid());
+    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        // From the state on: the parent is the 4th field, the resident pages the 24th.
+        if (fields.size() < 22 || fields[1] != self.toLatin1()) continue;
+        total += fields[21].toLongLong() * sysconf(_SC_PAGESIZE);
+    }
+    return total;
+}
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
@@ -43,7 +63,10 @@ class PDFOpenBudgetTest : public QObject {
     }
 
 private Q_SLOTS:
-    void cleanup() { PDFOpenBudget::setTimeLimit(defaultPDFOpenTimeLimit); }
+    void cleanup() {
+        PDFOpenBudget::setTimeLimit(defaultPDFOpenTimeLimit);
+        PDFOpenBudget::setDrawTimeLimit(defaultPDFDrawTimeLimit);
+    }
 
     // Page trees no reader should walk are unreadable at every door: the probe, a file open and
     // an open from data. The limit itself still opens.
@@ -88,31 +111,58 @@ private Q_SLOTS:
         QCOMPARE(document->pageAtIndex(99999)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 200, 200));
     }
 
-    // A file that takes longer than the budget is refused as over budget; files that fit still
-    // open under the same budget.
-    void aSlowFileIsRefusedWithinItsBudget() {
-        PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1000));
-        const QByteArray slow = HostilePDFs::slowToDraw();
+    // A page slow to draw is no hostile structure: the document is readable with all its pages
+    // and opens, only its first page has no picture.
+    void aPageSlowToDrawLeavesAReadableDocument() {
+        PDFOpenBudget::setDrawTimeLimit(std::chrono::milliseconds(500));
+        const QByteArray slow = HostilePDFs::slowToDraw(12, 10);
         const QString path = fixture("slow.pdf", slow);
-        QCOMPARE(probePDFFile(path, QSize(60, 80)).status, Status::overBudget);
-        QVERIFY(!PDFDocument::fromPath(path));
-        QVERIFY(!PDFDocument::fromData(slow));
-
-        const QString normal = fixture("normal.pdf", PDFFixtures::textPDF({"one", "two"}));
-        QCOMPARE(probePDFFile(normal).status, Status::readable);
-        const auto document = PDFDocument::fromPath(normal);
+        const PDFFileSummary summary = probePDFFile(path, QSize(60, 80));
+        QCOMPARE(summary.status, Status::readable);
+        QCOMPARE(summary.pageCount, 10);
+        QCOMPARE(summary.firstPage, PDFFileSummary::FirstPage::late);
+        QVERIFY(summary.thumbnail.isNull());
+        const auto document = PDFDocument::fromPath(path);
         QVERIFY(document);
-        QCOMPARE(document->pageCount(), 2);
+        QCOMPARE(document->pageCount(), 10);
+        QVERIFY(PDFDocument::fromData(slow));
+    }
+
+    // A structure that needs more memory than a helper's share is over budget, and the memory of
+    // all helpers together stays under the one limit while several such files are read at once.
+    void decompressionBombsStayUnderTheSharedLimit() {
+        const QString bomb = fixture("bomb.pdf", HostilePDFs::objectStreamBomb(2048));
+        const QString normal = fixture("normal.pdf", PDFFixtures::textPDF({"one", "two"}));
+        std::atomic<bool> reading{true};
+        std::int64_t peak = 0;
+        std::thread watch([&] {
+            while (reading) {
+                peak = std::max(peak, childrenResidentBytes());
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+        std::vector<Status> seen(8);
+        std::vector<std::thread> readers;
+        for (size_t i = 0; i < seen.size(); ++i) readers.emplace_back([&, i] { seen[i] = probePDFFile(bomb).status; });
+        for (auto& reader : readers) reader.join();
+        reading = false;
+        watch.join();
+        for (Status status : seen) QCOMPARE(status, Status::overBudget);
+        qInfo("helpers together at most %lld MiB", qlonglong(peak >> 20));
+        QVERIFY(peak <= pdfProbeMemoryLimit);
+        QVERIFY(!PDFDocument::fromPath(bomb));
+        QCOMPARE(probePDFFile(normal).status, Status::readable);
     }
 
     // The structure behind a password is only readable once unlocked: the unlock is checked
-    // under the budget too, and a wrong password stays a wrong password.
-    void unlockingRunsUnderTheBudget() {
-        PDFOpenBudget::setTimeLimit(std::chrono::milliseconds(1000));
-        const auto slow = PDFDocument::fromPath(fixture("slow-locked.pdf", encrypted(HostilePDFs::slowToDraw())));
+    // by the helper too (a page slow to draw does not refuse it), and a wrong password stays a
+    // wrong password.
+    void unlockingIsCheckedByTheHelper() {
+        PDFOpenBudget::setDrawTimeLimit(std::chrono::milliseconds(500));
+        const auto slow = PDFDocument::fromPath(fixture("slow-locked.pdf", encrypted(HostilePDFs::slowToDraw(12, 3))));
         QVERIFY(slow && slow->isLocked());
-        QVERIFY(!slow->unlockWithPassword("user"));
-        QVERIFY(slow->isLocked());
+        QVERIFY(slow->unlockWithPassword("user"));
+        QCOMPARE(slow->pageCount(), 3);
 
         const auto normal = PDFDocument::fromData(encrypted(PDFFixtures::textPDF({"one", "two"})));
         QVERIFY(normal && normal->isLocked());
@@ -173,17 +223,25 @@ private Q_SLOTS:
         for (size_t i = 0; i < seen.size(); ++i) QCOMPARE(seen[i], files[qsizetype(i % files.size())].second);
     }
 
-    // Without the helper nothing is opened unchecked, and no verdict is kept: once the helper is
-    // back, the same file opens.
-    void withoutTheHelperNothingOpens() {
-        const QString path = fixture("unchecked.pdf", PDFFixtures::textPDF({"unchecked"}));
-        qputenv("TAVRICK_PDF_PROBE", folder_.filePath("no-such-helper").toLocal8Bit());
+    // Without a helper that answers nothing is opened unchecked, and no verdict is kept: once
+    // the helper is back, the same file opens.
+    void withoutAnAnsweringHelperNothingOpensAndNothingIsKept_data() {
+        QTest::addColumn<QString>("helper");
+        QTest::newRow("missing") << folder_.filePath("no-such-helper");
+        const QString killed = fixture("killed-helper", "#!/bin/sh\nkill -9 $$\n");
+        QFile(killed).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QTest::newRow("killed from outside") << killed;
+    }
+    void withoutAnAnsweringHelperNothingOpensAndNothingIsKept() {
+        QFETCH(QString, helper);
+        const QString path = fixture("unchecked.pdf", PDFFixtures::textPDF({"unchecked", "twice"}));
+        qputenv("TAVRICK_PDF_PROBE", helper.toLocal8Bit());
         const PDFFileSummary summary = probePDFFile(path);
         const bool opened = bool(PDFDocument::fromPath(path));
         qunsetenv("TAVRICK_PDF_PROBE");
         QCOMPARE(summary.status, Status::unreadable);
         QVERIFY(!opened);
-        QCOMPARE(probePDFFile(path).status, Status::readable);
+        QCOMPARE(probePDFFile(path).pageCount, 2);
         QVERIFY(PDFDocument::fromPath(path));
     }
 
@@ -200,12 +258,34 @@ private Q_SLOTS:
     }
 
     // A verdict belongs to one version of a file: a file replaced under the same name is read
-    // afresh.
-    void aReplacedFileIsCheckedAgain() {
-        const QString path = fixture("changing.pdf", PDFFixtures::textPDF({"first"}));
+    // afresh, also when it is rewritten in place with its size and modification time put back.
+    void aChangedFileIsCheckedAgain_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("replaced") << false;
+        QTest::newRow("rewritten, times put back") << true;
+    }
+    void aChangedFileIsCheckedAgain() {
+        QFETCH(bool, inPlace);
+        // Both of one size: blanks after the end of a PDF are no part of it.
+        const QByteArray deep = HostilePDFs::deepPageTree(1025);
+        const QByteArray text = PDFFixtures::textPDF({"first"});
+        const qsizetype size = std::max(deep.size(), text.size());
+        const QByteArray first = text.leftJustified(size, ' ');
+        const QByteArray hostile = deep.leftJustified(size, ' ');
+        const QString path = fixture("changing.pdf", first);
         QCOMPARE(probePDFFile(path).status, Status::readable);
         QVERIFY(PDFDocument::fromPath(path));
-        QVERIFY(writeFile(path, HostilePDFs::deepPageTree(1025)));
+        if (!inPlace) {
+            QVERIFY(writeFile(path, hostile));
+        } else {
+            const QDateTime modified = QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QCOMPARE(file.write(hostile), size);
+            QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+            file.close();
+            QCOMPARE(QFileInfo(path).fileTime(QFileDevice::FileModificationTime), modified);
+        }
         QCOMPARE(probePDFFile(path).status, Status::unreadable);
         QVERIFY(!PDFDocument::fromPath(path));
     }

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 
+#include "platform/pdf/HostilePDFs.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFFixtures.h"
 #include "platform/pdfview/CustomPDFView.h"
@@ -164,6 +165,27 @@ private Q_SLOTS:
             for (int x = page.left() + 15; x < page.left() + 120 && !dark; ++x) dark = qGray(shot.pixel(x, y)) < 100;
         QVERIFY(dark);
         QVERIFY(!PDFFixtures::sameColour(shot.pixel(2, 2), qRgb(255, 255, 255), 5));
+    }
+
+    // A page slow to draw does not hold the window: it shows as white paper at first, and is
+    // drawn when it is ready.
+    void aPageSlowToDrawComesWhenItIsReady() {
+        auto document = PDFDocument::fromData(HostilePDFs::slowToDraw(11));
+        QVERIFY(document);
+        auto view = shownView(std::move(document));
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        const QRect page = view->currentPageFrame().toAlignedRect();
+        // The page's only ink: a one-point square in its bottom left corner.
+        const auto inked = [&] {
+            const QImage shot = view->grab().toImage();
+            int darkest = 255;
+            for (int y = page.bottom() - 2; y <= page.bottom(); ++y)
+                for (int x = page.left(); x <= page.left() + 2; ++x)
+                    darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+            return darkest < 128;
+        };
+        QVERIFY(!inked());
+        QTRY_VERIFY_WITH_TIMEOUT(inked(), 60000);
     }
 
     void mapsPageSpaceToTheViewForEveryRotation_data() {

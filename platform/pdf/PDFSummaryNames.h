@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <optional>
+
+#include "platform/pdf/PDFFileProbe.h"
+
+// The words that name a PDFFileSummary's status and first page in the helper's answers and in
+// the notes on disk ("readable", "late", ...). Internal to the PDF layer.
+namespace PDFSummaryNames {
+
+const char* nameOf(PDFFileSummary::Status status);
+const char* nameOf(PDFFileSummary::FirstPage firstPage);
+std::optional<PDFFileSummary::Status> statusNamed(const QByteArray& name);
+std::optional<PDFFileSummary::FirstPage> firstPageNamed(const QByteArray& name);
+
+}  // namespace PDFSummaryNames

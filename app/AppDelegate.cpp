@@ -2,6 +2,7 @@
 
 #include "app/LeftMenuVC.h"
 #include "app/TabBarVC.h"
+#include "common/AppIdentity.h"
 #include "platform/services/ApplicationServices.h"
 #include "platform/ui/KeyboardAvoidanceManager.h"
 #include "platform/ui/SideMenuController.h"
@@ -21,6 +22,7 @@ bool AppDelegate::didFinishLaunching(UIApplication&) {
     auto* leftMenuVC = storyboard->instantiate<LeftMenuVC>(QStringLiteral("LeftMenuVC"));
     auto* container = new SideMenuController(tabBarVC, leftMenuVC, nullptr);
     window_ = std::make_unique<UIWindow>(UIScreen::mainScreen().bounds());
+    window_->setAccessibleName(appDisplayName());
     container->setParallaxEnabled(false);
     window_->setRootViewController(container);
     window_->makeKeyAndVisible();

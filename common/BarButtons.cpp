@@ -22,6 +22,7 @@ UIBarButtonItem* whiteSymbolBarButtonItem(UIViewController* screen, const QStrin
 }
 
 void setCustomBackButton(UIViewController* screen, std::function<void()> action) {
+    screen->navigationItem().setBackAction(action);
     screen->navigationItem().setLeftBarButtonItem(
         whiteSymbolBarButtonItem(screen, QStringLiteral("backButton"), NSLocalizedString(QStringLiteral("Back")),
                                  QStringLiteral("arrow.backward"), QSize(30, 22), std::move(action)));

@@ -16,7 +16,8 @@ UIBarButtonItem* whiteSymbolBarButtonItem(UIViewController* screen, const QStrin
                                           std::function<void()> action);
 
 // Puts the white "arrow.backward" button (30 x 22 points, picture filling it) in place of the
-// system back button: it becomes the screen's only left bar button item and runs action.
+// system back button: it becomes the screen's only left bar button item and runs action, which
+// is also the screen's back action (the keyboard's and the mouse's way back).
 void setCustomBackButton(UIViewController* screen, std::function<void()> action);
 
 // Puts the white "menuicon" button (frame 0, 0, 30, 40) in as the screen's left bar button item,

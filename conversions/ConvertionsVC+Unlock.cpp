@@ -51,13 +51,16 @@ void ConvertionsVC::askUnlockPassword(const QUrl& url) {
     });
     const QPointer<ConvertionsVC> self(this);
     const QPointer<UIAlertController> weakAlert(alert);
-    alert->addAction(NSLocalizedString(QStringLiteral("Unlock")), UIAlertActionStyle::defaultStyle,
-                     [self, weakAlert, url]() {
-                         if (self && weakAlert) self->unlockWithEnteredPassword(weakAlert, url);
-                     });
+    const UIAlertActionPtr unlock = alert->addAction(NSLocalizedString(QStringLiteral("Unlock")),
+                                                     UIAlertActionStyle::defaultStyle, [self, weakAlert, url]() {
+                                                         if (self && weakAlert) {
+                                                             self->unlockWithEnteredPassword(weakAlert, url);
+                                                         }
+                                                     });
     alert->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::defaultStyle, [self, url]() {
         if (self) removeFileIfExists(url);
     });
+    alert->setPreferredAction(unlock);
     const QPointer<UIAlertController> queued(alert);
     DispatchQueue::main().async([self, queued] {
         if (!queued) return;

@@ -225,6 +225,7 @@ void LockPDFVC::askPasswordAndLock(const QUrl& folder) {
     });
     alert->addAction(lock);
     alert->addAction(NSLocalizedString(QStringLiteral("Cancel")), UIAlertActionStyle::defaultStyle);
+    alert->setPreferredAction(lock);
     DispatchQueue::main().async([self, alert] {
         if (self) {
             self->presentViewController(alert, true);

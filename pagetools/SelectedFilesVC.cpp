@@ -159,6 +159,11 @@ void SelectedFilesVC::mergeSelectedFiles() {
     dismissViewControllerAnimated(true);
 }
 
+bool SelectedFilesVC::accessibilityPerformEscape() {
+    backBtnPressed();
+    return true;
+}
+
 void SelectedFilesVC::backBtnPressed() {
     dismissViewControllerAnimated(true);
 }

@@ -36,6 +36,8 @@ public:
     UIButton* mergePDFNow = nullptr;
 
     void viewDidLoad() override;
+    // Escape, Alt+Left and the mouse's back button act as the back button.
+    bool accessibilityPerformEscape() override;
 
     // Copies each picked file into the Documents directory and appends it to the list; a file
     // that cannot be copied is left out.

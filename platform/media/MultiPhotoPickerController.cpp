@@ -171,3 +171,8 @@ void MultiPhotoPickerController::updateControls() {
     doneButton_->setText(title);
     doneButton_->setAccessibleName(title);
 }
+
+bool MultiPhotoPickerController::accessibilityPerformEscape() {
+    cancel();
+    return true;
+}

@@ -50,6 +50,8 @@ public:
     void tapAssetAtIndex(int index);
     void done();
     void cancel();
+    // Escape, Alt+Left and the mouse's back button act as Cancel.
+    bool accessibilityPerformEscape() override;
 
 protected:
     void loadView() override;

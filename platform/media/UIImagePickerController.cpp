@@ -152,3 +152,12 @@ void UIImagePickerController::finish(const UIImage& original, const std::optiona
     else
         dismissViewControllerAnimated(true);
 }
+
+bool UIImagePickerController::accessibilityPerformEscape() {
+    if (stack_ && stack_->currentIndex() != 0) {
+        cancelCrop();
+    } else {
+        cancel();
+    }
+    return true;
+}

@@ -75,6 +75,8 @@ public:
     void cancelCrop();
     // The bar's "Cancel".
     void cancel();
+    // Escape, Alt+Left and the mouse's back button: the crop step's Cancel, else the bar's.
+    bool accessibilityPerformEscape() override;
     // Answers as if image had been picked (and, with allowsEditing, cut to editedImage or the
     // whole picture).
     void finishPickingWithImage(const UIImage& image, const UIImage& editedImage = {});

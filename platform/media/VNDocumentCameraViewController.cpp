@@ -218,3 +218,8 @@ void VNDocumentCameraViewController::updateControls() {
     saveButton_->setEnabled(!pages_.isEmpty() && !scanning_);
     saveButton_->setText(pages_.isEmpty() ? QStringLiteral("Save") : QStringLiteral("Save (%1)").arg(pages_.size()));
 }
+
+bool VNDocumentCameraViewController::accessibilityPerformEscape() {
+    cancel();
+    return true;
+}

@@ -73,6 +73,8 @@ public:
     void scan();
     void save();
     void cancel();
+    // Escape, Alt+Left and the mouse's back button act as Cancel.
+    bool accessibilityPerformEscape() override;
 
     void viewDidLoad() override;
 

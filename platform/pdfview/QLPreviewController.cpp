@@ -285,3 +285,8 @@ void QLPreviewController::cancel() {
     sheet->addAction(QStringLiteral("Keep Editing"), UIAlertActionStyle::cancel);
     presentViewController(sheet, true);
 }
+
+bool QLPreviewController::accessibilityPerformEscape() {
+    cancel();
+    return true;
+}

@@ -93,6 +93,8 @@ public:
     // stays open with the marks.
     void done();
     void cancel();
+    // Escape, Alt+Left and the mouse's back button act as Cancel.
+    bool accessibilityPerformEscape() override;
     // Writes the marks as the editing mode says; false when writing failed.
     bool saveEdits();
 

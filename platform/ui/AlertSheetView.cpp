@@ -1,7 +1,9 @@
 #include "platform/ui/AlertSheetView.h"
 
+#include <QAccessibleWidget>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -9,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+
+#include "platform/ui/AccessibleFactory.h"
 
 namespace {
 
@@ -57,9 +61,24 @@ int heightFor(QWidget* widget, int width) {
     return h > 0 ? h : widget->sizeHint().height();
 }
 
+class AlertSheetAccessible : public QAccessibleWidget {
+public:
+    explicit AlertSheetAccessible(AlertSheetView* view)
+        : QAccessibleWidget(
+              view, view->layout() == AlertSheetLayout::alert ? QAccessible::AlertMessage : QAccessible::Dialog) {}
+
+    QString text(QAccessible::Text t) const override {
+        const auto* view = static_cast<const AlertSheetView*>(widget());
+        if (t == QAccessible::Name) return view->title();
+        if (t == QAccessible::Description) return view->message();
+        return QAccessibleWidget::text(t);
+    }
+};
+
 }  // namespace
 
 AlertSheetView::AlertSheetView(AlertSheetLayout layout, QWidget* parent) : QWidget(parent), layout_(layout) {
+    installAccessibleInterface<AlertSheetView, AlertSheetAccessible>();
     setObjectName(QStringLiteral("alertSheet"));
     setStyleSheet(QString::fromLatin1(kCardStyle));
     card_ = new QFrame(this);
@@ -104,6 +123,14 @@ void AlertSheetView::setHeader(const QString& title, const QString& message) {
     placeCards();
 }
 
+QString AlertSheetView::title() const {
+    return titleLabel_->text();
+}
+
+QString AlertSheetView::message() const {
+    return messageLabel_->text();
+}
+
 void AlertSheetView::addTextField(QLineEdit* field) {
     if (fieldsLayout_->count() == 0) fieldsLayout_->setContentsMargins(0, 10, 0, 0);
     fieldsLayout_->addWidget(field);
@@ -131,7 +158,7 @@ QPushButton* AlertSheetView::makeButton(const Row& row, int index, QWidget* pare
     button->setObjectName(QStringLiteral("alertAction%1").arg(index));
     button->setAccessibleName(row.title);
     button->setProperty("alertStyle", QString::fromLatin1(styleName(row.style)));
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setEnabled(row.enabled);
     button->setMinimumHeight(layout_ == AlertSheetLayout::alert ? 44 : 57);
     if (layout_ != AlertSheetLayout::alert) {
@@ -256,4 +283,14 @@ void AlertSheetView::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool onCard = card_->geometry().contains(at) || (cancelCard_ && cancelCard_->geometry().contains(at));
     if (!onCard) Q_EMIT backdropTapped();
+}
+
+void AlertSheetView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return QWidget::keyPressEvent(event);
+    event->accept();
+    int focusedRow = -1;
+    for (int i = 0; i < buttons_.size(); ++i) {
+        if (buttons_[i] && buttons_[i]->hasFocus()) focusedRow = i;
+    }
+    Q_EMIT returnPressed(focusedRow);
 }

@@ -23,7 +23,9 @@ enum class AlertSheetLayout { alert, actionSheet, popover };
 
 // The view of alerts, action sheets and the share sheet: header (title, message), optional
 // text fields and a list of buttons, drawn like the phone platform's (rounded cards,
-// system-blue titles, destructive in red, cancel in bold).
+// system-blue titles, destructive in red, cancel in bold). The buttons take the focus by Tab;
+// Enter or Return reports which button has the focus. To screen readers an alert is an alert,
+// a sheet a dialog, named by its title and described by its message.
 class AlertSheetView : public QWidget {
     Q_OBJECT
 
@@ -46,15 +48,22 @@ public:
     // The size the card wants (for popovers).
     QSize cardSizeHint() const;
 
+    AlertSheetLayout layout() const { return layout_; }
+    QString title() const;
+    QString message() const;
+
 Q_SIGNALS:
     void rowTapped(int index);
     // A tap on the dimmed content outside the cards.
     void backdropTapped();
+    // Enter or Return; focusedRow is the row whose button has the focus, else -1.
+    void returnPressed(int focusedRow);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QPushButton* makeButton(const Row& row, int index, QWidget* parent);

@@ -139,7 +139,7 @@ void MFMailComposeViewController::loadView() {
     sendButton_->setObjectName(QStringLiteral("mailSend"));
     for (QPushButton* button : {cancelButton, sendButton_.data()}) {
         button->setAccessibleName(button->text());
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);  // a click leaves the focus in the text
     }
     bar->addWidget(cancelButton);
     bar->addWidget(titleLabel, 1);
@@ -180,4 +180,13 @@ void MFMailComposeViewController::showFields() {
         bodyField_->setPlainText(body_);
     }
     sendButton_->setEnabled(!recipients_.isEmpty());
+}
+
+bool MFMailComposeViewController::accessibilityPerformEscape() {
+    cancel();
+    return true;
+}
+
+QWidget* MFMailComposeViewController::preferredFocusedView() {
+    return recipients_.isEmpty() ? static_cast<QWidget*>(toField_.data()) : bodyField_.data();
 }

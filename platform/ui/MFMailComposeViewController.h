@@ -53,6 +53,10 @@ public:
     // The sheet's buttons.
     void send();
     void cancel();
+    // Escape, Alt+Left and the mouse's back button act as Cancel.
+    bool accessibilityPerformEscape() override;
+    // The typing starts in "To:" when it is empty, else in the message.
+    QWidget* preferredFocusedView() override;
     // Reports result to the delegate (or dismisses the composer without one); once only.
     void finishWithResult(MFMailComposeResult result, const QString& error = {});
 

@@ -8,6 +8,9 @@
 #include <QPainterPath>
 #include <QPropertyAnimation>
 
+#include "platform/ui/AccessibleFactory.h"
+#include "platform/ui/AlertAnnouncement.h"
+
 namespace {
 constexpr int kBoxSide = 90;
 constexpr qreal kBoxRadius = 12.0;
@@ -17,10 +20,12 @@ constexpr int kFadeMilliseconds = 200;
 }  // namespace
 
 ProgressOverlayView::ProgressOverlayView(QWidget* view, bool animated) : QWidget(view) {
+    installAccessibleInterface<ProgressOverlayView, AlertAccessible>();
     setObjectName(QStringLiteral("progressOverlay"));
     setAccessibleName(tr("In progress"));
     setAttribute(Qt::WA_NoMousePropagation);
-    setFocusPolicy(Qt::StrongFocus);
+    // It takes the focus itself, so Tab never stops on it.
+    setFocusPolicy(Qt::ClickFocus);
     setGeometry(view->rect());
     view->installEventFilter(this);
 
@@ -29,6 +34,7 @@ ProgressOverlayView::ProgressOverlayView(QWidget* view, bool animated) : QWidget
     setGraphicsEffect(opacity);
     show();
     raise();
+    announceAlert(this);
     // Keyboard input must not reach the controls underneath either.
     if (view->isAncestorOf(QApplication::focusWidget())) {
         previousFocus_ = QApplication::focusWidget();

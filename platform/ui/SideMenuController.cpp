@@ -132,7 +132,14 @@ void SideMenuController::showMenu(Side side, bool animated) {
     shown_ = true;
     if (isVisible()) vc->beginAppearanceTransition(true, animated);
     QPointer<UIViewController> guarded = vc;
-    animateTo(1.0, animated);
+    if (QWidget* holder = panel(side); holder && isVisible()) {
+        focusReturn_.remember(holder->window());
+        KeyboardFocus::setHoldsKeyboard(holder, true);
+    }
+    // The menu's controls take the focus once they are all in sight.
+    animateTo(1.0, animated, [this, side] {
+        if (QWidget* holder = panel(side); holder && shown_ && open_ == side) KeyboardFocus::focusFirst(holder);
+    });
     if (isVisible() && guarded) guarded->endAppearanceTransition();
 }
 
@@ -140,16 +147,19 @@ void SideMenuController::hideMenu(bool animated) {
     if (!shown_) return;
     UIViewController* vc = menu(open_);
     shown_ = false;
+    if (QWidget* holder = panel(open_)) KeyboardFocus::setHoldsKeyboard(holder, false);
+    focusReturn_.restore();
     if (vc && isVisible()) vc->beginAppearanceTransition(false, animated);
     animateTo(0.0, animated);
     if (vc && isVisible()) vc->endAppearanceTransition();
 }
 
-void SideMenuController::animateTo(double target, bool animated) {
+void SideMenuController::animateTo(double target, bool animated, std::function<void()> done) {
     if (animation_) animation_->stop();
     const int ms = View::transitionMilliseconds(animated);
     if (ms == 0) {
         applyProgress(target);
+        if (done) done();
         return;
     }
     auto* animation = new QVariantAnimation(this);
@@ -160,6 +170,7 @@ void SideMenuController::animateTo(double target, bool animated) {
     animation->setEasingCurve(QEasingCurve::OutCubic);
     connect(animation, &QVariantAnimation::valueChanged, this,
             [this](const QVariant& v) { applyProgress(v.toDouble()); });
+    if (done) connect(animation, &QVariantAnimation::finished, this, std::move(done));
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -188,4 +199,12 @@ void SideMenuController::applyProgress(double progress) {
         holder->setGeometry(x, 0, width, area.height());
         holder->raise();
     }
+}
+
+bool SideMenuController::accessibilityPerformEscape() {
+    if (shown_) {
+        hideMenu(true);
+        return true;
+    }
+    return content_ && content_->accessibilityPerformEscape();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QPointer>
+#include <functional>
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UIViewController.h"
 
 class QVariantAnimation;
@@ -9,7 +11,9 @@ class SideMenuOverlay;
 
 // The side-menu container: a content screen, a left menu that slides in from the left edge over
 // the dimmed content, and an optional right menu (from the right edge). A tap on the dimmed
-// content closes the open menu. With parallax on, the content drifts along with the menu.
+// content closes the open menu. With parallax on, the content drifts along with the menu. An
+// open menu holds the keyboard: the focus goes to its first control and comes back when it
+// closes.
 class SideMenuController : public UIViewController {
     Q_OBJECT
 
@@ -35,6 +39,9 @@ public:
     // Width of a menu panel for the current size of the container.
     int menuWidth() const;
 
+    // Closes the open menu, else asks the content screen.
+    bool accessibilityPerformEscape() override;
+
 protected:
     void loadView() override;
     QList<UIViewController*> childViewControllersForAppearance() const override;
@@ -42,7 +49,7 @@ protected:
 
 private:
     void showMenu(Side side, bool animated);
-    void animateTo(double target, bool animated);
+    void animateTo(double target, bool animated, std::function<void()> done = {});
     void applyProgress(double progress);
     UIViewController* menu(Side side) const { return side == Side::left ? left_ : right_; }
     QWidget* panel(Side side) const;
@@ -58,4 +65,5 @@ private:
     bool shown_ = false;
     double progress_ = 0;
     QPointer<QVariantAnimation> animation_;
+    KeyboardFocus::Return focusReturn_;
 };

@@ -5,6 +5,9 @@
 #include <QPropertyAnimation>
 #include <QTimer>
 
+#include "platform/ui/AccessibleFactory.h"
+#include "platform/ui/AlertAnnouncement.h"
+
 namespace {
 constexpr int kBottomMargin = 110;  // clear of a tab bar
 constexpr int kSideMargin = 24;
@@ -12,6 +15,7 @@ constexpr int kFadeMilliseconds = 200;
 }  // namespace
 
 ToastView::ToastView(QWidget* window, const QString& text, double duration) : QLabel(text, window) {
+    installAccessibleInterface<ToastView, AlertAccessible>();
     setObjectName(QStringLiteral("toast"));
     setAccessibleName(text);
     setWordWrap(true);
@@ -24,6 +28,7 @@ ToastView::ToastView(QWidget* window, const QString& text, double duration) : QL
     placeInWindow();
     QLabel::show();
     raise();
+    announceAlert(this);
 
     auto* opacity = new QGraphicsOpacityEffect(this);
     opacity->setOpacity(0.0);

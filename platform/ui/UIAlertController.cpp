@@ -1,5 +1,9 @@
 #include "platform/ui/UIAlertController.h"
 
+#include <QPushButton>
+#include <algorithm>
+
+#include "platform/ui/AlertAnnouncement.h"
 #include "platform/ui/AlertSheetView.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UITextField.h"
@@ -35,6 +39,10 @@ void UIAlertController::addAction(const UIAlertActionPtr& action) {
         }
     });
     if (sheet_) showActions();
+}
+
+void UIAlertController::setPreferredAction(const UIAlertActionPtr& action) {
+    preferredAction_ = actions_.contains(action) ? action : nullptr;
 }
 
 UIAlertActionPtr UIAlertController::addAction(const QString& title, UIAlertActionStyle style,
@@ -91,8 +99,14 @@ void UIAlertController::loadView() {
     connect(sheet_, &AlertSheetView::backdropTapped, this, [this] {
         if (style_ == UIAlertControllerStyle::actionSheet) cancel();
     });
+    connect(sheet_, &AlertSheetView::returnPressed, this, &UIAlertController::returnPressed);
     setView(sheet_);
     showActions();
+}
+
+void UIAlertController::viewDidAppear(bool animated) {
+    UIViewController::viewDidAppear(animated);
+    if (sheet_ && style_ == UIAlertControllerStyle::alert) announceAlert(sheet_);
 }
 
 void UIAlertController::viewDidDisappear(bool animated) {
@@ -131,4 +145,46 @@ void UIAlertController::cancel() {
             return;
         }
     }
+}
+
+QWidget* UIAlertController::preferredFocusedView() {
+    if (!textFields().isEmpty()) return textFields().first();
+    return preferredAction_ && sheet_ ? sheet_->buttonForRow(static_cast<int>(actions_.indexOf(preferredAction_)))
+                                      : nullptr;
+}
+
+void UIAlertController::returnPressed(int focusedRow) {
+    if (focusedRow >= 0) {
+        tapAction(actions_.value(focusedRow));
+        return;
+    }
+    if (preferredAction_) {
+        tapAction(preferredAction_);
+        return;
+    }
+    const auto notCancel = [](const UIAlertActionPtr& action) { return action->style() != UIAlertActionStyle::cancel; };
+    if (std::count_if(actions_.cbegin(), actions_.cend(), notCancel) == 1) {
+        tapAction(*std::find_if(actions_.cbegin(), actions_.cend(), notCancel));
+    }
+}
+
+UIAlertActionPtr UIAlertController::escapeAction() const {
+    for (const auto& action : actions_) {
+        if (action->style() == UIAlertActionStyle::cancel) return action;
+    }
+    if (actions_.size() == 1) return actions_.first();
+    if (preferredAction_ && actions_.size() == 2)
+        return actions_.first() == preferredAction_ ? actions_.last() : actions_.first();
+    return nullptr;
+}
+
+bool UIAlertController::accessibilityPerformEscape() {
+    if (answered_) return true;
+    if (UIAlertActionPtr action = escapeAction()) {
+        tapAction(action);
+    } else if (style_ == UIAlertControllerStyle::actionSheet && presentingViewController()) {
+        answered_ = true;
+        dismissViewControllerAnimated(true);
+    }
+    return true;
 }

@@ -21,6 +21,13 @@ enum class UIAlertControllerStyle { alert, actionSheet };
 // In an action sheet a tap on the dimmed content outside the sheet is the cancel action (when
 // there is one). Text fields (alerts only) are UITextFields; the first one takes the focus.
 //
+// The keyboard: the focus starts in the first text field, else on the preferred action's
+// button, else on the first button in reading order, and Tab stays inside the alert. Enter
+// taps the button with the focus; from a text field it taps the preferred action, or the only
+// action that is no cancel action. Escape taps the cancel action, else the only action, else
+// (with a preferred action and one other) the other one; an action sheet without a cancel
+// action is dismissed, an alert with none of these keeps Escape and does nothing.
+//
 // Tests: find it with presentedViewController(), read title()/message()/actions(), type into
 // textFields(), and tap with tapActionWithTitle().
 class UIAlertController : public UIViewController {
@@ -37,6 +44,9 @@ public:
     void setMessage(const QString& message);
 
     void addAction(const UIAlertActionPtr& action);
+    // The action Enter taps from a text field (one of actions()); it looks like the others.
+    UIAlertActionPtr preferredAction() const { return preferredAction_; }
+    void setPreferredAction(const UIAlertActionPtr& action);
     // Shorthand: makes the action, adds it and gives it back.
     UIAlertActionPtr addAction(const QString& title, UIAlertActionStyle style, UIAlertAction::Handler handler = {});
     const QList<UIAlertActionPtr>& actions() const { return actions_; }
@@ -49,8 +59,12 @@ public:
     // disabled.
     bool tapActionWithTitle(const QString& title);
 
+    bool accessibilityPerformEscape() override;
+    QWidget* preferredFocusedView() override;
+
 protected:
     void loadView() override;
+    void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
 private:
@@ -58,11 +72,15 @@ private:
     // Runs the cancel action, if there is one and nothing was tapped yet.
     void cancel();
     void showActions();
+    void returnPressed(int focusedRow);
+    // The action Escape taps, or null.
+    UIAlertActionPtr escapeAction() const;
     AlertSheetView* sheet();
 
     UIAlertControllerStyle style_;
     QString message_;
     QList<UIAlertActionPtr> actions_;
+    UIAlertActionPtr preferredAction_;
     QList<QPointer<UITextField>> textFields_;
     QPointer<AlertSheetView> sheet_;
     bool answered_ = false;

@@ -1,7 +1,10 @@
 #include "platform/ui/UIButton.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "platform/ui/ButtonKeys.h"
 
 namespace {
 constexpr qreal kImageTitleSpacing = 6;
@@ -187,4 +190,8 @@ void UIButton::paintEvent(QPaintEvent*) {
         const QRectF textRect(QPointF(x, verticalPosition(textSize.height())), textSize);
         painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, title);
     }
+}
+
+void UIButton::keyPressEvent(QKeyEvent* event) {
+    if (!pressOnEnter(this, event)) QAbstractButton::keyPressEvent(event);
 }

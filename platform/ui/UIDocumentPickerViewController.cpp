@@ -356,3 +356,8 @@ void UIDocumentPickerViewController::finish(const QList<QUrl>& urls) {
         target->documentPickerDidPickDocumentsAtURLs(this, urls);
     }
 }
+
+bool UIDocumentPickerViewController::accessibilityPerformEscape() {
+    cancel();
+    return true;
+}

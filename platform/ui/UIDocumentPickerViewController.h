@@ -94,6 +94,8 @@ public:
     static void removeStaleCopies();
     // Acts as the user tapping Cancel.
     void cancel();
+    // Escape, Alt+Left and the mouse's back button act as Cancel.
+    bool accessibilityPerformEscape() override;
 
     // The folders the side bar offers: home, documents, downloads, pictures and desktop, those
     // that exist, each once.

@@ -121,6 +121,17 @@ void UINavigationController::updateBottomBar() {
     tabs->setTabBarHidden(hides);
 }
 
+bool UINavigationController::accessibilityPerformEscape() {
+    UIViewController* top = topViewController();
+    if (!top) return false;
+    if (top->accessibilityPerformEscape()) return true;
+    UINavigationItem& item = top->navigationItem();
+    const bool backShown = item.leftBarButtonItems().isEmpty() && !item.hidesBackButton();
+    if (childViewControllers().size() < 2 || !backShown) return false;
+    popViewControllerAnimated(true);
+    return true;
+}
+
 bool UINavigationController::isTransitioning() const {
     return animation_ && animation_->state() == QAbstractAnimation::Running;
 }

@@ -39,6 +39,9 @@ public:
     // True while a push or pop transition runs.
     bool isTransitioning() const;
 
+    // The top screen's own way back, else a pop when its back button shows (never the root's).
+    bool accessibilityPerformEscape() override;
+
 protected:
     void loadView() override;
     QList<UIViewController*> childViewControllersForAppearance() const override;

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class UIBarButtonItem;
 
@@ -34,6 +35,11 @@ public:
     bool hidesBackButton() const { return hidesBackButton_; }
     void setHidesBackButton(bool hides);
 
+    // What going back from this screen does when a custom button stands in for the back button
+    // (Escape, Alt+Left and the mouse's back button run it too); empty for the plain pop.
+    const std::function<void()>& backAction() const { return backAction_; }
+    void setBackAction(std::function<void()> action) { backAction_ = std::move(action); }
+
 Q_SIGNALS:
     void changed();
 
@@ -43,4 +49,5 @@ private:
     QList<QPointer<UIBarButtonItem>> right_;
     LargeTitleDisplayMode largeTitleDisplayMode_ = LargeTitleDisplayMode::automatic;
     bool hidesBackButton_ = false;
+    std::function<void()> backAction_;
 };

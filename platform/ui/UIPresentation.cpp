@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/ui/CALayer.h"
+#include "platform/ui/PresentationCard.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIDevice.h"
 #include "platform/ui/UIPopoverPresentationController.h"
@@ -22,16 +23,26 @@ constexpr double kDimAlpha = 0.35;
 constexpr int kCardCornerRadius = 12;
 const QSize kPadSheetSize(540, 620);
 const QSize kPopoverSize(320, 420);
+
+// A card over part of the window, dismissed by a tap around it.
+bool isSheet(UIModalPresentationStyle style) {
+    return style == UIModalPresentationStyle::pageSheet || style == UIModalPresentationStyle::formSheet ||
+           style == UIModalPresentationStyle::popover;
+}
 }  // namespace
 
 // The overlay over the whole window: dims the content around the card and takes taps there.
+// While its screen is presented it holds the keyboard.
 class PresentationHost : public QWidget {
 public:
     PresentationHost(QWidget* window, UIPresentation* presentation) : QWidget(window), presentation_(presentation) {
         setObjectName(QStringLiteral("PresentationHost"));
         setAccessibleName(QStringLiteral("Presentation"));
         window->installEventFilter(this);
+        KeyboardFocus::setHoldsKeyboard(this, true);
     }
+
+    UIPresentation* presentation() const { return presentation_; }
 
     void setDim(double alpha) {
         dim_ = alpha;
@@ -61,9 +72,9 @@ private:
 UIPresentation::UIPresentation(UIViewController* vc, UIViewController* presenter)
     : QObject(vc), vc_(vc), presenter_(presenter), style_(resolvedStyle(vc)) {
     window_ = presenter->view()->window();
+    focusReturn_.remember(window_);
     host_ = new PresentationHost(window_, this);
-    card_ = new QWidget(host_);
-    card_->setObjectName(QStringLiteral("PresentationCard"));
+    card_ = new PresentationCard(host_, vc, isSheet(style_));
     card_->setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(card_);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +107,7 @@ UIModalPresentationStyle UIPresentation::resolvedStyle(UIViewController* vc) {
 }
 
 bool UIPresentation::dimsContent() const {
-    return style_ == UIModalPresentationStyle::pageSheet || style_ == UIModalPresentationStyle::formSheet;
+    return isSheet(style_) && style_ != UIModalPresentationStyle::popover;
 }
 
 QRect UIPresentation::cardRect(const QRect& windowRect) const {
@@ -194,12 +205,31 @@ void UIPresentation::transition(bool in, bool animated, std::function<void()> fi
 }
 
 void UIPresentation::tapOutsideCard() {
-    const bool dismissible = style_ == UIModalPresentationStyle::pageSheet ||
-                             style_ == UIModalPresentationStyle::formSheet ||
-                             style_ == UIModalPresentationStyle::popover;
-    if (dismissible && !vc_->isModalInPresentation() && presenter_ && presenter_->presentedViewController() == vc_) {
+    if (isSheet(style_) && !vc_->isModalInPresentation() && presenter_ &&
+        presenter_->presentedViewController() == vc_) {
         presenter_->dismissViewControllerAnimated(true);
     }
+}
+
+UIViewController* UIPresentation::topmostPresentedIn(const QWidget* window) {
+    const QObjectList& children = window->children();
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        auto* host = dynamic_cast<PresentationHost*>(*it);
+        if (!host || !host->isVisible() || !host->presentation()) continue;
+        UIPresentation* presentation = host->presentation();
+        if (presentation->presenter_ && presentation->presenter_->presentedViewController() == presentation->vc_) {
+            return presentation->vc_;
+        }
+    }
+    return nullptr;
+}
+
+bool UIPresentation::goBackFrom(UIViewController* vc) {
+    if (vc->accessibilityPerformEscape()) return true;
+    if (auto* presentation = vc->findChild<UIPresentation*>(QString(), Qt::FindDirectChildrenOnly)) {
+        presentation->tapOutsideCard();
+    }
+    return true;
 }
 
 void UIPresentation::runLater(std::function<void()> block) {
@@ -220,7 +250,7 @@ void UIPresentation::present(UIViewController* presenter, UIViewController* vc, 
     QPointer<UIViewController> context = presentation->appearanceContext();
     if (context) context->beginAppearanceTransition(false, animated);
     vc->beginAppearanceTransition(true, animated);
-    if (QWidget* focus = vc->view()->nextInFocusChain(); focus && vc->view()->isAncestorOf(focus)) focus->setFocus();
+    KeyboardFocus::focusFirst(vc->view(), vc->preferredFocusedView());
     QPointer<UIViewController> shown = vc;
     presentation->transition(true, animated, [shown, context, completion = std::move(completion)]() mutable {
         // Called at the end of the transition, or at once without one; the did-callbacks and
@@ -242,6 +272,10 @@ void UIPresentation::dismiss(UIViewController* presenter, bool animated, std::fu
     if (vc->presented_) dismiss(vc, false, {});
     presenter->presented_ = nullptr;
     auto* presentation = vc->findChild<UIPresentation*>(QString(), Qt::FindDirectChildrenOnly);
+    if (presentation && presentation->host_) {
+        KeyboardFocus::setHoldsKeyboard(presentation->host_, false);
+        presentation->focusReturn_.restore();
+    }
     QPointer<UIViewController> context = presentation ? presentation->appearanceContext() : nullptr;
     vc->beginAppearanceTransition(false, animated);
     if (context) context->beginAppearanceTransition(true, animated);

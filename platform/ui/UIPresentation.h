@@ -5,6 +5,7 @@
 #include <QRect>
 #include <functional>
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UIViewController.h"
 
 class QVariantAnimation;
@@ -23,6 +24,12 @@ public:
     static void dismiss(UIViewController* presenter, bool animated, std::function<void()> completion);
     // Runs block on the main queue, after the current event.
     static void runLater(std::function<void()> block);
+    // The screen presented top-most in window (not one being dismissed), or null.
+    static UIViewController* topmostPresentedIn(const QWidget* window);
+    // Goes back from a presented screen: its own way back, else its dismissal where a tap
+    // outside it would dismiss it. A screen without either keeps the keyboard's way back from
+    // the screens underneath, so this is true.
+    static bool goBackFrom(UIViewController* vc);
 
     ~UIPresentation() override;
 
@@ -46,6 +53,7 @@ private:
     QPointer<PresentationHost> host_;
     QPointer<QWidget> card_;
     QPointer<QVariantAnimation> animation_;
+    KeyboardFocus::Return focusReturn_;
     UIModalPresentationStyle style_;
     double progress_ = 0;
 };

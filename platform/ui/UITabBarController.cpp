@@ -169,3 +169,8 @@ void UITabBarController::setTabBarHidden(bool hidden) {
     barHidden_ = hidden;
     layoutContent();
 }
+
+bool UITabBarController::accessibilityPerformEscape() {
+    UIViewController* selected = selectedViewController();
+    return selected && selected->accessibilityPerformEscape();
+}

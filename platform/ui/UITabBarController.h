@@ -55,6 +55,9 @@ public:
     // Whether a tap selects the tab at index: its item is enabled and the delegate agrees.
     bool shouldSelectViewController(int index) const;
 
+    // Asks the selected screen.
+    bool accessibilityPerformEscape() override;
+
 Q_SIGNALS:
     void didSelectIndex(int index);
 

@@ -97,6 +97,14 @@ void UIViewController::setTitle(const QString& title) {
     tabBarItem().setTitle(title);
 }
 
+bool UIViewController::accessibilityPerformEscape() {
+    if (!navigationItem_ || !navigationItem_->backAction()) return false;
+    // A copy: going back may delete this screen and its item.
+    const std::function<void()> back = navigationItem_->backAction();
+    back();
+    return true;
+}
+
 UINavigationItem& UIViewController::navigationItem() {
     if (!navigationItem_) navigationItem_ = new UINavigationItem(this);
     return *navigationItem_;

@@ -139,6 +139,15 @@ public:
     bool hidesBottomBarWhenPushed() const { return hidesBottomBarWhenPushed_; }
     void setHidesBottomBarWhenPushed(bool hides) { hidesBottomBarWhenPushed_ = hides; }
 
+    // --- Keyboard ----------------------------------------------------------------------------
+    // Goes back as this screen's Back or Cancel would (Escape, Alt+Left and the mouse's back
+    // button ask for it); false when the screen has no such way. The default runs the
+    // navigation item's back action; containers ask the screen they show.
+    virtual bool accessibilityPerformEscape();
+    // Where the keyboard focus goes when this screen is presented; null for its first control in
+    // reading order.
+    virtual QWidget* preferredFocusedView() { return nullptr; }
+
 public Q_SLOTS:
     // Ends editing in the view: text inputs lose focus and the keyboard goes away.
     void dismissKeyboard();

@@ -11,6 +11,13 @@ class UIViewController;
 // phone screen's and is not a desktop position) and can be resized down to the smallest phone's
 // width. The root view fills the window up to a readable width; a wider window keeps the screens
 // at that width, centred, as adaptive desktop apps keep their content.
+//
+// The keyboard: Tab and Shift+Tab follow reading order (KeyboardFocus; a text editor keeps Tab,
+// Ctrl+Tab leaves it); Escape, Alt+Left, the Back key and the mouse's back button go back: the
+// top-most presented screen's way back (an alert's cancel), else the root screen's (closing the
+// side menu, popping a pushed screen). Nothing goes back while a progress overlay is up. Screen
+// readers find a window named after its accessibleName (the application's name; the title when
+// none is set).
 class UIWindow : public QWidget {
     Q_OBJECT
 
@@ -30,8 +37,13 @@ public:
     QRect contentRect() const;
     static constexpr int kReadableWidth = 600;
 
+    // Goes back one step as Escape does; false when there was nothing to go back from.
+    bool goBack();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     static constexpr QSize kMinimumSize{320, 400};

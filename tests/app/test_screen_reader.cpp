@@ -228,7 +228,7 @@ private Q_SLOTS:
         QTest::keyClick(table, Qt::Key_Menu);
         QVERIFY(firstWithRole(app_->window(), QAccessible::PopupMenu));
         if (byEscape) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(app_->window()->windowHandle(), Qt::Key_Escape);  // as a person presses it
         } else {
             WindowTaps::tapWindowAt(app_->window(), QPoint(20, 500));
         }

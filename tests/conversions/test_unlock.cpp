@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "../documents/DocumentFixtures.h"
 #include "ConversionsFixture.h"
@@ -168,6 +169,26 @@ private Q_SLOTS:
         QTRY_COMPARE(Toast::visibleTexts(), QStringList{"File is not locked"});
         QVERIFY(QFile::exists(documentsCopy(QFileInfo(path).fileName())));  // the copy stays
         QVERIFY(Fixtures::namesIn(appFolder()).isEmpty());
+    }
+
+    // The focus is in the password field; Enter is Unlock, Escape is Cancel (the copy goes).
+    void thePromptAnswersTheKeyboard() {
+        ToolsTab tools;
+        UIAlertController* alert = pickForUnlock(tools, locked_);
+        QVERIFY(alert);
+        QWidget* window = tools.grid->view()->window();
+        QCOMPARE(window->focusWidget(), alert->textFields().first());
+        alert->textFields().first()->insert(kRight);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+        QTRY_COMPARE(Toast::visibleTexts(), QStringList{"Unlock PDF successfully"});
+        QVERIFY(QFile::exists(QDir(appFolder()).filePath(kName)));
+
+        alert = pickForUnlock(tools, locked_);
+        QVERIFY(alert);
+        QVERIFY(QFile::exists(documentsCopy()));
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!QFile::exists(documentsCopy()));
+        QVERIFY(!tools.grid->presentedViewController());
     }
 
     void cancelRemovesTheCopy() {

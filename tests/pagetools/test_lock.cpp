@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "../conversions/ConversionsFixture.h"
 #include "../documents/DocumentFixtures.h"
@@ -265,6 +266,35 @@ private Q_SLOTS:
         QCOMPARE(pagesWithPassword(appFolder() + "/" + written.at(1), "wrong"), -1);
         QCOMPARE(Fixtures::readBytes(first), original);
         QCOMPARE(Fixtures::namesIn(tempFolder()), (QStringList{"Report.pdf", "a.b.pdf", "broken.pdf"}));
+    }
+
+    // From the keyboard: the focus is in the password field, Escape is Cancel, Enter is Lock.
+    void thePromptAnswersTheKeyboard() {
+        LockPDFVC* screen = pushLockScreen();
+        screen->addFileFloatingBtnPressed();
+        QVERIFY(pick(screen, {pickable("one.pdf", 1)}));
+        QWindow* window = window_->windowHandle();
+        UIAlertController* alert = passwordPrompt(screen);
+        QVERIFY(alert);
+        QCOMPARE(window_->focusWidget(), alert->textFields().first());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!screen->presentedViewController());
+        QCOMPARE(listedNames(screen), QStringList{"one.pdf"});
+        QCOMPARE(navigation_->topViewController(), screen);
+
+        alert = passwordPrompt(screen);
+        QVERIFY(alert);
+        QTest::keyClick(window, Qt::Key_Return);  // no password yet: Lock waits for one
+        QCOMPARE(screen->presentedViewController(), alert);
+        for (const QChar c : QStringLiteral("pw-1")) {
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, c.toLatin1(), Qt::NoModifier);
+        }
+        QCOMPARE(alert->textFields().first()->text(), QStringLiteral("pw-1"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(Toast::visibleTexts().contains("1 file locked successfully"));
+        const QStringList written = lockedDocuments();
+        QCOMPARE(written.size(), 1);
+        QCOMPARE(pagesWithPassword(appFolder() + "/" + written.first(), "pw-1"), 1);
     }
 
     // The second Report.pdf is copied as "Report (2).pdf", but its locked document is named

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "../app/AppFixture.h"
 #include "../conversions/ConversionsFixture.h"
@@ -172,6 +173,40 @@ private Q_SLOTS:
 
         QVERIFY(alert->tapActionWithTitle("OK"));
         QTRY_COMPARE(navigation()->topViewController(), grid_);
+    }
+
+    // The success alert holds the keyboard on its one button; Escape and Enter answer it.
+    void theSuccessAlertAnswersTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+    }
+
+    void theSuccessAlertAnswersTheKeyboard() {
+        QFETCH(int, key);
+        QWindow* window = app_->window()->windowHandle();
+        SplitPDFVC* screen = openSplitScreen(threePages_);
+        QTest::mouseClick(screen->extractAllPagesSelectionBtn, Qt::LeftButton);
+        QTest::mouseClick(screen->splitPDFBtn, Qt::LeftButton);
+        QTRY_VERIFY(presentedAlert(screen));
+        QWidget* ok = app_->window()->focusWidget();
+        QVERIFY(presentedAlert(screen)->view()->isAncestorOf(ok));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(app_->window()->focusWidget(), ok);
+        QTest::keyClick(window, Qt::Key(key));
+        QTRY_COMPARE(navigation()->topViewController(), grid_);
+    }
+
+    // Escape is the custom back button of the screen; the grid, the root, stays.
+    void escapeLeavesTheSplitScreen() {
+        QWindow* window = app_->window()->windowHandle();
+        openSplitScreen(threePages_);
+        QTRY_VERIFY(!navigation()->isTransitioning());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(navigation()->topViewController(), grid_);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(navigation()->topViewController(), grid_);
+        QCOMPARE(navigation()->viewControllers().size(), 1);
     }
 
     void theGridTileSplitsThePickedCopy() {

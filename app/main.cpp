@@ -8,6 +8,7 @@
 #include "app/AppDelegate.h"
 #include "app/Storyboards.h"
 #include "documents/HomeVC.h"
+#include "platform/foundation/CoreDumps.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/SideMenuController.h"
 
@@ -93,6 +94,7 @@ private:
 int main(int argc, char** argv) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    switchCoreDumpsOff();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavrick"));
     QApplication::setOrganizationName(QStringLiteral("Tavrick"));

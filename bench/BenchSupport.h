@@ -1,6 +1,7 @@
 #pragma once
 
 // Helpers the benchmarks share: sample documents and child processes measured from outside.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
@@ -146,5 +148,20 @@ inline long peakMemoryOf(const QString& report, const QString& program, const QS
     QFile file(report);
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLong() : -1;
 }
+
+// Prints the runs as usual and keeps each benchmark's median real time (in its time unit) by
+// function name, for a summary after the runs.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    QMap<QString, double> millis;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            if (run.error_occurred) continue;
+            millis[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedRealTime();
+        }
+    }
+};
 
 }  // namespace BenchSupport

@@ -1,15 +1,16 @@
 // Merging two 500-page PDFs the way the merge screen does (page objects copied into a new
 // document, streamed into the file), side by side with
-// `qpdf --empty --pages a.pdf b.pdf -- out.pdf` on the same files.
+// `qpdf --empty --pages a.pdf b.pdf -- out.pdf` on the same files, whole process against whole
+// process: our merge runs in a child process of this binary (`--merge a b out`).
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "pagetools/MergedDocument.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
@@ -55,22 +56,25 @@ Sources& sources() {
     return instance;
 }
 
+// The merge screen's path: both files' pages into a new document, written to output.
+bool mergeFiles(const QString& a, const QString& b, const QString& output) {
+    return mergedDocument({fileURLWithPath(a), fileURLWithPath(b)})->writeToURL(fileURLWithPath(output));
+}
+
 void BM_MergeScreenPath(benchmark::State& state) {
-    const QList<QUrl> files{fileURLWithPath(sources().a()), fileURLWithPath(sources().b())};
-    qint64 bytes = 0;
+    const QStringList arguments{"--merge", sources().a(), sources().b(), sources().output()};
     for (auto _ : state) {
-        const auto merged = mergedDocument(files);
-        if (!merged->writeToURL(fileURLWithPath(sources().output()))) state.SkipWithError("write failed");
-        bytes = QFile(sources().output()).size();
+        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), arguments) != 0)
+            state.SkipWithError("write failed");
     }
-    state.counters["output_bytes"] = double(bytes);
+    state.counters["output_bytes"] = double(QFile(sources().output()).size());
 }
 BENCHMARK(BM_MergeScreenPath)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_QpdfCommandLine(benchmark::State& state) {
     const QStringList arguments{"--empty", "--pages", sources().a(), sources().b(), "--", sources().output()};
     for (auto _ : state) {
-        if (QProcess::execute(QStringLiteral("qpdf"), arguments) != 0) state.SkipWithError("qpdf failed");
+        if (BenchSupport::runToEnd(QStringLiteral("qpdf"), arguments) != 0) state.SkipWithError("qpdf failed");
     }
     state.counters["output_bytes"] = double(QFile(sources().output()).size());
 }
@@ -79,7 +83,15 @@ BENCHMARK(BM_QpdfCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
+    if (argc == 5 && qstrcmp(argv[1], "--merge") == 0) {
+        QCoreApplication app(argc, argv);
+        return mergeFiles(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                          QString::fromLocal8Bit(argv[4]))
+                   ? 0
+                   : 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);  // fonts, for drawing the inputs
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -3,10 +3,11 @@
 //   keep 250 of 500 pages, as delete pages writes them    vs  qpdf in --pages in 1-250 -- out
 //   reverse 1000 pages, as organize writes them            vs  qpdf in --pages in z-1 -- out
 //   split 500 pages into single files, as the split does   vs  qpdf --split-pages in out
-// Times come from Google Benchmark (real time, median of the repetitions); at the end each pair
-// is printed with the ratio ours / qpdf, the peak memory of each (our path run once more in a
-// child process of this binary, qpdf likewise, both under GNU time) and, for the single outputs,
-// the ratio of the output sizes. Outputs go to a temporary HOME.
+// Whole process against whole process: our path runs in a child process of this binary
+// (`--our-path <name>`), qpdf is the command. Times come from Google Benchmark (real time, median
+// of the repetitions); at the end each pair is printed with the ratio ours / qpdf, the peak memory
+// of each (both under GNU time) and, for the single outputs, the ratio of the output sizes.
+// Outputs go to a temporary HOME.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -140,7 +141,8 @@ void BM_Ours(benchmark::State& state, const QString& path) {
         state.PauseTiming();
         emptyAppFolder();
         state.ResumeTiming();
-        ourPaths().value(path)();
+        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), {"--our-path", path}) != 0)
+            state.SkipWithError("our path failed");
     }
     if (path != "split") state.counters["output_bytes"] = double(onlyOutputSize());
 }
@@ -175,16 +177,16 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
     if (argc == 3 && qstrcmp(argv[1], "--our-path") == 0) {
-        // Our path run once on its own, for its peak memory.
+        // Our path run once in a process of its own, in the parent's HOME.
         QCoreApplication app(argc, argv);
         files().dir = QString::fromLocal8Bit(qgetenv(kFilesVariable));
         ourPaths().value(QString::fromLocal8Bit(argv[2]))();
         return 0;
     }
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // fonts, for drawing the inputs
     QTemporaryDir inputs;

@@ -1,10 +1,10 @@
 // PDF to photos of 50 pages: the tool's drawing and saving path, side by side with
 //   pdftoppm -jpeg -r 144 in.pdf out
 // on the same 50-page text PDF (the tool draws at the screen's scale, at least 2: 144 dpi).
-// Times come from Google Benchmark (real time, median of the repetitions); at the end the pair is
-// printed with the ratio ours / pdftoppm and the peak memory of each (our path run once more in a
-// child process of this binary, pdftoppm likewise, both under GNU time). Our photos go to the
-// photo library of a temporary HOME.
+// Whole process against whole process: our path runs in a child process of this binary,
+// pdftoppm is the command. Times come from Google Benchmark (real time, median of the
+// repetitions); at the end the pair is printed with the ratio ours / pdftoppm and the peak memory
+// of each (both under GNU time). Our photos go to the photo library of a temporary HOME.
 //
 // Run: build/bench/bench_pdf_to_photos
 // The child mode (`--our-path <pdf>`) is our path alone.
@@ -55,7 +55,8 @@ void BM_Ours(benchmark::State& state) {
         state.PauseTiming();
         emptyFolder(PHPhotoLibrary::libraryPath());
         state.ResumeTiming();
-        if (!ourPath(inputs().pdf)) state.SkipWithError("a page was not saved");
+        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), {kChildFlag, inputs().pdf}) != 0)
+            state.SkipWithError("a page was not saved");
     }
     state.counters["photos"] = double(QDir(PHPhotoLibrary::libraryPath()).entryList(QDir::Files).size());
 }
@@ -71,28 +72,19 @@ void BM_Pdftoppm(benchmark::State& state) {
     state.counters["photos"] = double(QDir(inputs().scratch).entryList(QDir::Files).size());
 }
 
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    QMap<QString, double> millis;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.error_occurred) continue;
-            millis[QString::fromStdString(run.run_name.function_name)] = run.GetAdjustedRealTime();
-        }
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Our path in a process of its own keeps the parent's HOME.
+    const bool child = argc == 3 && qstrcmp(argv[1], kChildFlag) == 0;
     QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    if (!child) {
+        qputenv("HOME", home.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (home.path() + "/.local/share").toLocal8Bit());
+    }
     QGuiApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], kChildFlag) == 0) return ourPath(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (child) return ourPath(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 
     QTemporaryDir work;
     inputs().pdf = work.filePath("fifty.pdf");
@@ -110,7 +102,7 @@ int main(int argc, char** argv) {
         ->Repetitions(5)
         ->Iterations(1);
     benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

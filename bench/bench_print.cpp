@@ -1,19 +1,22 @@
-// Printing a 500-page text PDF to a PDF file: the panel's path (the document's own pages cut into
-// a new document and written), side by side with `qpdf --empty --pages doc.pdf 1-500 -- out.pdf`
-// on the same file, and with drawing the pages into the printer (what destinations without PDF
-// still get). Each prints the job's size against the document's and the peak resident memory
-// (of this process, or of the qpdf child); run one filter at a time for separate peaks.
+// Printing a 500-page text PDF to a PDF file, whole process against whole process: the panel's
+// path (the document's own pages cut into a new document and written) run by this binary in a
+// process of its own, side by side with `qpdf --empty --pages doc.pdf 1-500 -- out.pdf` on the
+// same file. Drawing the pages into the printer (what destinations without PDF still get) has no
+// reference and runs in this process. A summary prints the medians, the ratio ours / qpdf, the
+// job's size against the document's and the peak memory of each process (GNU time, the shared
+// peak-memory helper, for both).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QFile>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdfview/PrintDelivery.h"
 #include "platform/pdfview/PrintPageDrawing.h"
@@ -35,33 +38,32 @@ void writeSamplePdf(const QString& path) {
     }
 }
 
+constexpr const char* kDirectoryVariable = "TAVRICK_BENCH_PRINT_FILES";
+
 class Source {
 public:
-    Source() { writeSamplePdf(document()); }
-    QString document() const { return dir_.filePath("doc.pdf"); }
-    QString output() const { return dir_.filePath("out.pdf"); }
+    // Made in a new folder, or (in the child) found in the parent's.
+    Source() {
+        const QByteArray given = qgetenv(kDirectoryVariable);
+        dir_ = given.isEmpty() ? made_.path() : QString::fromLocal8Bit(given);
+        if (given.isEmpty()) {
+            writeSamplePdf(document());
+            qputenv(kDirectoryVariable, dir_.toLocal8Bit());
+        }
+    }
+    QString document() const { return dir_ + "/doc.pdf"; }
+    QString output() const { return dir_ + "/out.pdf"; }
     qint64 documentBytes() const { return QFile(document()).size(); }
+    QString peakReport() const { return dir_ + "/peak.txt"; }
 
 private:
-    QTemporaryDir dir_;
+    QTemporaryDir made_;
+    QString dir_;
 };
 
 Source& source() {
     static Source instance;
     return instance;
-}
-
-double peakMegabytes(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-void report(benchmark::State& state, int who) {
-    const qint64 job = QFile(source().output()).size();
-    state.counters["job_bytes"] = double(job);
-    state.counters["job_per_document"] = double(job) / double(source().documentBytes());
-    state.counters["peak_rss_mb"] = peakMegabytes(who);
 }
 
 PrintRequest toFileRequest() {
@@ -71,24 +73,30 @@ PrintRequest toFileRequest() {
     return request;
 }
 
-void BM_PrintToFile(benchmark::State& state) {
-    const PrintRequest request = toFileRequest();
-    for (auto _ : state) {
-        if (!PrintDelivery::deliver(request, std::make_shared<QPrinter>()).printed) state.SkipWithError("not printed");
-    }
-    report(state, RUSAGE_SELF);
+const QStringList& qpdfArguments() {
+    static const QStringList arguments{
+        "--empty", "--pages", source().document(), QStringLiteral("1-%1").arg(kPages), "--", source().output()};
+    return arguments;
 }
-BENCHMARK(BM_PrintToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_QpdfPages(benchmark::State& state) {
-    const QStringList arguments{"--empty", "--pages",        source().document(), QStringLiteral("1-%1").arg(kPages),
-                                "--",      source().output()};
+const QStringList kOurProcess{"--print-once"};
+
+void BM_OursProcess(benchmark::State& state) {
     for (auto _ : state) {
-        if (QProcess::execute(QStringLiteral("qpdf"), arguments) != 0) state.SkipWithError("qpdf failed");
+        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), kOurProcess) != 0)
+            state.SkipWithError("not printed");
     }
-    report(state, RUSAGE_CHILDREN);
+    state.counters["job_per_document"] = double(QFile(source().output()).size()) / double(source().documentBytes());
 }
-BENCHMARK(BM_QpdfPages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OursProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
+
+void BM_QpdfProcess(benchmark::State& state) {
+    for (auto _ : state) {
+        if (BenchSupport::runToEnd(QStringLiteral("qpdf"), qpdfArguments()) != 0) state.SkipWithError("qpdf failed");
+    }
+    state.counters["job_per_document"] = double(QFile(source().output()).size()) / double(source().documentBytes());
+}
+BENCHMARK(BM_QpdfProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 
 void BM_DrawnPages(benchmark::State& state) {
     const PrintRequest request = toFileRequest();
@@ -98,16 +106,36 @@ void BM_DrawnPages(benchmark::State& state) {
         printer.setOutputFileName(source().output());
         if (!drawPrintPages(&printer, request)) state.SkipWithError("not drawn");
     }
-    report(state, RUSAGE_SELF);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_DrawnPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && qstrcmp(argv[1], kOurProcess.first().toLatin1().constData()) == 0) {
+        // Our print to a file, as the panel runs it, in a process of its own.
+        QCoreApplication app(argc, argv);
+        return PrintDelivery::deliver(toFileRequest(), nullptr).printed ? 0 : 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    source();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    BenchSupport::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+
+    const double ours = reporter.millis.value("BM_OursProcess");
+    const double qpdf = reporter.millis.value("BM_QpdfProcess");
+    const long ourPeak =
+        BenchSupport::peakMemoryOf(source().peakReport(), QCoreApplication::applicationFilePath(), kOurProcess);
+    const long qpdfPeak = BenchSupport::peakMemoryOf(source().peakReport(), "qpdf", qpdfArguments());
+    std::printf("\n%-14s %10s %10s %7s %12s %12s\n", "print to file", "ours ms", "qpdf ms", "ratio", "ours peak",
+                "qpdf peak");
+    std::printf("%-14s %10.1f %10.1f %7.2f %9.1f MiB %9.1f MiB\n", "500 pages", ours, qpdf,
+                qpdf > 0 ? ours / qpdf : 0.0, ourPeak / 1024.0, qpdfPeak / 1024.0);
     return 0;
 }

@@ -33,6 +33,14 @@ namespace {
 const QString kPhotoEditingKey = QStringLiteral("isPhotoEditigOn");
 const QString kPDFViewIdentifier = QStringLiteral("pdfView");
 
+// The document at url for the page view; a file that does not open says why in the console.
+std::shared_ptr<PDFDocument> openShownDocument(const QUrl& url) {
+    PDFError error;
+    auto document = PDFDocument::fromURL(url, error);
+    if (!document) Console::print(QStringLiteral("The document could not be opened: ") + error.localizedDescription);
+    return document;
+}
+
 bool isPad() {
     return UIDevice::currentDevice().userInterfaceIdiom() == UIUserInterfaceIdiom::pad;
 }
@@ -109,7 +117,7 @@ void DocumentPreviewViewController::viewDidLoad() {
     pdfView->setDisplayDirection(PDFDisplayDirection::horizontal);
     // The document is opened now, for as long as the screen shows it; a file that does not open
     // shows no pages.
-    pdfView->setDocument(file ? PDFDocument::fromURL(file->fileURL) : nullptr);
+    pdfView->setDocument(file ? openShownDocument(file->fileURL) : nullptr);
     pdfView->usePageViewController(true);
     hideScrollIndicators(*pdfView);
 
@@ -321,7 +329,7 @@ void DocumentPreviewViewController::previewControllerDidSaveEditedCopyOfPreviewI
 void DocumentPreviewViewController::reloadDocument(const QUrl& url) {
     CustomPDFView* shown = findPDFView(view(), kPDFViewIdentifier);
     if (!shown) return;
-    shown->setDocument(PDFDocument::fromURL(url));
+    shown->setDocument(openShownDocument(url));
     // The home list shows the marks too.
     LocalFileManager().generateThumbnail(url);
 }

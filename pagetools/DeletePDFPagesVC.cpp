@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "common/FailureDetail.h"
 #include "documents/FileNaming.h"
 #include "pagetools/PageGridButtons.h"
 #include "pagetools/PagesDocument.h"
@@ -123,8 +124,10 @@ void DeletePDFPagesVC::saveBtnPressed() {
             if (!written.succeeded()) {
                 if (!self) return;
                 Console::print(written.errorDescription);
-                Toast::show(self->view(), QStringLiteral("Something went wrong, please try gain"),
-                            Toast::defaultDuration);
+                Toast::show(
+                    self->view(),
+                    withDetail(QStringLiteral("Something went wrong, please try gain"), written.errorDescription),
+                    Toast::defaultDuration);
                 return;
             }
             if (self)

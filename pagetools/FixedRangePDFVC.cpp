@@ -117,10 +117,10 @@ void FixedRangePDFVC::splitIntoFixedRanges() {
     QPointer<FixedRangePDFVC> self(this);
     splitInBackground(
         this, *fileurl, [chunks](int) { return chunks; },
-        [self](std::optional<PageGroupSplitResult> result) {
+        [self](const PageGroupSplitResult& result) {
             if (!self) return;
-            if (!result || result->failed > 0) {
-                self->showSplitFailed();
+            if (!result.succeeded()) {
+                self->showSplitFailed(result.failure);
             } else {
                 self->showSplitSucceeded();
             }
@@ -147,10 +147,10 @@ void FixedRangePDFVC::showSplitSucceeded() {
     });
 }
 
-void FixedRangePDFVC::showSplitFailed() {
+void FixedRangePDFVC::showSplitFailed(const QString& reason) {
     QPointer<FixedRangePDFVC> self(this);
-    DispatchQueue::main().async([self] {
-        if (self) showSplitFailedAlert(self);
+    DispatchQueue::main().async([self, reason] {
+        if (self) showSplitFailedAlert(self, reason);
     });
 }
 

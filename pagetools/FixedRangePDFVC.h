@@ -60,7 +60,7 @@ protected:
 
 private:
     void showSplitSucceeded();
-    void showSplitFailed();
+    void showSplitFailed(const QString& reason = {});
     void showDocumentCount();
 
     std::unique_ptr<Ui::FixedRangePDFVC> ui_;

@@ -262,8 +262,12 @@ bool LockPDFVC::lockDocument(const PDFFile& file, const QString& password, const
     if (password.isEmpty()) return false;
     const QString base = deletingPathExtension(file.pdfName);
     const QString name = fileName(kLockedPrefix + base, QStringLiteral(".pdf"));
-    const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(file.pdffileURL);
-    if (!document) return false;
+    PDFError error;
+    const std::shared_ptr<PDFDocument> document = PDFDocument::fromURL(file.pdffileURL, error);
+    if (!document) {
+        Console::print(error.localizedDescription);
+        return false;
+    }
     try {
         document->saveToURL(LocalFileManager().freeDestination(folder, name), PDFWriteOptions{password, password},
                             durability);

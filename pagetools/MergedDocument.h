@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <memory>
 
@@ -10,3 +11,5 @@ class PDFDocument;
 // copied with its content, fonts, links and annotations, nothing is drawn again. A file that
 // does not open as a PDF (or is locked) adds no pages. The result never is null.
 std::shared_ptr<PDFDocument> mergedDocument(const QList<QUrl>& fileURLs);
+// The same, filling in why each file that gave no pages gave none, one line per file.
+std::shared_ptr<PDFDocument> mergedDocument(const QList<QUrl>& fileURLs, QStringList& unread);

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "common/FailureDetail.h"
 #include "documents/FileNaming.h"
 #include "pagetools/PagesDocument.h"
 #include "platform/foundation/Bundle.h"
@@ -54,15 +55,17 @@ void OrganizedPDFVC::saveBtnPressed() {
             const PagesDocumentWrite written =
                 writePagesDocument(pages, fileManager, fileName(QStringLiteral("PDF"), QStringLiteral(".pdf")));
             if (!written.succeeded()) Console::print(written.errorDescription);
-            return written.succeeded();
+            return written;
         },
-        [](OrganizedPDFVC* self, bool succeeded) {
+        [](OrganizedPDFVC* self, const PagesDocumentWrite& written) {
             self->saving_ = false;
-            if (succeeded) {
+            if (written.succeeded()) {
                 self->closeAfterSave();
             } else {
-                Toast::show(self->view(), QStringLiteral("Something went wrong, please try again."),
-                            Toast::defaultDuration);
+                Toast::show(
+                    self->view(),
+                    withDetail(QStringLiteral("Something went wrong, please try again."), written.errorDescription),
+                    Toast::defaultDuration);
             }
         });
 }

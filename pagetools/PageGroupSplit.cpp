@@ -33,7 +33,8 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
     for (qsizetype k = 0; k < groups.size(); ++k) {
         const std::shared_ptr<PDFDocument> document = documentOfPages(source, groups.at(k));
         if (!document) {
-            Console::print(QStringLiteral("Part %1 names a page the PDF does not have.").arg(k + 1));
+            result.failure = QStringLiteral("Part %1 names a page the PDF does not have.").arg(k + 1);
+            Console::print(result.failure);
             ++result.failed;
             continue;
         }
@@ -42,7 +43,8 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
             document->saveToURL(names.take(pdfFileName(static_cast<int>(k + 1))), FileDurability::endOfBatch);
             ++result.written;
         } catch (const FileError& error) {
-            Console::print(error.localizedDescription());
+            result.failure = error.localizedDescription();
+            Console::print(result.failure);
             ++result.failed;
         }
     }
@@ -52,16 +54,17 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
 
 void splitInBackground(UIViewController* screen, const QUrl& fileURL,
                        std::function<QList<QList<int>>(int pageCount)> groupsFor,
-                       std::function<void(std::optional<PageGroupSplitResult>)> done) {
+                       std::function<void(PageGroupSplitResult)> done) {
     runBehindProgressOverlay(
         screen,
         [fileURL, groupsFor = std::move(groupsFor)] {
-            std::optional<PageGroupSplitResult> result;
-            const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL);
-            if (source && !source->isLocked()) result = writePageGroups(*source, groupsFor(source->pageCount()));
-            return result;
+            PDFError error;
+            const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL, error);
+            if (source && source->isLocked()) error = {PDFError::Code::refused, QStringLiteral("the PDF is locked")};
+            if (source && !source->isLocked()) return writePageGroups(*source, groupsFor(source->pageCount()));
+            const PageGroupSplitResult failed{0, 1, error.localizedDescription};
+            Console::print(failed.failure);
+            return failed;
         },
-        [done = std::move(done)](UIViewController*, const std::optional<PageGroupSplitResult>& result) {
-            done(result);
-        });
+        [done = std::move(done)](UIViewController*, const PageGroupSplitResult& result) { done(result); });
 }

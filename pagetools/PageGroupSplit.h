@@ -1,17 +1,21 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 #include <QUrl>
 #include <functional>
-#include <optional>
 
 class PDFDocument;
 class UIViewController;
 
-// What became of a split: how many documents were written and how many could not be.
+// What became of a split: how many documents were written and how many could not be, and why
+// the last one could not (or why the file did not open).
 struct PageGroupSplitResult {
     int written = 0;
     int failed = 0;
+    QString failure;
+    // Every part written, and at least one.
+    bool succeeded() const { return failed == 0 && written > 0; }
 };
 
 // Writes each group of page indices of source, in order, as a new document of those pages (the
@@ -25,9 +29,9 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
 
 // Splits the file on the global queue while a progress overlay covers the screen: opens it,
 // asks groupsFor (on the worker: it must only read what it captured by value) with its page
-// count and writes the groups. Back on the main queue the overlay
-// goes and done gets the result, or nothing when the file does not open as an unlocked PDF.
+// count and writes the groups. Back on the main queue the overlay goes and done gets the result;
+// a file that does not open as an unlocked PDF is one failed part, its reason printed.
 // When the screen is gone by then, done is not called.
 void splitInBackground(UIViewController* screen, const QUrl& fileURL,
                        std::function<QList<QList<int>>(int pageCount)> groupsFor,
-                       std::function<void(std::optional<PageGroupSplitResult>)> done);
+                       std::function<void(PageGroupSplitResult)> done);

@@ -97,7 +97,7 @@ std::shared_ptr<PDFDocument> PageSourceCopies::documentOf(const PageImage& page)
     for (const auto& [known, opened] : documents_) {
         if (known == source) return opened;
     }
-    std::shared_ptr<PDFDocument> document = PDFDocument::fromData(source->data);
+    std::shared_ptr<PDFDocument> document = PDFDocument::fromData(source->data, openError_);
     documents_.append({source, document});
     return document;
 }

@@ -6,6 +6,8 @@
 #include <QSizeF>
 #include <memory>
 
+#include "platform/pdf/PDFError.h"
+
 class PDFDocument;
 class PDFPage;
 struct PageSource;
@@ -49,11 +51,14 @@ qreal pageImageScale();
 // thumbnails from its own. One set of copies belongs to one thread.
 class PageSourceCopies {
 public:
-    // The copy of the page's document; null when it does not open.
+    // The copy of the page's document; null when it does not open (openError() says why).
     std::shared_ptr<PDFDocument> documentOf(const PageImage& page);
+    // Why the latest copy that did not open did not.
+    const PDFError& openError() const { return openError_; }
 
 private:
     QList<std::pair<const PageSource*, std::shared_ptr<PDFDocument>>> documents_;
+    PDFError openError_;
 };
 
 // Draws full-size page images away from the main thread: it opens its own copies of the loaded

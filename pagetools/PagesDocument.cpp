@@ -15,12 +15,15 @@ PagesDocumentWrite writePagesDocument(const QList<PageImage>& pages, const Local
         const std::shared_ptr<PDFPage> sourcePage = source ? source->pageAtIndex(page.pageIndex()) : nullptr;
         if (!sourcePage) {
             result.errorDescription = QStringLiteral("Page %1 of the PDF could not be read.").arg(page.pageIndex() + 1);
+            if (!source) result.errorDescription += QLatin1Char(' ') + sources.openError().localizedDescription;
             return result;
         }
         document.insertPage(*sourcePage, document.pageCount());
     }
     if (document.pageCount() == 0 || document.pageCount() != pages.size()) {
-        result.errorDescription = QStringLiteral("The pages could not be put together.");
+        result.errorDescription =
+            (QStringLiteral("The pages could not be put together. ") + document.lastError().localizedDescription)
+                .trimmed();
         return result;
     }
     result.destination = fileManager.freeDestination(fileManager.rootFolderURL(), fileName);

@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "common/EmptyHint.h"
+#include "common/FailureDetail.h"
 #include "documents/FileNaming.h"
 #include "documents/PickFailureToast.h"
 #include "documents/PickedFileCopy.h"
@@ -124,14 +125,18 @@ void SelectedFilesVC::mergerPDFNow() {
 void SelectedFilesVC::mergeSelectedFiles() {
     QList<QUrl> files;
     for (const SelectedFile& file : std::as_const(urlArays)) files.append(file.fileURL);
-    const std::shared_ptr<PDFDocument> merged = mergedDocument(files);
+    QStringList unread;
+    const std::shared_ptr<PDFDocument> merged = mergedDocument(files, unread);
 
     // No file gave a page (none opened, all locked or empty): a document without pages is no
     // merge, and the trouble lies with the files, not with saving.
     if (merged->pageCount() == 0) {
         ProgressOverlay::hideHUDForView(view(), true);
         Console::print(QStringLiteral("None of the %1 files to merge could be read.").arg(files.size()));
-        Toast::show(view(), NSLocalizedString(QStringLiteral("The selected PDFs could not be read.")),
+        for (const QString& reason : std::as_const(unread)) Console::print(reason);
+        Toast::show(view(),
+                    withDetail(NSLocalizedString(QStringLiteral("The selected PDFs could not be read.")),
+                               unread.join(QLatin1Char('\n'))),
                     Toast::defaultDuration);
         return;
     }
@@ -145,7 +150,8 @@ void SelectedFilesVC::mergeSelectedFiles() {
     ProgressOverlay::hideHUDForView(view(), true);
     if (!failure.isEmpty()) {
         Console::print(failure);
-        Toast::show(view(), NSLocalizedString(QStringLiteral("The merged PDF could not be saved.")),
+        Toast::show(view(),
+                    withDetail(NSLocalizedString(QStringLiteral("The merged PDF could not be saved.")), failure),
                     Toast::defaultDuration);
         return;
     }

@@ -1,5 +1,6 @@
 #include "pagetools/SplitAlerts.h"
 
+#include "common/FailureDetail.h"
 #include "documents/ShowAlert.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/UIAlertController.h"
@@ -12,7 +13,7 @@ UIAlertController* splitSucceededAlert(std::function<void()> onOK) {
     return alert;
 }
 
-void showSplitFailedAlert(UIViewController* screen) {
-    showAlert(screen, QStringLiteral("Some error occured"), QStringLiteral("Could not split pdf."),
+void showSplitFailedAlert(UIViewController* screen, const QString& reason) {
+    showAlert(screen, QStringLiteral("Some error occured"), withDetail(QStringLiteral("Could not split pdf."), reason),
               QStringLiteral("Ok"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class UIAlertController;
@@ -9,5 +10,6 @@ class UIViewController;
 UIAlertController* splitSucceededAlert(std::function<void()> onOK);
 
 // The one-button "Some error occured" / "Could not split pdf." / "Ok" alert, shown from the
-// screen on a later turn of the main queue unless the screen is gone by then.
-void showSplitFailedAlert(UIViewController* screen);
+// screen on a later turn of the main queue unless the screen is gone by then. The reason, when
+// there is one, is the message's detail on a line of its own.
+void showSplitFailedAlert(UIViewController* screen, const QString& reason = {});

@@ -97,10 +97,10 @@ void SplitPDFVC::splitIntoSinglePages() {
             std::iota(indices.begin(), indices.end(), 0);
             return chunked(indices, 1);
         },
-        [self](std::optional<PageGroupSplitResult> result) {
+        [self](const PageGroupSplitResult& result) {
             if (!self) return;
-            if (!result || result->failed > 0 || result->written == 0) {
-                showSplitFailedAlert(self);
+            if (!result.succeeded()) {
+                showSplitFailedAlert(self, result.failure);
             } else {
                 self->showSplitSucceeded();
             }

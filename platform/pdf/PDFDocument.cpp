@@ -4,6 +4,7 @@
 #include <qpdf/QUtil.hh>
 
 #include "platform/pdf/PDFOpenGuard.h"
+#include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFStorage.h"
 
 namespace {
@@ -59,12 +60,15 @@ void serializeInto(AtomicFileWriter& file, const QString& path, const PDFStorage
     }
 }
 
-// Whether password opens the protected file at path (as a user would: the file asks for it,
-// unless the user password is empty) and shows pageCount pages.
-bool opensWithPassword(const QString& path, const QString& password, int pageCount) {
-    const auto reopened = PDFDocument::fromPath(path);
-    if (!reopened || !reopened->isEncrypted() || !reopened->unlockWithPassword(password)) return false;
-    return reopened->pageCount() == pageCount;
+// Throws the save error of the first failure, when there is one.
+void throwOnFailure(const QString& path, const PDFError& failure) {
+    if (failure.isFailure()) throw fileSaveError(path, failure.localizedDescription);
+}
+
+// The open check's refusal, of the file at path or (empty path) of data.
+PDFError refusal(const QString& path = {}) {
+    const QString reason = QStringLiteral("the PDF is damaged or too costly to read");
+    return {PDFError::Code::refused, path.isEmpty() ? reason : path + QStringLiteral(": ") + reason};
 }
 
 }  // namespace
@@ -80,27 +84,63 @@ PDFDocument::~PDFDocument() {
 }
 
 std::shared_ptr<PDFDocument> PDFDocument::fromURL(const QUrl& fileUrl) {
-    if (!fileUrl.isLocalFile()) return nullptr;
-    return fromPath(fileUrl.toLocalFile());
+    PDFError ignored;
+    return fromURL(fileUrl, ignored);
 }
 
 std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path) {
-    auto file = PDFFileMapping::open(path);
-    if (!file || !PDFStorage::hasPDFHeader(file->bytes())) return nullptr;
-    const QString absolutePath = QFileInfo(path).absoluteFilePath();
-    if (!pdfFileMayOpen(absolutePath, file->status(), file->bytes())) return nullptr;
-    auto storage = std::make_shared<PDFStorage>(std::move(file));
-    storage->url = QUrl::fromLocalFile(absolutePath);
-    return open(std::move(storage));
+    PDFError ignored;
+    return fromPath(path, ignored);
 }
 
 std::shared_ptr<PDFDocument> PDFDocument::fromData(const QByteArray& data) {
-    if (!PDFStorage::hasPDFHeader(data) || !pdfDataMayOpen(data)) return nullptr;
-    return open(std::make_shared<PDFStorage>(data));
+    PDFError ignored;
+    return fromData(data, ignored);
 }
 
-std::shared_ptr<PDFDocument> PDFDocument::open(std::shared_ptr<PDFStorage> storage) {
-    if (storage->load({}) == PDFStorage::OpenResult::unreadable) return nullptr;
+std::shared_ptr<PDFDocument> PDFDocument::fromURL(const QUrl& fileUrl, PDFError& error) {
+    if (!fileUrl.isLocalFile() || fileUrl.toLocalFile().isEmpty()) {
+        error = {PDFError::Code::notAFile, QStringLiteral("%1: not a local file").arg(fileUrl.toString())};
+        return nullptr;
+    }
+    return fromPath(fileUrl.toLocalFile(), error);
+}
+
+std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError& error) {
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    std::shared_ptr<const PDFFileSource> file = PDFFileSource::open(absolutePath, error);
+    if (!file) return nullptr;
+    if (!PDFStorage::hasPDFHeader(file->head(1024))) {
+        error = {PDFError::Code::notAPDF, absolutePath + QStringLiteral(": the file is no PDF")};
+        return nullptr;
+    }
+    PDFError readError;
+    if (!pdfFileMayOpen(absolutePath, file->status(), [&] { return file->readAll(readError); })) {
+        error = readError.isFailure() ? readError : refusal(absolutePath);
+        return nullptr;
+    }
+    auto storage = std::make_shared<PDFStorage>(std::move(file));
+    storage->url = QUrl::fromLocalFile(absolutePath);
+    return open(std::move(storage), error);
+}
+
+std::shared_ptr<PDFDocument> PDFDocument::fromData(const QByteArray& data, PDFError& error) {
+    if (!PDFStorage::hasPDFHeader(data)) {
+        error = {PDFError::Code::notAPDF, QStringLiteral("the data is no PDF")};
+        return nullptr;
+    }
+    if (!pdfDataMayOpen(data)) {
+        error = refusal();
+        return nullptr;
+    }
+    return open(std::make_shared<PDFStorage>(data), error);
+}
+
+std::shared_ptr<PDFDocument> PDFDocument::open(std::shared_ptr<PDFStorage> storage, PDFError& error) {
+    if (storage->load({}) == PDFStorage::OpenResult::unreadable) {
+        error = storage->lastError;
+        return nullptr;
+    }
     return std::shared_ptr<PDFDocument>(new PDFDocument(std::move(storage)));
 }
 
@@ -144,7 +184,8 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
             storage_->copiedLinks.pageCopied(page.storage_.get(), source, copy);
             keepJPEGImagesAsTheyAre(copy);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::editFailed, error));
         storage_->qpdf->updateAllPagesCache();
     }
     storage_->markChanged();
@@ -154,7 +195,8 @@ void PDFDocument::removePageAtIndex(int index) {
     if (index < 0 || index >= pageCount()) return;
     try {
         storage_->qpdf->removePage(storage_->pages()[size_t(index)]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::editFailed, error));
         storage_->qpdf->updateAllPagesCache();
     }
     storage_->markChanged();
@@ -176,7 +218,8 @@ void PDFDocument::exchangePageAtIndex(int index, int otherIndex) {
             qpdf.addPage(firstPage, false);
         else
             qpdf.addPageAt(firstPage, true, storage_->pages()[size_t(second)]);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::editFailed, error));
         qpdf.updateAllPagesCache();
     }
     storage_->markChanged();
@@ -188,14 +231,15 @@ QByteArray PDFDocument::dataRepresentation() const {
 
 PDFDrawingSource PDFDocument::drawingSource() const {
     if (isLocked()) return {};
-    return {storage_->drawnBytes(), storage_->password};
+    return storage_->drawingSource();
 }
 
 bool PDFDocument::writeToURL(const QUrl& fileUrl) const {
     try {
         saveToURL(fileUrl);
         return true;
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        storage_->fail({PDFError::Code::writeFailed, error.localizedDescription()});
         return false;
     }
 }
@@ -204,7 +248,8 @@ bool PDFDocument::writeToURL(const QUrl& fileUrl, const PDFWriteOptions& options
     try {
         saveToURL(fileUrl, options);
         return true;
-    } catch (const FileError&) {
+    } catch (const FileError& error) {
+        storage_->fail({PDFError::Code::writeFailed, error.localizedDescription()});
         return false;
     }
 }
@@ -213,12 +258,37 @@ void PDFDocument::saveToURL(const QUrl& fileUrl, FileDurability durability) cons
     const QString path = localPathOrThrow(fileUrl);
     AtomicFileWriter file(path);
     if (storage_->originalBytesAreCurrent()) {
+        copyOriginalInto(file, path);
+    } else {
+        serializeInto(file, path, *storage_, PDFStorage::Protection::keepSource);
+        file.flush();
+        throwOnFailure(path, storage_->changedSourceError());
+        throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount(), storage_->openedWith));
+    }
+    file.commit(durability);
+}
+
+void PDFDocument::copyOriginalInto(AtomicFileWriter& file, const QString& path) const {
+    if (!storage_->file) {
         if (storage_->bytes.isEmpty()) throw fileSaveError(path, QStringLiteral("the document has no data"));
         file.write(storage_->bytes.constData(), storage_->bytes.size());
     } else {
-        serializeInto(file, path, *storage_, PDFStorage::Protection::keepSource);
+        // Copied in pieces, each read checked against the version that was opened.
+        constexpr qint64 piece = 1024 * 1024;
+        QByteArray buffer(qsizetype(std::min(piece, storage_->file->size())), Qt::Uninitialized);
+        for (qint64 offset = 0; offset < storage_->file->size(); offset += piece) {
+            const qint64 length = std::min(piece, storage_->file->size() - offset);
+            PDFError error;
+            if (!storage_->file->read(offset, buffer.data(), length, error))
+                throw fileSaveError(path, storage_->fail(error).localizedDescription);
+            file.write(buffer.constData(), length);
+        }
     }
-    file.commit(durability);
+    // A locked document's pages cannot be counted; its bytes are the checked ones as they are.
+    if (storage_->qpdf) {
+        file.flush();
+        throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount(), storage_->openedWith));
+    }
 }
 
 void PDFDocument::saveToURL(const QUrl& fileUrl, const PDFWriteOptions& options, FileDurability durability) const {
@@ -228,15 +298,25 @@ void PDFDocument::saveToURL(const QUrl& fileUrl, const PDFWriteOptions& options,
     AtomicFileWriter file(path);
     if (owner.isEmpty()) {
         serializeInto(file, path, *storage_, PDFStorage::Protection::none);
+        file.flush();
+        throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount()));
     } else {
         serializeInto(file, path, *storage_, PDFStorage::Protection::encrypt, options.userPassword, owner);
         file.flush();
-        const int pages = pageCount();
-        if (!opensWithPassword(file.temporaryPath(), options.userPassword, pages) ||
-            (owner != options.userPassword && !opensWithPassword(file.temporaryPath(), owner, pages)))
-            throw fileSaveError(path, QStringLiteral("the protected file does not open with its password"));
+        // Each password must open it, as a user would type it.
+        const auto opensWith = [&](const QString& password) {
+            throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount(), password.toStdString(),
+                                                 WrittenProtection::encrypted));
+        };
+        opensWith(owner);
+        if (!options.userPassword.isEmpty() && options.userPassword != owner) opensWith(options.userPassword);
     }
+    throwOnFailure(path, storage_->changedSourceError());
     file.commit(durability);
+}
+
+PDFError PDFDocument::lastError() const {
+    return storage_->lastError;
 }
 
 bool PDFDocument::isEncrypted() const {
@@ -250,10 +330,16 @@ bool PDFDocument::isLocked() const {
 bool PDFDocument::unlockWithPassword(const QString& password) {
     if (storage_->qpdf) return true;
     // The unlocked structure is only now readable: it gets the open budget too.
-    if (!pdfDataMayUnlock(storage_->bytes, password)) return false;
+    const QByteArray original = storage_->originalBytes();
+    if (original.isEmpty()) return false;
+    if (!pdfDataMayUnlock(original, password)) {
+        storage_->fail({PDFError::Code::refused, QStringLiteral("the password does not open the file")});
+        return false;
+    }
     for (const std::string& candidate : passwordCandidates(password)) {
         if (storage_->load(candidate) == PDFStorage::OpenResult::opened) {
             storage_->password = password;
+            storage_->openedWith = candidate;
             return true;
         }
     }
@@ -267,7 +353,8 @@ QString PDFDocument::attribute(PDFDocumentAttribute attribute) const {
         if (!info.isDictionary()) return {};
         QPDFObjectHandle value = info.getKey(infoKey(attribute));
         return value.isString() ? QString::fromStdString(value.getUTF8Value()) : QString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::damaged, error));
         return {};
     }
 }
@@ -285,7 +372,8 @@ void PDFDocument::setAttribute(PDFDocumentAttribute attribute, const QString& va
             info.removeKey(infoKey(attribute));
         else
             info.replaceKey(infoKey(attribute), QPDFObjectHandle::newUnicodeString(value.toStdString()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::editFailed, error));
         return;
     }
     storage_->markChanged();

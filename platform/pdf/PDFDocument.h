@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/foundation/AtomicFileWriter.h"
+#include "platform/pdf/PDFError.h"
 #include "platform/pdf/PDFPage.h"
 
 struct PDFStorage;
@@ -25,12 +26,15 @@ struct PDFWriteOptions {
 // The document information entries (the Info dictionary).
 enum class PDFDocumentAttribute { title, author, subject, creator, producer, keywords };
 
+class PDFFileSource;
+
 // What a thread of its own needs to draw a document's pages as they are now, with a PDFRenderer
-// made there: the bytes and the password that opened them. The bytes may be the document's
-// mapped file: keep the document alive while they are used.
+// made there: the document's file (read on demand, see PDFFileSource.h) or its bytes, and the
+// password that opened them.
 struct PDFDrawingSource {
     QByteArray bytes;
     QString password;
+    std::shared_ptr<const PDFFileSource> file;  // when set, drawn from instead of bytes
 };
 
 // A PDF document: structure over qpdf, drawing over QtPdf. Shared by std::shared_ptr.
@@ -54,10 +58,16 @@ public:
     // unlockWithPassword succeeds; a file with only an owner password opens unlocked.
     // The first open of a file version (or of the same bytes) runs the helper process first and
     // blocks for up to the time limit; later opens, and files probePDFFile already read, do not.
-    // A file is mapped, not read into memory (PDFFileMapping.h).
+    // A file is read on demand through its descriptor, neither mapped nor held in memory; once
+    // another program cuts or rewrites it in place, its pages no longer draw and nothing made
+    // from it is written (PDFFileSource.h). What is parsed is the version that was checked.
     static std::shared_ptr<PDFDocument> fromURL(const QUrl& fileUrl);
     static std::shared_ptr<PDFDocument> fromPath(const QString& path);
     static std::shared_ptr<PDFDocument> fromData(const QByteArray& data);
+    // The same, filling in why when the result is nullptr.
+    static std::shared_ptr<PDFDocument> fromURL(const QUrl& fileUrl, PDFError& error);
+    static std::shared_ptr<PDFDocument> fromPath(const QString& path, PDFError& error);
+    static std::shared_ptr<PDFDocument> fromData(const QByteArray& data, PDFError& error);
 
     // The file the document was opened from; empty for documents from data and new ones.
     QUrl documentURL() const;
@@ -80,14 +90,18 @@ public:
     void exchangePageAtIndex(int index, int otherIndex);
 
     // The document's bytes: the bytes it was opened from while nothing changed, otherwise a
-    // new serialisation that keeps the source's encryption. Empty on failure. Holds the whole
+    // new serialisation that keeps the source's encryption. Empty on failure (lastError says
+    // why), also when a file it reads from was changed by another program since it was opened,
+    // or the serialisation does not open with the document's page count. Holds the whole
     // output in memory: to make a file, use writeToURL.
     QByteArray dataRepresentation() const;
     // For drawing on another thread (see PDFDrawingSource); empty bytes while locked.
     PDFDrawingSource drawingSource() const;
     // Streams dataRepresentation() into a local file as it is made (never the whole output in
     // memory), replacing the file atomically: it appears complete or the old one stays
-    // (AtomicFileWriter). False on failure.
+    // (AtomicFileWriter). Before the file takes its name it must open with the document's page
+    // count and every file the document reads from must be as it was opened; otherwise it is
+    // not kept. False on failure (lastError says why).
     bool writeToURL(const QUrl& fileUrl) const;
     // The same with a new serialisation protected as the options say (see PDFWriteOptions). A
     // protected file is opened again with its passwords before it takes its name; one that does
@@ -106,6 +120,10 @@ public:
     // budget first (the helper gets the password over a pipe); over budget is false too.
     bool unlockWithPassword(const QString& password);
 
+    // The reason of the latest failure caught in this document or its pages (an open, a page
+    // edit, a drawing, a write); none when nothing failed yet.
+    PDFError lastError() const;
+
     // Empty when absent or locked. Setting an empty value removes the entry.
     QString attribute(PDFDocumentAttribute attribute) const;
     void setAttribute(PDFDocumentAttribute attribute, const QString& value);
@@ -113,7 +131,9 @@ public:
 private:
     friend class PDFPage;
     explicit PDFDocument(std::shared_ptr<PDFStorage> storage);
-    static std::shared_ptr<PDFDocument> open(std::shared_ptr<PDFStorage> storage);
+    static std::shared_ptr<PDFDocument> open(std::shared_ptr<PDFStorage> storage, PDFError& error);
+    // Writes the bytes the document was opened from; throws FileError.
+    void copyOriginalInto(AtomicFileWriter& file, const QString& path) const;
 
     std::shared_ptr<PDFStorage> storage_;
 };

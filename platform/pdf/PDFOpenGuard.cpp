@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr qint64 kBytesRememberedFromFiles = 64 * 1024 * 1024;
+
 bool mayOpen(const PDFFileSummary& summary) {
     return summary.status == PDFFileSummary::Status::readable ||
            summary.status == PDFFileSummary::Status::needsPassword;
@@ -23,16 +25,23 @@ bool checked(const QByteArray& key, const QByteArray& bytes) {
 
 }  // namespace
 
-bool pdfFileMayOpen(const QString& path, const struct stat& status, const QByteArray& bytes) {
+bool pdfFileMayOpen(const QString& path, const struct stat& status, const std::function<QByteArray()>& readBytes) {
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
     const PDFFileIdentity identity = PDFFileIdentity::of(status);
     if (const auto known = PDFFileFacts::find(path, identity)) return mayOpen(*known);
     const auto summary = runPDFProbe(path, {});
     if (!summary) return false;
-    if (PDFFileIdentity::ofPath(path) != identity) return checked(PDFOpenVerdicts::keyOfData(bytes), bytes);
+    if (PDFFileIdentity::ofPath(path) != identity) {
+        const QByteArray bytes = readBytes();
+        return !bytes.isEmpty() && checked(PDFOpenVerdicts::keyOfData(bytes), bytes);
+    }
     PDFFileFacts::remember(path, identity, *summary);
-    // The tools often open a file's bytes again from memory: they need no second check.
-    PDFOpenVerdicts::remember(PDFOpenVerdicts::keyOfData(bytes), *summary);
+    // The tools often open a file's bytes again from memory: they need no second check. Only a
+    // file of a size the tools read whole is read for it.
+    if (status.st_size <= kBytesRememberedFromFiles) {
+        const QByteArray bytes = readBytes();
+        if (!bytes.isEmpty()) PDFOpenVerdicts::remember(PDFOpenVerdicts::keyOfData(bytes), *summary);
+    }
     return mayOpen(*summary);
 }
 

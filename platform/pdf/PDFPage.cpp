@@ -121,7 +121,8 @@ QRectF PDFPage::boundsForBox(PDFDisplayBox box) const {
         const QRectF crop = clipped(rectangle(page.getAttribute("/CropBox", false))).value_or(media);
         if (box == PDFDisplayBox::cropBox) return crop;
         return clipped(rectangle(page.getObjectHandle().getKey(boxKey(box)))).value_or(crop);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::damaged, error));
         return defaultMediaBox;
     }
 }
@@ -133,7 +134,8 @@ int PDFPage::rotation() const {
         if (!rotate.isInteger()) return 0;
         const long long degrees = rotate.getIntValue();
         return degrees % 90 == 0 ? normalisedRotation(degrees) : 0;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::damaged, error));
         return 0;
     }
 }
@@ -143,7 +145,8 @@ void PDFPage::setRotation(int degrees) {
     try {
         storage_->qpdf->getObject(objectID_, generation_)
             .replaceKey("/Rotate", QPDFObjectHandle::newInteger(normalisedRotation(degrees)));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::editFailed, error));
         return;
     }
     storage_->markChanged();
@@ -159,25 +162,44 @@ PDFRenderer* PDFPage::renderer(int& index) const {
         try {
             storage_->qpdf->pushInheritedAttributesToPage();
             single->qpdf->addPage(storage_->qpdf->getObject(objectID_, generation_), false);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
+            storage_->fail(PDFError::from(PDFError::Code::drawFailed, error));
             return nullptr;
         }
         single->retainSource(storage_);
         standalone_ = std::move(single);
     }
     index = 0;
-    return standalone_->renderer();
+    PDFRenderer* drawer = standalone_->renderer();
+    if (!drawer) storage_->fail(standalone_->lastError);
+    return drawer;
+}
+
+QImage PDFPage::drawn(QImage picture) const {
+    if (picture.isNull()) {
+        const PDFError changed = storage_->changedSourceError();
+        storage_->fail(changed.isFailure()
+                           ? changed
+                           : PDFError{PDFError::Code::drawFailed,
+                                      QStringLiteral("page %1 could not be drawn").arg(indexInStorage() + 1)});
+    }
+    return picture;
 }
 
 QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     if (pixelSize.isEmpty()) return {};
+    // A file changed under the document is not drawn from.
+    if (const PDFError changed = storage_->changedSourceError(); changed.isFailure()) {
+        storage_->fail(changed);
+        return {};
+    }
     int index = -1;
     PDFRenderer* drawer = renderer(index);
     if (!drawer) return {};
     const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
     QRectF area = boundsForBox(box) & crop;
     if (area.isEmpty()) area = crop;
-    if (area == crop) return drawer->render(index, pixelSize);
+    if (area == crop) return drawn(drawer->render(index, pixelSize));
 
     // Draw the whole visible page at the scale the box asks for, then cut the box out.
     const int turn = rotation();
@@ -189,7 +211,7 @@ QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     const QSizeF wholeExact(drawnPage.width() * sx, drawnPage.height() * sy);
     if (!(wholeExact.width() * wholeExact.height() <= maximumRenderPixels)) return {};
     const QSize wholeSize = boundedPixelSize(wholeExact);
-    const QImage whole = drawer->render(index, wholeSize);
+    const QImage whole = drawn(drawer->render(index, wholeSize));
     if (whole.isNull()) return {};
     const QRect part =
         QRectF(placed.x() * sx, placed.y() * sy, pixelSize.width(), pixelSize.height()).toRect() & whole.rect();
@@ -241,7 +263,8 @@ QStringList PDFPage::annotationSubtypes() const {
             QPDFObjectHandle subtype = annotation.getObjectHandle().getKey("/Subtype");
             if (subtype.isName()) subtypes << QString::fromStdString(subtype.getName()).mid(1);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::damaged, error));
         return subtypes;
     }
     return subtypes;
@@ -319,7 +342,8 @@ bool PDFPage::addInkAnnotation(const QList<QPolygonF>& strokes, const QColor& co
             page.replaceKey("/Annots", annots);
         }
         annots.appendItem(qpdf.makeIndirectObject(annotation));
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        storage_->fail(PDFError::from(PDFError::Code::editFailed, error));
         return false;
     }
     storage_->markChanged();

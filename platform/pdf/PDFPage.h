@@ -86,6 +86,8 @@ private:
     int indexInStorage() const;
     // The renderer that can draw this page, and the page's index for it.
     PDFRenderer* renderer(int& index) const;
+    // picture as it is; a null one records why in the document's last error.
+    QImage drawn(QImage picture) const;
 
     std::shared_ptr<PDFStorage> storage_;
     int objectID_;

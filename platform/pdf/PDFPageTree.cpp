@@ -6,9 +6,18 @@
 #include <vector>
 
 bool hasWalkablePageTree(QPDF& qpdf) {
+    QString reason;
+    return hasWalkablePageTree(qpdf, reason);
+}
+
+bool hasWalkablePageTree(QPDF& qpdf, QString& reason) {
+    reason = QStringLiteral("the page tree is too deep or not a tree");
     try {
         QPDFObjectHandle root = qpdf.getRoot().getKey("/Pages");
-        if (!root.isDictionary()) return false;
+        if (!root.isDictionary()) {
+            reason = QStringLiteral("the document has no page tree");
+            return false;
+        }
         std::vector<std::pair<QPDFObjectHandle, int>> pending{{root, 1}};
         std::set<QPDFObjGen> reachedNodes;
         while (!pending.empty()) {
@@ -23,8 +32,10 @@ bool hasWalkablePageTree(QPDF& qpdf) {
             const int count = kids.getArrayNItems();
             for (int i = count - 1; i >= 0; --i) pending.emplace_back(kids.getArrayItem(i), depth + 1);
         }
+        reason.clear();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        reason = QStringLiteral("the page tree cannot be read: ") + QString::fromLocal8Bit(error.what());
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPDF;
 
 // The deepest page tree a file may have. Real files stay below ten levels; readers that walk the
@@ -13,3 +15,5 @@ constexpr int maximumPageTreeDepth = 256;
 // also when the tree is missing or qpdf throws while reading it. Internal to the PDF layer; on
 // the thread that owns the QPDF.
 bool hasWalkablePageTree(QPDF& qpdf);
+// The same, saying why not in reason.
+bool hasWalkablePageTree(QPDF& qpdf, QString& reason);

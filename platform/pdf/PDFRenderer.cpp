@@ -2,12 +2,26 @@
 
 #include <QThread>
 
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFFileInput.h"
 #include "platform/pdf/PDFPixelSize.h"
 
-PDFRenderer::PDFRenderer(QByteArray bytes, const QString& password) : bytes_(std::move(bytes)), buffer_(&bytes_) {
-    buffer_.open(QIODevice::ReadOnly);
+PDFRenderer::PDFRenderer(const PDFDrawingSource& source) {
+    if (!source.file) {
+        bytes_ = source.bytes;
+        device_ = std::make_unique<QBuffer>(&bytes_);
+        device_->open(QIODevice::ReadOnly);
+    } else if (source.file->isUnchanged()) {
+        device_ = std::make_unique<PDFFileDevice>(source.file);
+    } else {
+        return;
+    }
+    load(source.password);
+}
+
+void PDFRenderer::load(const QString& password) {
     if (!password.isEmpty()) document_.setPassword(password);
-    document_.load(&buffer_);
+    document_.load(device_.get());
 }
 
 namespace {

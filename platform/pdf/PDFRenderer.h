@@ -4,13 +4,17 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPdfDocument>
+#include <memory>
 
 class QThread;
+struct PDFDrawingSource;
 
-// Draws the pages of one serialised document with QtPdf. Made and used on one thread.
+// Draws the pages of one document with QtPdf. Made and used on one thread.
 class PDFRenderer {
 public:
-    PDFRenderer(QByteArray bytes, const QString& password);
+    // Over a document's drawing source: its file read on demand, or its bytes. A file another
+    // program changed since it was opened draws nothing.
+    explicit PDFRenderer(const PDFDrawingSource& source);
     PDFRenderer(const PDFRenderer&) = delete;
     PDFRenderer& operator=(const PDFRenderer&) = delete;
 
@@ -23,7 +27,9 @@ public:
     QImage render(int pageIndex, const QSize& size);
 
 private:
+    void load(const QString& password);
+
     QByteArray bytes_;
-    QBuffer buffer_;
+    std::unique_ptr<QIODevice> device_;
     QPdfDocument document_;
 };

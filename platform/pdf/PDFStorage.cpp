@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 
+#include "platform/pdf/PDFFileInput.h"
+#include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFPageTree.h"
 
 const std::vector<QPDFObjectHandle> PDFStorage::noPages;
@@ -45,12 +48,46 @@ void protect(QPDFWriter& writer, PDFStorage::Protection protection, const QStrin
     }
 }
 
+// US Letter, what readers take for a page without a media box.
+const QPDFObjectHandle::Rectangle kLetterPage(0, 0, 612, 792);
+
+// A page whose object is missing (a reference to nothing) or is no dictionary becomes an empty
+// page in its place: qpdf lists it as a page, a renderer would skip it, and each tool would do
+// something else with it. True when one was replaced.
+bool replaceMissingPageObjects(QPDF& qpdf) {
+    bool replaced = false;
+    // The tree was checked walkable, and qpdf's page list made every kid an indirect object.
+    std::vector<QPDFObjectHandle> nodes{qpdf.getRoot().getKey("/Pages")};
+    while (!nodes.empty()) {
+        QPDFObjectHandle node = nodes.back();
+        nodes.pop_back();
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray()) continue;
+        for (int i = 0; i < kids.getArrayNItems(); ++i) {
+            QPDFObjectHandle kid = kids.getArrayItem(i);
+            if (kid.isDictionary() && kid.hasKey("/Kids")) nodes.push_back(kid);
+            if (kid.isDictionary() || !kid.isIndirect()) continue;
+            QPDFObjectHandle blank = QPDFObjectHandle::newDictionary();
+            blank.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+            blank.replaceKey("/Parent", node);
+            qpdf.replaceObject(kid.getObjGen(), blank);
+            replaced = true;
+        }
+    }
+    if (!replaced) return false;
+    qpdf.updateAllPagesCache();
+    for (QPDFObjectHandle page : qpdf.getAllPages()) {
+        if (!QPDFPageObjectHelper(page).getAttribute("/MediaBox", false).isRectangle())
+            page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(kLetterPage));
+    }
+    return true;
+}
+
 }  // namespace
 
 PDFStorage::PDFStorage(QByteArray bytes) : bytes(std::move(bytes)) {}
 
-PDFStorage::PDFStorage(std::unique_ptr<PDFFileMapping> file)
-    : mappedFile(std::move(file)), bytes(mappedFile->bytes()) {}
+PDFStorage::PDFStorage(std::shared_ptr<const PDFFileSource> file) : file(std::move(file)) {}
 
 bool PDFStorage::hasPDFHeader(const QByteArray& bytes) {
     return QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1024)).contains("%PDF-");
@@ -65,24 +102,44 @@ std::shared_ptr<PDFStorage> PDFStorage::makeEmpty() {
 }
 
 PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
-    if (!hasPDFHeader(bytes)) return OpenResult::unreadable;
+    if (!file && !hasPDFHeader(bytes)) {
+        fail({PDFError::Code::notAPDF, QStringLiteral("the data is no PDF")});
+        return OpenResult::unreadable;
+    }
     auto parsed = quietQPDF();
+    bool pagesReplaced = false;
     try {
-        parsed->processMemoryFile(url.isEmpty() ? "data" : "file", bytes.constData(), size_t(bytes.size()),
-                                  password.c_str());
+        if (file)
+            parsed->processInputSource(std::make_shared<PDFFileInput>(file), password.c_str());
+        else
+            parsed->processMemoryFile("data", bytes.constData(), size_t(bytes.size()), password.c_str());
         // qpdf walks the page tree by recursion: it is checked first.
-        if (!hasWalkablePageTree(*parsed)) return OpenResult::unreadable;
+        QString treeProblem;
+        if (!hasWalkablePageTree(*parsed, treeProblem)) {
+            fail({PDFError::Code::damaged, treeProblem});
+            return OpenResult::unreadable;
+        }
         parsed->getAllPages();  // a page tree that cannot be read makes the file unreadable
+        pagesReplaced = replaceMissingPageObjects(*parsed);
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
             encrypted = true;
+            fail(PDFError::from(PDFError::Code::damaged, error));
             return OpenResult::needsPassword;
         }
+        fail(PDFError::from(PDFError::Code::damaged, error));
         return OpenResult::unreadable;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        fail(PDFError::from(PDFError::Code::damaged, error));
         return OpenResult::unreadable;
     }
-    repaired = !parsed->getWarnings().empty();
+    // What was parsed must be the version that was opened (and checked).
+    if (file && !file->isUnchanged()) {
+        fail(file->changedError());
+        return OpenResult::unreadable;
+    }
+    changed = changed || pagesReplaced;
+    repaired = !parsed->getWarnings().empty() || pagesReplaced;
     encrypted = parsed->isEncrypted();
     qpdf = std::move(parsed);
     renderer_.reset();
@@ -93,7 +150,8 @@ const std::vector<QPDFObjectHandle>& PDFStorage::pages() const {
     if (!qpdf) return noPages;
     try {
         return qpdf->getAllPages();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        fail(PDFError::from(PDFError::Code::damaged, error));
         return noPages;
     }
 }
@@ -102,7 +160,8 @@ int PDFStorage::indexOfPage(QPDFObjGen page) const {
     if (!qpdf) return -1;
     try {
         return qpdf->findPage(page);
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        fail(PDFError::from(PDFError::Code::damaged, error));
         return -1;
     }
 }
@@ -127,7 +186,8 @@ QByteArray PDFStorage::serialize(Protection protection, const QString& userPassw
         protect(writer, protection, userPassword, ownerPassword);
         writer.write();
         return output;
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        fail(PDFError::from(PDFError::Code::writeFailed, error));
         return {};
     }
 }
@@ -142,20 +202,49 @@ void PDFStorage::serializeTo(FILE* stream, Protection protection, const QString&
 }
 
 bool PDFStorage::originalBytesAreCurrent() const {
-    return !qpdf || (!changed && !bytes.isEmpty());
+    return !qpdf || (!changed && (file || !bytes.isEmpty()));
+}
+
+QByteArray PDFStorage::originalBytes() const {
+    if (!file) return bytes;
+    PDFError error;
+    QByteArray read = file->readAll(error);
+    if (read.isEmpty()) fail(error);
+    return read;
 }
 
 QByteArray PDFStorage::currentBytes() const {
-    if (originalBytesAreCurrent())
-        // Mapped bytes are copied: the caller may keep them longer than this storage.
-        return mappedFile ? QByteArray(bytes.constData(), bytes.size()) : bytes;
-    return serialize(Protection::keepSource);
+    if (originalBytesAreCurrent()) return originalBytes();
+    QByteArray made = serialize(Protection::keepSource);
+    if (made.isEmpty()) return {};
+    PDFError failure = changedSourceError();
+    if (!failure.isFailure()) failure = checkWrittenPDF(made, int(pages().size()), openedWith);
+    if (failure.isFailure()) {
+        fail(failure);
+        return {};
+    }
+    return made;
 }
 
-QByteArray PDFStorage::drawnBytes() const {
-    // The original bytes draw fastest, but only when qpdf read them as they are: after a repair
-    // the two readers may disagree on the pages.
-    return repaired || changed || bytes.isEmpty() ? serialize(Protection::keepSource) : bytes;
+PDFError PDFStorage::changedSourceError() const {
+    if (file && !file->isUnchanged()) return file->changedError();
+    for (const auto& source : sources) {
+        PDFError failure = source->changedSourceError();
+        if (failure.isFailure()) return failure;
+    }
+    return {};
+}
+
+const PDFError& PDFStorage::fail(PDFError error) const {
+    lastError = std::move(error);
+    return lastError;
+}
+
+PDFDrawingSource PDFStorage::drawingSource() const {
+    // The original file or bytes draw fastest, but only when qpdf read them as they are: after a
+    // repair the two readers may disagree on the pages.
+    if (repaired || changed || (!file && bytes.isEmpty())) return {serialize(Protection::keepSource), password, {}};
+    return {bytes, password, file};
 }
 
 PDFRenderer* PDFStorage::renderer() {
@@ -163,9 +252,14 @@ PDFRenderer* PDFStorage::renderer() {
     renderer_.reset();
     // pdfium walks page trees by recursion too: it only gets bytes whose tree qpdf checked.
     if (!qpdf) return nullptr;
-    // The renderer goes before the bytes, so it may read mapped bytes without a copy.
-    auto made = std::make_unique<PDFRenderer>(drawnBytes(), password);
-    if (!made->isReady() || made->pageCount() != int(pages().size())) return nullptr;
+    auto made = std::make_unique<PDFRenderer>(drawingSource());
+    if (!made->isReady() || made->pageCount() != int(pages().size())) {
+        const PDFError changedFile = changedSourceError();
+        fail(changedFile.isFailure()
+                 ? changedFile
+                 : PDFError{PDFError::Code::drawFailed, QStringLiteral("the renderer could not load the document")});
+        return nullptr;
+    }
     renderer_ = std::move(made);
     return renderer_.get();
 }

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "platform/pdf/PDFCopiedLinks.h"
-#include "platform/pdf/PDFFileMapping.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFError.h"
+#include "platform/pdf/PDFFileSource.h"
 #include "platform/pdf/PDFRenderer.h"
 
 class PDFDocument;
 
-// The data behind one document and the pages handed out from it: the qpdf structure, the bytes
-// it reads from, the documents whose pages were copied in (qpdf copies their stream data only
+// The data behind one document and the pages handed out from it: the qpdf structure, the file or
+// bytes it reads from, the documents whose pages were copied in (qpdf copies their stream data only
 // when writing, so they must live as long as this), and the cached renderer. Internal to the
 // PDF layer.
 struct PDFStorage {
@@ -23,8 +25,8 @@ struct PDFStorage {
 
     // A storage over `bytes`, not yet parsed.
     explicit PDFStorage(QByteArray bytes = {});
-    // A storage over a mapped file's bytes, not yet parsed; it keeps the mapping.
-    explicit PDFStorage(std::unique_ptr<PDFFileMapping> file);
+    // A storage over a file read on demand, not yet parsed.
+    explicit PDFStorage(std::shared_ptr<const PDFFileSource> file);
 
     // qpdf repairs a lot, even bytes that never were a PDF; a PDF header near the start is what
     // makes a file a PDF at all.
@@ -32,9 +34,11 @@ struct PDFStorage {
     // A storage holding a new document without pages.
     static std::shared_ptr<PDFStorage> makeEmpty();
 
-    // Parses the bytes with the password (as given: the caller chooses the encoding). A page
-    // tree that is too deep or not a tree (hasWalkablePageTree) makes the bytes unreadable. Never
-    // throws.
+    // Parses the file or bytes with the password (as given: the caller chooses the encoding). A
+    // page tree that is too deep or not a tree (hasWalkablePageTree) makes them unreadable, with
+    // the reason in lastError. A page whose object is missing or is no dictionary becomes an
+    // empty page of the size its page tree gives it, so that every tool keeps it the same way.
+    // Never throws.
     OpenResult load(const std::string& password);
 
     // The page list; empty while locked or when the page tree cannot be read.
@@ -57,29 +61,41 @@ struct PDFStorage {
     // True while the bytes it was opened from are the document as it stands (nothing changed,
     // or still locked): those are then written as they are.
     bool originalBytesAreCurrent() const;
-    // The bytes of the document as it stands.
+    // The bytes it was opened from (read from the file, when it came from one); empty with
+    // lastError set when the file changed since.
+    QByteArray originalBytes() const;
+    // The bytes of the document as it stands; empty with lastError set on failure. A new
+    // serialisation is checked to open with the document's page count.
     QByteArray currentBytes() const;
+    // The failure of the first file, of this storage or of one its pages were copied from, that
+    // another program changed since it was opened; none when all are as they were. What was
+    // read from them may not be what was checked, so nothing made from them may be kept.
+    PDFError changedSourceError() const;
+    // Records a failure's reason as lastError and returns it.
+    const PDFError& fail(PDFError error) const;
 
-    // The bytes a renderer draws: the original ones while qpdf read them as they are and nothing
-    // changed (mapped bytes as they are: valid while this storage lives), else a serialisation
-    // that keeps the source's encryption.
-    QByteArray drawnBytes() const;
+    // What a renderer draws: the original file or bytes while qpdf read them as they are and
+    // nothing changed, else a serialisation that keeps the source's encryption.
+    PDFDrawingSource drawingSource() const;
     // The renderer for drawing on the calling thread; null when QtPdf cannot load the bytes.
     PDFRenderer* renderer();
 
-    // Declared first, so that qpdf and the renderer (which read these bytes lazily) go before
-    // them. When the bytes are a mapped file's, they are only valid while `mappedFile` lives.
-    std::unique_ptr<PDFFileMapping> mappedFile;
+    // Declared first, so that qpdf and the renderer (which read them lazily) go before them. A
+    // document opened from a file has the file and no bytes; one from data has the bytes.
+    std::shared_ptr<const PDFFileSource> file;
     QByteArray bytes;
     std::vector<std::shared_ptr<PDFStorage>> sources;
     std::shared_ptr<QPDF> qpdf;  // null while locked
     PDFCopiedLinks copiedLinks;  // declared after qpdf: its handles go first
     QUrl url;
-    QString password;  // the password that opened it, handed to the renderer
+    QString password;        // the password that opened it, handed to the renderer
+    std::string openedWith;  // that password in the encoding the file took
     bool encrypted = false;
     bool repaired = false;  // qpdf had to repair the file: its page list may differ from pdfium's
     bool changed = false;
     PDFDocument* owner = nullptr;
+    // The reason of the latest failure caught in this storage or its pages.
+    mutable PDFError lastError;
 
 private:
     std::unique_ptr<PDFRenderer> renderer_;

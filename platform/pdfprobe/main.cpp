@@ -16,6 +16,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/foundation/CoreDumps.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
@@ -128,12 +129,12 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    switchCoreDumpsOff();
     QCoreApplication application(argc, argv);
     const QStringList arguments = application.arguments().mid(1);
     const qsizetype memoryArgument = arguments.indexOf(QStringLiteral("--memory-bytes"));
     if (memoryArgument >= 0 && memoryArgument + 1 < arguments.size())
         memoryLimit = qMax<qint64>(64 << 20, arguments[memoryArgument + 1].toLongLong());
-    limit(RLIMIT_CORE, 0);
     // Only for memory taken in one piece, too fast for the watch: reserved but not yet used.
     limit(RLIMIT_DATA, rlim_t(2 * memoryLimit));
     std::set_new_handler(answerOverBudgetAndEnd);

@@ -342,7 +342,7 @@ void PDFView::startDrawing(const QSize& pixelSize) {
     drawingThreads().start([drawing, source, document = std::move(document), self]() mutable {
         QImage image;
         {
-            PDFRenderer renderer(source.bytes, source.password);
+            PDFRenderer renderer(source);
             image = renderer.render(drawing->index, drawing->size);
         }
         {

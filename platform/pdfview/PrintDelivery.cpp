@@ -11,22 +11,26 @@
 namespace {
 
 PrintDelivery::Outcome toFile(const PrintRequest& request) {
-    const auto pages = PrintPageCut::withCopies(request);
-    if (!pages) return {};
+    QString reason;
+    const auto pages = PrintPageCut::withCopies(request, reason);
+    if (!pages) return {false, reason};
     if (!pages->writeToURL(fileURLWithPath(request.outputFile)))
-        return {false, QStringLiteral("The file \"%1\" could not be written.").arg(request.outputFile)};
+        return {false, QStringLiteral("The file \"%1\" could not be written.").arg(request.outputFile) +
+                           QLatin1Char('\n') + pages->lastError().localizedDescription};
     return {true, {}};
 }
 
 PrintDelivery::Outcome toCups(const PrintRequest& request) {
-    const auto pages = PrintPageCut::make(request);
-    if (!pages) return {};
+    QString reason;
+    const auto pages = PrintPageCut::make(request, reason);
+    if (!pages) return {false, reason};
     // Readable by us alone, removed with everything in it when done.
     QTemporaryDir folder;
     if (!folder.isValid()) return {false, folder.errorString()};
     const QString path = folder.filePath(QStringLiteral("job.pdf"));
     if (!pages->writeToURL(fileURLWithPath(path)))
-        return {false, QStringLiteral("The print job could not be written to the temporary folder.")};
+        return {false, QStringLiteral("The print job could not be written to the temporary folder.") +
+                           QLatin1Char('\n') + pages->lastError().localizedDescription};
     const CupsPrintJob::Outcome sent = CupsPrintJob::send(path, request);
     return {sent.sent, sent.reason};
 }
@@ -36,5 +40,7 @@ PrintDelivery::Outcome toCups(const PrintRequest& request) {
 PrintDelivery::Outcome PrintDelivery::deliver(const PrintRequest& request, const std::shared_ptr<QPrinter>& printer) {
     if (!request.outputFile.isEmpty()) return toFile(request);
     if (CupsPrintJob::acceptsPDF(request.printerName)) return toCups(request);
-    return {drawPrintPages(printer.get(), request), {}};
+    QString reason;
+    const bool drawn = drawPrintPages(printer.get(), request, reason);
+    return {drawn, drawn ? QString() : reason};
 }

@@ -19,8 +19,9 @@ class PrintDelivery {
 public:
     struct Outcome {
         bool printed = false;
-        // Why it failed, in the system's words when it gave some; empty when printed or when
-        // there was simply nothing to print.
+        // Why it failed, in the system's or the PDF layer's words (an item that does not open,
+        // pages that could not be copied); empty when printed or when there was simply nothing
+        // to print.
         QString reason;
     };
 

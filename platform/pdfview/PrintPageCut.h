@@ -22,4 +22,9 @@ public:
     // set, otherwise each page copies times before the next. For destinations that cannot make
     // copies themselves, such as a PDF file. Null as make().
     static std::shared_ptr<PDFDocument> withCopies(const PrintRequest& request);
+
+    // The two above, filling in why items were skipped or pages could not be copied (one line
+    // each); left empty when everything opened.
+    static std::shared_ptr<PDFDocument> make(const PrintRequest& request, QString& reason);
+    static std::shared_ptr<PDFDocument> withCopies(const PrintRequest& request, QString& reason);
 };

@@ -25,11 +25,19 @@ void drawFitted(const PDFPage& page, QPainter& painter, const QRectF& area) {
 }  // namespace
 
 bool drawPrintPages(QPrinter* printer, const PrintRequest& request) {
-    const auto pages =
-        printer->supportsMultipleCopies() ? PrintPageCut::make(request) : PrintPageCut::withCopies(request);
+    QString reason;
+    return drawPrintPages(printer, request, reason);
+}
+
+bool drawPrintPages(QPrinter* printer, const PrintRequest& request, QString& reason) {
+    const auto pages = printer->supportsMultipleCopies() ? PrintPageCut::make(request, reason)
+                                                         : PrintPageCut::withCopies(request, reason);
     if (!pages) return false;
     QPainter painter;
-    if (!painter.begin(printer)) return false;
+    if (!painter.begin(printer)) {
+        reason = QStringLiteral("The printer could not be started.");
+        return false;
+    }
     const QRectF paintRect = printer->pageLayout().paintRectPixels(printer->resolution());
     const QRectF area = paintRect.translated(-paintRect.topLeft());
     for (int i = 0; i < pages->pageCount(); ++i) {

@@ -32,6 +32,7 @@
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UIWindow.h"
+#include "support/ConsoleCapture.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
 #include "support/TestMain.h"
@@ -301,6 +302,53 @@ private Q_SLOTS:
         QVERIFY(alert->message().contains("could not be saved"));
         QCOMPARE(texts(shown.url).size(), 3);
         QCOMPARE(shown.pdfView()->document()->pageCount(), 3);
+    }
+
+    // Another program cuts the shown file short or copies a larger PDF over it in place: turning
+    // pages crashes nothing, and deleting a page is told as a failed write, the file left as the
+    // other program made it.
+    void aFileChangedWhileShownCrashesNothingAndIsNotWrittenFrom_data() {
+        QTest::addColumn<bool>("cut");
+        QTest::addRow("cut short") << true;
+        QTest::addRow("larger PDF copied over it") << false;
+    }
+    void aFileChangedWhileShownCrashesNothingAndIsNotWrittenFrom() {
+        QFETCH(bool, cut);
+        ShownPreview shown(PreviewFixtures::document("Changing", 3));
+        const QString path = urlPath(shown.url);
+        QFile file(path);
+        if (cut) {
+            QVERIFY(file.resize(file.size() / 3));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(PDFFixtures::textPDF({"A", "B", "C", "D", "E", "F", "G", "H"}));
+            file.close();
+        }
+        const QByteArray changed = Fixtures::readBytes(path);
+        QTest::keyClick(shown.pdfView(), Qt::Key_Right);
+        QTest::keyClick(shown.pdfView(), Qt::Key_Right);
+        shown.pdfView()->grab();
+        shown.tap("deleteButton");
+        QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
+        QTRY_VERIFY(shown.presented<UIAlertController>() &&
+                    shown.presented<UIAlertController>()->preferredStyle() == UIAlertControllerStyle::alert);
+        QVERIFY(shown.presented<UIAlertController>()->message().contains("could not be saved"));
+        QCOMPARE(Fixtures::readBytes(path), changed);
+    }
+
+    // A file that does not open shows no pages and says why in the console.
+    void aFileThatDoesNotOpenSaysWhy() {
+        const QUrl url = PreviewFixtures::document("Broken", 1);
+        QFile file(urlPath(url));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("%PDF-1.7 this is no document");
+        file.close();
+        ConsoleCapture console;
+        ShownPreview shown(url);
+        QVERIFY(!shown.pdfView()->document());
+        QVERIFY2(console.lines().contains("The document could not be opened: " + urlPath(url) +
+                                          ": the PDF is damaged or too costly to read"),
+                 qPrintable(console.lines().join('\n')));
     }
 
     void printsAndSharesTheFile() {

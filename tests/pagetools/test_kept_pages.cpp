@@ -26,6 +26,7 @@
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 #include "support/TestMain.h"
+#include "support/ToastTexts.h"
 #include "support/WindowTaps.h"
 
 namespace {
@@ -266,7 +267,8 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         WindowTaps::tapCentreOf(screen->saveBtn);
-        QTRY_VERIFY(Toast::visibleTexts().contains("Something went wrong, please try again."));
+        // The reason is the detail.
+        QTRY_VERIFY(aToastReads("Something went wrong, please try again.\nThe file", "Not a directory."));
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
         QCOMPARE(navigation_->topViewController(), screen);
         QFile::remove(folder);

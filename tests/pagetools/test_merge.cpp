@@ -26,6 +26,7 @@
 #include "support/PageWidths.h"
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
+#include "support/ToastTexts.h"
 #include "support/UnreadableFile.h"
 
 using namespace TableGestures;
@@ -256,9 +257,13 @@ private Q_SLOTS:
         const auto reviews = SKStoreReviewController::requests().size();
         ConsoleCapture console;
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
-        QVERIFY(Toast::visibleTexts().contains("The selected PDFs could not be read."));
-        QVERIFY(!Toast::visibleTexts().contains("The merged PDF could not be saved."));
-        QCOMPARE(console.lines(), QStringList{"None of the 2 files to merge could be read."});
+        // Each file's reason is a line of the detail and of the console.
+        QVERIFY(aToastReads("The selected PDFs could not be read.\n", ": the PDF is locked"));
+        QCOMPARE(Toast::visibleTexts().first().count('\n'), 2);
+        QVERIFY(!aToastReads("The merged PDF could not be saved.", ""));
+        QCOMPARE(console.lines().size(), 3);
+        QCOMPARE(console.lines().first(), "None of the 2 files to merge could be read.");
+        QVERIFY2(console.lines().at(1).contains("broken"), qPrintable(console.lines().at(1)));
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));
         QCOMPARE(SKStoreReviewController::requests().size(), reviews);
         QTest::qWait(20);
@@ -305,7 +310,7 @@ private Q_SLOTS:
         ConsoleCapture console;
         const auto reviews = SKStoreReviewController::requests().size();
         QTest::mouseClick(screen->mergePDFNow, Qt::LeftButton);
-        QVERIFY(Toast::visibleTexts().contains("The merged PDF could not be saved."));
+        QVERIFY(aToastReads("The merged PDF could not be saved.\nThe file", "Not a directory."));
         QCOMPARE(console.lines().size(), 1);
         QVERIFY(console.lines().first().contains("couldn\u2019t be saved"));
         QVERIFY(!ProgressOverlay::isShownOn(screen->view()));

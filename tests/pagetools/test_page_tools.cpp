@@ -28,6 +28,7 @@
 #include "platform/ui/UIWindow.h"
 #include "support/ConsoleCapture.h"
 #include "support/TestMain.h"
+#include "support/ToastTexts.h"
 
 namespace {
 
@@ -275,7 +276,7 @@ private Q_SLOTS:
         blocker.close();
         ConsoleCapture console;
         QTest::mouseClick(screen->saveBtn, Qt::LeftButton);
-        QTRY_VERIFY(Toast::visibleTexts().contains("Something went wrong, please try gain"));
+        QTRY_VERIFY(aToastReads("Something went wrong, please try gain\nThe file", "Not a directory."));
         QCOMPARE(navigation_->topViewController(), screen);
         QVERIFY(!console.lines().isEmpty());
         QFile::remove(folder);

@@ -304,7 +304,9 @@ private Q_SLOTS:
         QTest::mouseClick(screen->splitPDFBtn, Qt::LeftButton);
         QTRY_VERIFY(presentedAlert(screen));
         QCOMPARE(presentedAlert(screen)->title(), QStringLiteral("Some error occured"));
-        QCOMPARE(presentedAlert(screen)->message(), QStringLiteral("Could not split pdf."));
+        // The reason is the message's detail.
+        QVERIFY(presentedAlert(screen)->message().startsWith("Could not split pdf.\nThe file \u201CPDF "));
+        QVERIFY(presentedAlert(screen)->message().endsWith("couldn\u2019t be saved: Not a directory."));
         QCOMPARE(console.lines()
                      .filter(QRegularExpression("^The file \u201CPDF .*-\\d\\.pdf\u201D couldn\u2019t be saved"))
                      .size(),

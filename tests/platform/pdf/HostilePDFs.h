@@ -53,6 +53,15 @@ inline QByteArray widePageTree(int kids) {
     return PDFFixtures::rawPDF(objects);
 }
 
+// Four pages: 200 points square, a reference to an object the file does not have, an object
+// that is a number instead of a page, and 300 points square. The page tree gives 250 points.
+inline QByteArray missingPageObjects() {
+    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
+                                "<< /Type /Pages /Kids [3 0 R 9 0 R 4 0 R 5 0 R] /Count 4 /MediaBox [0 0 250 250] >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>", "42",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>"});
+}
+
 // A small valid document of `pages` pages whose first page draws a form that draws the next form
 // four times, `levels` deep: 4^levels drawings for a renderer, a few KB for the file. The other
 // pages are empty.

@@ -299,11 +299,13 @@ private Q_SLOTS:
     // The panel opens for any item; when nothing of it can be printed it says so.
     void anItemThatCannotBePrintedIsToldSo_data() {
         QTest::addColumn<bool>("locked");
-        QTest::addRow("needs a password") << true;
-        QTest::addRow("gone since the panel opened") << false;
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("needs a password") << true << "doc.pdf: the PDF is locked";
+        QTest::addRow("gone since the panel opened") << false << "doc.pdf: No such file or directory";
     }
     void anItemThatCannotBePrintedIsToldSo() {
         QFETCH(bool, locked);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         const QString source = dir.filePath("doc.pdf");
         QVERIFY(PDFDocument::fromData(PDFFixtures::textPDF({"One"}))
@@ -325,6 +327,8 @@ private Q_SLOTS:
         auto* message = window.findChild<QMessageBox*>("printFailureMessage");
         QVERIFY(message && message->isVisible());
         QCOMPARE(message->text(), error);
+        // The message's detail says why.
+        QVERIFY2(message->informativeText().endsWith(reason), qPrintable(message->informativeText()));
         message->accept();
     }
 

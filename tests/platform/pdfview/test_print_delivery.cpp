@@ -80,12 +80,16 @@ private Q_SLOTS:
     void nothingToPrintWritesNothing_data() {
         QTest::addColumn<QPageRanges>("pages");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addRow("range after the last page") << ranges({{5, 6}}) << PDFFixtures::textPDF({"One"});
-        QTest::addRow("not a pdf") << QPageRanges() << QByteArray("hello");
+        QTest::addColumn<QString>("reason");
+        QTest::addRow("range after the last page") << ranges({{5, 6}}) << PDFFixtures::textPDF({"One"}) << "";
+        QTest::addRow("not a pdf") << QPageRanges() << QByteArray("hello") << "doc.pdf: the file is no PDF";
+        QTest::addRow("damaged") << QPageRanges() << QByteArray("%PDF-1.7 this is no document")
+                                 << "doc.pdf: the PDF is damaged or too costly to read";
     }
     void nothingToPrintWritesNothing() {
         QFETCH(QPageRanges, pages);
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         QTemporaryDir dir;
         QFile source(dir.filePath("doc.pdf"));
         QVERIFY(source.open(QIODevice::WriteOnly));
@@ -95,8 +99,12 @@ private Q_SLOTS:
         request.items = {QUrl::fromLocalFile(source.fileName())};
         request.pages = pages;
         request.outputFile = dir.filePath("out.pdf");
-        QVERIFY(!PrintDelivery::deliver(request, std::make_shared<QPrinter>()).printed);
+        const auto outcome = PrintDelivery::deliver(request, std::make_shared<QPrinter>());
+        QVERIFY(!outcome.printed);
         QVERIFY(!QFile::exists(request.outputFile));
+        // An item that does not open says why; a range with no page is simply nothing to print.
+        QVERIFY2(reason.isEmpty() ? outcome.reason.isEmpty() : outcome.reason.endsWith(reason),
+                 qPrintable(outcome.reason));
     }
 
     // A file that cannot be written is a failure that says which file.

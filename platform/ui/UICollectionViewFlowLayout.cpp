@@ -6,6 +6,9 @@
 
 namespace {
 
+// How far a line's items may pass the available width, in points, and still count as fitting.
+constexpr qreal kFitTolerance = 0.01;
+
 struct SectionMetrics {
     QSizeF header;
     QMarginsF inset;
@@ -47,10 +50,12 @@ void UICollectionViewFlowLayout::prepareLayout(UICollectionView* collectionView,
         qreal fullLineSpacing = metrics.interitemSpacing;
         size_t first = 0;
         while (first < sizes.size()) {
-            // Take items into the line while they fit (at least one).
+            // Take items into the line while they fit (at least one); sizes computed as fractions of
+            // the width may overshoot it by a rounding error and still fit.
             size_t end = first + 1;
             qreal used = sizes[first].width();
-            while (end < sizes.size() && used + metrics.interitemSpacing + sizes[end].width() <= available) {
+            while (end < sizes.size() &&
+                   used + metrics.interitemSpacing + sizes[end].width() <= available + kFitTolerance) {
                 used += metrics.interitemSpacing + sizes[end].width();
                 ++end;
             }

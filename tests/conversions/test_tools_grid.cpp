@@ -70,7 +70,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("width");
         QTest::addColumn<qreal>("side");
         QTest::addColumn<qreal>("headerHeight");
-        QTest::newRow("phone") << UIUserInterfaceIdiom::phone << 375 << 355.0 / 3.0 << 55.0;
+        // Widths whose third of the rest is no whole number must still hold three tiles a line.
+        for (const int width : {320, 375, 390, 394, 414, 430})
+            QTest::addRow("phone %d", width) << UIUserInterfaceIdiom::phone << width << (width - 20) / 3.0 << 55.0;
         QTest::newRow("pad") << UIUserInterfaceIdiom::pad << 768 << 748.0 / 3.01 << 85.0;
     }
     void sizesFollowTheWidthAndTheIdiom() {
@@ -89,9 +91,11 @@ private Q_SLOTS:
                  QSizeF(width, headerHeight));
         // Three tiles fill a line.
         QTRY_VERIFY(grid->cellForItemAtIndexPath(IndexPath::forRow(2, 1)));
+        const QRectF first = grid->collectionViewLayout()->frameForItemAtIndexPath(IndexPath::forRow(0, 1));
         const QRectF third = grid->collectionViewLayout()->frameForItemAtIndexPath(IndexPath::forRow(2, 1));
         const QRectF fourth = grid->collectionViewLayout()->frameForItemAtIndexPath(IndexPath::forRow(3, 1));
-        QVERIFY(third.right() <= width);
+        QCOMPARE(third.top(), first.top());
+        QVERIFY(third.right() <= width + 0.01);
         QVERIFY(fourth.top() > third.bottom());
     }
 

@@ -35,6 +35,9 @@ struct PDFDrawingSource {
     QByteArray bytes;
     QString password;
     std::shared_ptr<const PDFFileSource> file;  // when set, drawn from instead of bytes
+    // The index of a page that needs more memory to draw than one file may (the checking helper
+    // ran out drawing it); it is left blank. -1: none.
+    int pageNotToDraw = -1;
 };
 
 // A PDF document: structure over qpdf, drawing over QtPdf. Shared by std::shared_ptr.

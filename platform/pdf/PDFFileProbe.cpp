@@ -12,7 +12,7 @@ namespace {
 bool answers(const PDFFileSummary& known, const QSize& thumbnailSize) {
     if (thumbnailSize.isEmpty() || known.status != PDFFileSummary::Status::readable) return true;
     return known.firstPage == PDFFileSummary::FirstPage::undrawable ||
-           known.firstPage == PDFFileSummary::FirstPage::late;
+           known.firstPage == PDFFileSummary::FirstPage::late || known.firstPage == PDFFileSummary::FirstPage::tooLarge;
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ struct PDFFileSummary {
         notTried,    // not drawn yet (not readable, or not read)
         drawn,       // drawn within its time limit
         undrawable,  // drawn, but the page gave no picture (no first page, a page that fails)
-        late         // not drawn within its time limit: the file is readable, its picture is missing
+        late,        // not drawn within its time limit: the file is readable, its picture is missing
+        tooLarge     // drawing it needs more memory than one file may: the file is readable, and the
+                     // page is never drawn in the app (PDFDrawingSource::pageNotToDraw)
     };
     Status status = Status::unreadable;
     int pageCount = 0;

@@ -323,9 +323,9 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
     if (!whole) return garbled();
     if (header.overBudget) {
         // The structure was read within the budget: a first page that needs more memory than
-        // the helper has is only a page not drawn, like one not drawn in time.
+        // the helper has leaves a readable file whose first page is not drawn, here or in the app.
         helper.stop();
-        summary.firstPage = FirstPage::late;
+        summary.firstPage = FirstPage::tooLarge;
         return summary;
     }
     summary.firstPage = header.firstPage;

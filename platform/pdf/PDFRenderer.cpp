@@ -6,7 +6,7 @@
 #include "platform/pdf/PDFFileInput.h"
 #include "platform/pdf/PDFPixelSize.h"
 
-PDFRenderer::PDFRenderer(const PDFDrawingSource& source) {
+PDFRenderer::PDFRenderer(const PDFDrawingSource& source) : pageNotToDraw_(source.pageNotToDraw) {
     if (!source.file) {
         bytes_ = source.bytes;
         device_ = std::make_unique<QBuffer>(&bytes_);
@@ -65,8 +65,8 @@ QThread* PDFRenderer::thread() const {
 }
 
 QImage PDFRenderer::render(int pageIndex, const QSize& size) {
-    if (!isReady() || pageIndex < 0 || pageIndex >= document_.pageCount() || size.isEmpty() ||
-        double(size.width()) * size.height() > maximumRenderPixels)
+    if (!isReady() || pageIndex < 0 || pageIndex >= document_.pageCount() || pageIndex == pageNotToDraw_ ||
+        size.isEmpty() || double(size.width()) * size.height() > maximumRenderPixels)
         return {};
     QPdfDocumentRenderOptions options;
     options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations);

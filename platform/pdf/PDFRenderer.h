@@ -23,12 +23,13 @@ public:
     QThread* thread() const;
 
     // The whole visible page (its crop box, rotation applied) stretched to `size`, on white. Null
-    // for a size beyond maximumRenderPixels.
+    // for a size beyond maximumRenderPixels and for the source's page not to draw.
     QImage render(int pageIndex, const QSize& size);
 
 private:
     void load(const QString& password);
 
+    int pageNotToDraw_ = -1;
     QByteArray bytes_;
     std::unique_ptr<QIODevice> device_;
     QPdfDocument document_;

@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFStorage.h"
 
+#include <QFileInfo>
 #include <QThread>
 #include <algorithm>
 #include <qpdf/Pipeline.hh>
@@ -8,6 +9,7 @@
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 
+#include "platform/pdf/PDFFileFacts.h"
 #include "platform/pdf/PDFFileInput.h"
 #include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFPageTree.h"
@@ -143,7 +145,17 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
     encrypted = parsed->isEncrypted();
     qpdf = std::move(parsed);
     renderer_.reset();
+    notePageTooLargeToDraw();
     return OpenResult::opened;
+}
+
+void PDFStorage::notePageTooLargeToDraw() {
+    pageTooLargeToDraw.reset();
+    if (!file || pages().empty()) return;
+    const QString path = QFileInfo(file->path()).absoluteFilePath();
+    const auto known = PDFFileFacts::find(path, PDFFileIdentity::of(file->status()));
+    if (known && known->firstPage == PDFFileSummary::FirstPage::tooLarge)
+        pageTooLargeToDraw = pages().front().getObjGen();
 }
 
 const std::vector<QPDFObjectHandle>& PDFStorage::pages() const {
@@ -243,8 +255,10 @@ const PDFError& PDFStorage::fail(PDFError error) const {
 PDFDrawingSource PDFStorage::drawingSource() const {
     // The original file or bytes draw fastest, but only when qpdf read them as they are: after a
     // repair the two readers may disagree on the pages.
-    if (repaired || changed || (!file && bytes.isEmpty())) return {serialize(Protection::keepSource), password, {}};
-    return {bytes, password, file};
+    const int pageNotToDraw = pageTooLargeToDraw ? indexOfPage(*pageTooLargeToDraw) : -1;
+    if (repaired || changed || (!file && bytes.isEmpty()))
+        return {serialize(Protection::keepSource), password, {}, pageNotToDraw};
+    return {bytes, password, file, pageNotToDraw};
 }
 
 PDFRenderer* PDFStorage::renderer() {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <memory>
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <vector>
 
@@ -93,11 +94,17 @@ struct PDFStorage {
     bool encrypted = false;
     bool repaired = false;  // qpdf had to repair the file: its page list may differ from pdfium's
     bool changed = false;
+    // The page the checking helper ran out of memory drawing (its file's first page), wherever
+    // it moves: never drawn in this process.
+    std::optional<QPDFObjGen> pageTooLargeToDraw;
     PDFDocument* owner = nullptr;
     // The reason of the latest failure caught in this storage or its pages.
     mutable PDFError lastError;
 
 private:
+    // Reads from what is known of the opened file whether its first page is too large to draw.
+    void notePageTooLargeToDraw();
+
     std::unique_ptr<PDFRenderer> renderer_;
     static const std::vector<QPDFObjectHandle> noPages;
 };

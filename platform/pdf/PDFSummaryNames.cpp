@@ -5,7 +5,7 @@
 namespace {
 
 constexpr std::array statusNames{"readable", "needsPassword", "unreadable", "overBudget"};
-constexpr std::array firstPageNames{"notTried", "drawn", "undrawable", "late"};
+constexpr std::array firstPageNames{"notTried", "drawn", "undrawable", "late", "tooLarge"};
 
 template <typename Value, typename Names>
 std::optional<Value> named(const Names& names, const QByteArray& name) {

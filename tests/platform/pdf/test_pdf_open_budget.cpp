@@ -10,8 +10,11 @@
 #include "HostilePDFs.h"
 #include "PDFFixtures.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFFileFacts.h"
+#include "platform/pdf/PDFFileIdentity.h"
 #include "platform/pdf/PDFFileProbe.h"
 #include "platform/pdf/PDFOpenBudget.h"
+#include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFPageTree.h"
 #include "support/TestMain.h"
 
@@ -126,6 +129,28 @@ private Q_SLOTS:
         QVERIFY(document);
         QCOMPARE(document->pageCount(), 10);
         QVERIFY(PDFDocument::fromData(slow));
+    }
+
+    // A first page the helper ran out of memory drawing leaves a readable file whose page is never
+    // drawn in this process, wherever it moves; the other pages draw.
+    void aFirstPageTooLargeToDrawIsNeverDrawnHere() {
+        const QString path = QFileInfo(fixture("heavy.pdf", PDFFixtures::textPDF({"one", "two"}))).absoluteFilePath();
+        PDFFileSummary known;
+        known.status = Status::readable;
+        known.pageCount = 2;
+        known.firstPage = PDFFileSummary::FirstPage::tooLarge;
+        PDFFileFacts::remember(path, *PDFFileIdentity::ofPath(path), known);
+        QCOMPARE(probePDFFile(path, QSize(60, 80)).firstPage, PDFFileSummary::FirstPage::tooLarge);
+
+        const auto document = PDFDocument::fromPath(path);
+        QVERIFY(document);
+        const QSize size(60, 80);
+        QVERIFY(document->pageAtIndex(0)->renderImage(size).isNull());
+        QVERIFY(!document->pageAtIndex(1)->renderImage(size).isNull());
+        document->exchangePageAtIndex(0, 1);
+        QVERIFY(!document->pageAtIndex(0)->renderImage(size).isNull());
+        QVERIFY(document->pageAtIndex(1)->renderImage(size).isNull());
+        QCOMPARE(document->drawingSource().pageNotToDraw, 1);
     }
 
     // A structure that needs more memory than a helper's share is over budget, and the memory of

@@ -70,7 +70,7 @@ void FocusRing::focusEntered(QWidget* widget, Qt::FocusReason reason) {
     ring->follow(widget);
 }
 
-FocusRing::FocusRing(QWidget* window) : QWidget(window) {
+FocusRing::FocusRing(QWidget* window) : QFocusFrame(window) {
     setObjectName(QStringLiteral("focusRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -112,7 +112,7 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
         // Stays above overlays added later (a toast, a presented screen).
         place();
     }
-    return QWidget::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 void FocusRing::paintEvent(QPaintEvent*) {

@@ -1,14 +1,15 @@
 #pragma once
 
+#include <QFocusFrame>
 #include <QPointer>
-#include <QWidget>
 
 // The visible focus ring of every control: a rounded outline drawn over the window around the
 // widget that has the keyboard focus, whatever its style sheet draws. It shows when the focus
 // came from the keyboard (Tab), or from code while the keyboard is in use (an alert opened by a
 // key taking the focus), not after a click or a tap, as desktop focus rings do; it follows the
-// widget as it moves, scrolls or resizes.
-class FocusRing : public QWidget {
+// widget as it moves, scrolls or resizes. A focus frame, so screen readers pass over it: it
+// only marks the control they already speak.
+class FocusRing : public QFocusFrame {
     Q_OBJECT
 
 public:

@@ -373,6 +373,9 @@ private Q_SLOTS:
         QVERIFY(ring && ring->isVisible());
         QCOMPARE(ring->target(), field);
         QVERIFY(ring->geometry().contains(QRect(field->mapTo(window_.get(), QPoint(0, 0)), field->size())));
+        // Screen readers pass over the ring: the window's accessible children are its controls.
+        QAccessibleInterface* windowNode = QAccessible::queryAccessibleInterface(window_.get());
+        for (int i = 0; i < windowNode->childCount(); ++i) QVERIFY(windowNode->child(i)->object() != ring);
 
         // A click puts the focus somewhere without a ring; an alert opened then wears none.
         auto* other = new QLineEdit(screen->view());

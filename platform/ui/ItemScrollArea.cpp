@@ -89,6 +89,18 @@ void ItemScrollArea::announceCurrentItem() {
     }
 }
 
+IndexPath ItemScrollArea::itemAPageAway(const IndexPath& from, int key) const {
+    const int lineKey = key == Qt::Key_PageDown ? Qt::Key_Down : Qt::Key_Up;
+    const qreal start = frameOfItem(from).center().y();
+    IndexPath item = from;
+    for (;;) {
+        const IndexPath next = itemInDirection(item, lineKey);
+        if (next == item) return item;
+        if (item != from && std::abs(frameOfItem(next).center().y() - start) > viewport()->height()) return item;
+        item = next;
+    }
+}
+
 IndexPath ItemScrollArea::itemInDirection(const IndexPath& from, int key) const {
     QList<IndexPath> items;
     for (int s = 0; s < sectionCount(); ++s) {
@@ -99,6 +111,7 @@ IndexPath ItemScrollArea::itemInDirection(const IndexPath& from, int key) const 
     if (key == Qt::Key_End) return items.last();
     if (key == Qt::Key_Home) return items.first();
     if (at < 0) return firstItemInSight();
+    if (key == Qt::Key_PageDown || key == Qt::Key_PageUp) return itemAPageAway(from, key);
     if (key == Qt::Key_Left) return items.at(std::max<qsizetype>(at - 1, 0));
     if (key == Qt::Key_Right) return items.at(std::min<qsizetype>(at + 1, items.size() - 1));
     // Up and down: the nearest line beyond this item, and on it the item nearest across.
@@ -140,6 +153,8 @@ void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_Left:
     case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End: {
         const IndexPath next = itemInDirection(currentItem(), key);

@@ -16,8 +16,8 @@ void installItemScrollAreaAccessibility();
 //
 // Keyboard: the view takes focus (Tab or a click); focus from the keyboard makes the first item
 // in sight current when there is none. The arrow keys move the current item (the selected row of a
-// table) in the direction pressed, Home and End go to the first and last item,
-// and the current item is scrolled into sight. Enter and Space activate it as a tap would, and a
+// table) in the direction pressed, Page Up and Page Down about a view's height up or down, Home and
+// End go to the first and last item, and the current item is scrolled into sight. Enter and Space activate it as a tap would, and a
 // focus ring marks it while the keyboard is in use.
 //
 // Assistive technology: the view is read as a list of its cells in reading order (top to bottom,
@@ -107,6 +107,8 @@ protected:
 private:
     // Where a navigation key leads from an item; with no current item, to the first item in sight.
     IndexPath itemInDirection(const IndexPath& from, int key) const;
+    // The item a view's height above or below from, line by line (at least one line on).
+    IndexPath itemAPageAway(const IndexPath& from, int key) const;
     IndexPath firstItemInSight() const;
     void announceCurrentItem();
 

@@ -87,8 +87,9 @@ QString itemName(const IndexPath& path) {
 // Keys as a person types them: sent to the window, which hands them to the focused widget.
 void typeKeys(QWidget* window, const QString& keys) {
     static const QMap<QString, Qt::Key> named{
-        {"Up", Qt::Key_Up},     {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
-        {"Home", Qt::Key_Home}, {"End", Qt::Key_End},   {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space}};
+        {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},        {"Left", Qt::Key_Left},    {"Right", Qt::Key_Right},
+        {"Home", Qt::Key_Home},     {"End", Qt::Key_End},          {"Enter", Qt::Key_Return}, {"Space", Qt::Key_Space},
+        {"PageUp", Qt::Key_PageUp}, {"PageDown", Qt::Key_PageDown}};
     for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) QTest::keyClick(window->windowHandle(), named[key]);
 }
 
@@ -195,6 +196,13 @@ private Q_SLOTS:
                                                 << "1.4";
         QTest::newRow("home") << "End Home"
                               << "0.0";
+        // A page is the view's 600 points: the lines whose middles lie within it of the start.
+        QTest::newRow("page down") << "PageDown"
+                                   << "1.0";
+        QTest::newRow("page down stops at the last line") << "PageDown PageDown PageDown"
+                                                          << "1.3";
+        QTest::newRow("page up") << "End PageUp"
+                                 << "0.3";
     }
     void theKeyboardWalksTheGridAsItIsLaidOut() {
         QFETCH(QString, keys);

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/ui/ItemScrollArea.h"
+
 namespace {
 
 constexpr int kOutset = 4;
@@ -86,7 +88,9 @@ void FocusRing::follow(QWidget* target) {
 }
 
 void FocusRing::place() {
-    if (!target_ || !target_->isVisible() || !target_->hasFocus()) {
+    const auto* items = qobject_cast<const ItemScrollArea*>(target_.data());
+    // A list or grid frames its current item itself; the ring frames the view only while it has none.
+    if (!target_ || !target_->isVisible() || !target_->hasFocus() || (items && items->currentItem().isValid())) {
         hide();
         return;
     }

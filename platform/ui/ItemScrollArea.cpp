@@ -5,15 +5,16 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/UIGestureRecognizer.h"
 
 namespace {
 constexpr qreal kDragThreshold = 8;
 
 // The frame drawn around the current cell while the keyboard is in use.
-class FocusRing : public QWidget {
+class CurrentItemRing : public QWidget {
 public:
-    explicit FocusRing(QWidget* parent) : QWidget(parent) {
+    explicit CurrentItemRing(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("focusRing"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
@@ -35,7 +36,8 @@ bool isPlainKey(const QKeyEvent* event) {
 }
 }  // namespace
 
-ItemScrollArea::ItemScrollArea(QWidget* parent) : QAbstractScrollArea(parent), focusRing_(new FocusRing(viewport())) {
+ItemScrollArea::ItemScrollArea(QWidget* parent)
+    : QAbstractScrollArea(parent), focusRing_(new CurrentItemRing(viewport())) {
     installItemScrollAreaAccessibility();
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -80,6 +82,9 @@ void ItemScrollArea::updateFocusRing() {
     focusRing_->setGeometry(cell->geometry());
     focusRing_->raise();
     focusRing_->show();
+    // The current item's ring says where the focus is; the window's ring around the whole view
+    // would only frame it twice.
+    if (FocusRing* windowRing = FocusRing::shownIn(window())) windowRing->hide();
 }
 
 void ItemScrollArea::announceCurrentItem() {

@@ -12,6 +12,7 @@
 #include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "platform/foundation/URL.h"
+#include "platform/ui/FocusRing.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UINavigationController.h"
@@ -108,6 +109,9 @@ private Q_SLOTS:
         QVERIFY(tabTo(window(), list));
         QCOMPARE(list->indexPathForSelectedRow(), IndexPath::forRow(0));
         QVERIFY(list->focusRing()->isVisible());
+        // The row's ring says where the focus is; the window's ring does not frame the list too.
+        const FocusRing* windowRing = FocusRing::shownIn(window());
+        QVERIFY(!windowRing || !windowRing->isVisible());
 
         QCOMPARE(QAccessible::queryAccessibleInterface(list)->role(), QAccessible::List);
         QTRY_COMPARE(itemsOf(list).value(0).description, QStringLiteral("Today, 2 pages"));

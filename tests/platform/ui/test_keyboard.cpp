@@ -41,12 +41,12 @@ QWidget* named(const UIViewController* screen, const QString& name) {
 }
 
 // "cancel:Title" and "destructive:Title" give those styles; a plain title the default style.
-UIAlertActionPtr actionFrom(const QString& spec, QStringList* tapped) {
+UIAlertActionPtr actionFrom(const QString& written, QStringList* tapped) {
     UIAlertActionStyle style = UIAlertActionStyle::defaultStyle;
-    QString title = spec;
-    if (spec.startsWith("cancel:")) style = UIAlertActionStyle::cancel;
-    if (spec.startsWith("destructive:")) style = UIAlertActionStyle::destructive;
-    if (spec.contains(':')) title = spec.section(':', 1);
+    QString title = written;
+    if (written.startsWith("cancel:")) style = UIAlertActionStyle::cancel;
+    if (written.startsWith("destructive:")) style = UIAlertActionStyle::destructive;
+    if (written.contains(':')) title = written.section(':', 1);
     return UIAlertAction::actionWithTitle(title, style, [tapped, title] { tapped->append(title); });
 }
 
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QStringList taps;
         auto* alert = UIAlertController::alertControllerWithTitle(
             "Title", "Message", sheet ? UIAlertControllerStyle::actionSheet : UIAlertControllerStyle::alert);
-        for (const QString& spec : actions) alert->addAction(actionFrom(spec, &taps));
+        for (const QString& written : actions) alert->addAction(actionFrom(written, &taps));
         if (preferred >= 0) alert->setPreferredAction(alert->actions().at(preferred));
         root_->presentViewController(alert, true);
         QVERIFY(alert->view()->isAncestorOf(focus()));

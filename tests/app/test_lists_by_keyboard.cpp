@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QTest>
 
+#include "../conversions/ProducedDocuments.h"
 #include "../documents/DocumentFixtures.h"
 #include "AppFixture.h"
 #include "app/LeftMenuVC.h"
@@ -8,25 +9,20 @@
 #include "conversions/ConvertionsVC.h"
 #include "documents/DocumentPreviewViewController.h"
 #include "documents/HomeVC.h"
-#include "documents/LocalFileManager.h"
 #include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/OrganizedPDFVC.h"
-#include "platform/foundation/URL.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UINavigationController.h"
 #include "support/TestMain.h"
+#include "support/WindowGrab.h"
 #include "support/WindowTaps.h"
 
 // The home list, the tools grid, the page grids and the side menu, used with the keyboard alone
 // (keys posted to the window) and read through the accessibility interfaces.
 
 namespace {
-
-QString appFolder() {
-    return urlPath(LocalFileManager().rootFolderURL());
-}
 
 void press(QWidget* window, Qt::Key key, int times = 1) {
     for (int i = 0; i < times; ++i) QTest::keyClick(window->windowHandle(), key);
@@ -62,12 +58,6 @@ QStringList namesOf(const QList<Read>& items) {
     return names;
 }
 
-// Saves a picture of the window where TAVRICK_GRAB_DIR names a folder.
-void grab(QWidget* window, const QString& name) {
-    if (const QString dir = qEnvironmentVariable("TAVRICK_GRAB_DIR"); !dir.isEmpty())
-        window->grab().save(dir + "/" + name + ".png");
-}
-
 QAccessibleInterface* currentOf(QWidget* view) {
     return QAccessible::queryAccessibleInterface(view)->focusChild();
 }
@@ -87,11 +77,11 @@ private Q_SLOTS:
     void initTestCase() { View::setAnimationsEnabled(false); }
 
     void init() {
-        QDir(appFolder()).removeRecursively();
-        QDir().mkpath(appFolder());
-        Fixtures::writePdf(appFolder() + "/Alpha.pdf", 1);
+        QDir(ProducedDocuments::appFolder()).removeRecursively();
+        QDir().mkpath(ProducedDocuments::appFolder());
+        Fixtures::writePdf(ProducedDocuments::appFolder() + "/Alpha.pdf", 1);
         QTest::qWait(20);  // the newer document is listed first
-        Fixtures::writePdf(appFolder() + "/Beta.pdf", 2);
+        Fixtures::writePdf(ProducedDocuments::appFolder() + "/Beta.pdf", 2);
         app_ = std::make_unique<LaunchedApp>();
         window()->resize(390, 844);
         window()->activateWindow();
@@ -124,7 +114,7 @@ private Q_SLOTS:
                                                                        QAccessibleActionInterface::showMenuAction()}));
 
         press(window(), Qt::Key_Down);
-        grab(window(), "home-list-keyboard");
+        WindowGrab::pictureOf(window(), "home-list-keyboard");
         QCOMPARE(currentOf(list)->text(QAccessible::Name), QStringLiteral("Alpha"));
         QVERIFY(!first->state().selected);
         press(window(), Qt::Key_Return);
@@ -148,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(currentOf(grid)->text(QAccessible::Name), QStringLiteral("Merge PDF"));
 
         press(window(), Qt::Key_End);
-        grab(window(), "tools-grid-keyboard");
+        WindowGrab::pictureOf(window(), "tools-grid-keyboard");
         QCOMPARE(currentOf(grid)->text(QAccessible::Name), QStringLiteral("Delete Pages"));
         press(window(), Qt::Key_Return);
         auto* pages = qobject_cast<DeletePDFPagesVC*>(tools->navigationController()->topViewController());
@@ -157,7 +147,7 @@ private Q_SLOTS:
         WindowTaps::tapCentreOf(pages->choosePDFBtn);
         auto* picker = qobject_cast<UIDocumentPickerViewController*>(pages->presentedViewController());
         QVERIFY(picker);
-        const QString three = QDir(appFolder()).filePath("../Three.pdf");
+        const QString three = QDir(ProducedDocuments::appFolder()).filePath("../Three.pdf");
         Fixtures::writePdf(three, 3);
         picker->pickDocumentsAtURLs({QUrl::fromLocalFile(three)});
         QCOMPARE(namesOf(itemsOf(pages->collectionView)), (QStringList{"Page 1", "Page 2", "Page 3"}));
@@ -172,7 +162,7 @@ private Q_SLOTS:
         QTRY_VERIFY(pages->pdfPages.at(1).isDelete);
         QTRY_VERIFY(currentOf(pages->collectionView)->state().checked);
         QCOMPARE(currentOf(pages->collectionView)->text(QAccessible::Name), QStringLiteral("Page 2"));
-        grab(window(), "page-grid-keyboard");
+        WindowGrab::pictureOf(window(), "page-grid-keyboard");
         QVERIFY(!pages->pdfPages.at(0).isDelete);
         press(window(), Qt::Key_Return);
         QTRY_VERIFY(!pages->pdfPages.at(1).isDelete);

@@ -4,20 +4,20 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include "../conversions/ProducedDocuments.h"
 #include "../documents/DocumentFixtures.h"
 #include "AppFixture.h"
 #include "app/AppTabBar.h"
 #include "app/TabBarVC.h"
 #include "documents/HomeVC.h"
-#include "documents/LocalFileManager.h"
 #include "pagetools/SelectedFilesVC.h"
-#include "platform/foundation/URL.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITableView.h"
 #include "support/TableGestures.h"
 #include "support/TestMain.h"
+#include "support/WindowGrab.h"
 #include "support/WindowTaps.h"
 
 namespace {
@@ -75,10 +75,6 @@ QStringList childNames(QAccessibleInterface* iface) {
     return names;
 }
 
-QString appFolder() {
-    return urlPath(LocalFileManager().rootFolderURL());
-}
-
 }  // namespace
 
 class ScreenReaderTest : public QObject {
@@ -92,9 +88,9 @@ private Q_SLOTS:
     void initTestCase() { View::setAnimationsEnabled(false); }
 
     void init() {
-        QDir(appFolder()).removeRecursively();
-        QDir().mkpath(appFolder());
-        Fixtures::writePdf(appFolder() + "/Tom & Jerry.pdf", 2);
+        QDir(ProducedDocuments::appFolder()).removeRecursively();
+        QDir().mkpath(ProducedDocuments::appFolder());
+        Fixtures::writePdf(ProducedDocuments::appFolder() + "/Tom & Jerry.pdf", 2);
         app_ = std::make_unique<LaunchedApp>();
         app_->window()->resize(390, 844);
         app_->window()->activateWindow();
@@ -196,9 +192,7 @@ private Q_SLOTS:
         QAccessibleInterface* menu = firstWithRole(app_->window(), QAccessible::PopupMenu);
         QVERIFY(menu);
         QCOMPARE(childNames(menu), (QStringList{"Delete", "Rename"}));
-        if (const QString dir = qEnvironmentVariable("TAVRICK_GRAB_DIR"); !dir.isEmpty()) {
-            app_->window()->grab().save(dir + "/row-actions-" + how + ".png");
-        }
+        WindowGrab::pictureOf(app_->window(), "row-actions-" + how);
         if (how == "reader") {
             QAccessibleInterface* rename = menu->child(1);
             QCOMPARE(rename->role(), QAccessible::MenuItem);
@@ -213,7 +207,7 @@ private Q_SLOTS:
         QVERIFY(alert);
         QCOMPARE(alert->title(), QStringLiteral("Rename document"));
         QVERIFY(!firstWithRole(app_->window(), QAccessible::PopupMenu));
-        QVERIFY(QFile::exists(appFolder() + "/Tom & Jerry.pdf"));
+        QVERIFY(QFile::exists(ProducedDocuments::appFolder() + "/Tom & Jerry.pdf"));
     }
 
     void closingTheMenuChangesNothing_data() {

@@ -16,6 +16,7 @@
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIScreen.h"
 #include "support/TestMain.h"
+#include "support/WindowGrab.h"
 #include "support/WindowTaps.h"
 
 namespace {
@@ -45,8 +46,7 @@ QRect onDesktop(const QWidget* widget) {
 
 void grabIfAsked(QWidget* window, const QString& name) {
     QCoreApplication::processEvents();  // the bars draw their shapes on the next turn
-    const QString folder = qEnvironmentVariable("TAVRICK_GRAB_DIR");
-    if (!folder.isEmpty()) window->grab().save(folder + QStringLiteral("/window-") + name + QStringLiteral(".png"));
+    WindowGrab::pictureOf(window, QStringLiteral("window-") + name);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarController.h"
 #include "support/TestMain.h"
+#include "support/WindowGrab.h"
 
 // What the window's picture shows: each check reads the pixels of a grab of the whole window,
 // where a person sees them, so a part that is covered, clipped, faded out or drawn in the colour
@@ -18,10 +19,7 @@
 namespace {
 
 QImage pictureOf(QWidget* window, const QString& name) {
-    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    if (const QString dir = qEnvironmentVariable("TAVRICK_GRAB_DIR"); !dir.isEmpty())
-        picture.save(dir + "/" + name + ".png");
-    return picture;
+    return WindowGrab::pictureOf(window, name).convertToFormat(QImage::Format_RGB32);
 }
 
 // Where widget lies in its window's picture (one pixel per point).

@@ -13,6 +13,7 @@
 #include "platform/ui/UIView.h"
 #include "support/TestMain.h"
 #include "support/UnreadableFile.h"
+#include "support/WindowGrab.h"
 
 namespace {
 
@@ -268,10 +269,7 @@ private Q_SLOTS:
         }
         QWidget* window = screen.controller.view()->window();
         QTest::qWait(50);
-        if (!qEnvironmentVariableIsEmpty("TAVRICK_GRAB_DIR")) {
-            window->grab().save(qEnvironmentVariable("TAVRICK_GRAB_DIR") + "/document-picker-" +
-                                QTest::currentDataTag() + ".png");
-        }
+        WindowGrab::pictureOf(window, QStringLiteral("document-picker-") + QTest::currentDataTag());
         auto* typeFilter = picker->fileDialog()->findChild<QComboBox*>("fileTypeCombo");
         QVERIFY(typeFilter);
         QCOMPARE(typeFilter->currentText(), filter);
@@ -339,10 +337,7 @@ private Q_SLOTS:
         QCOMPARE(placesArea.bottom() < listArea.top(), !beside);
         QVERIFY(list->width() >= (beside ? window->width() / 2 : window->width() * 3 / 4));
         QVERIFY(fitsInto(picker->view(), window));
-        if (!qEnvironmentVariableIsEmpty("TAVRICK_GRAB_DIR")) {
-            window->grab().save(qEnvironmentVariable("TAVRICK_GRAB_DIR") + "/document-picker-places-" +
-                                QTest::currentDataTag() + ".png");
-        }
+        WindowGrab::pictureOf(window, QStringLiteral("document-picker-places-") + QTest::currentDataTag());
     }
 
     void browserChoiceReachesTheDelegate() {

@@ -143,6 +143,11 @@ private:
         ssize_t got = 0;
         do {
             got = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+            // A pipe (the helper run by hand) carries bytes only.
+            if (got < 0 && errno == ENOTSOCK) {
+                message.msg_controllen = 0;
+                got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+            }
         } while (got < 0 && errno == EINTR);
         for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
             if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;

@@ -74,10 +74,12 @@ private Q_SLOTS:
     // Killed, the app cannot end its helpers; each notices that its app is gone and ends.
     void helperEndsWhenItsAppIsGone() {
         QProcess parent;
-        // The helper's input stays open (this test holds the pipe): only the missing parent ends it.
-        parent.start(QStringLiteral("/bin/sh"),
-                     {QStringLiteral("-c"), QStringLiteral("\"$0\" --memory-bytes 100000000 & echo $!; wait"),
-                      QStringLiteral(TAVRICK_PDF_PROBE_PATH)});
+        // The helper's input stays open (this test holds the pipe; a shell would give a job started
+        // with & no input): only the missing parent ends it.
+        parent.start(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec 3<&0; \"$0\" --memory-bytes 100000000 <&3 & echo $!; wait"),
+             QStringLiteral(TAVRICK_PDF_PROBE_PATH)});
         QVERIFY(parent.waitForStarted());
         QVERIFY(parent.waitForReadyRead(10000));
         const pid_t helper = pid_t(parent.readLine().trimmed().toInt());

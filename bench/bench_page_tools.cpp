@@ -7,12 +7,11 @@
 //   split 60 shared-resource pages into single files       vs  qpdf --split-pages in out
 //   keep 30 of the 60 shared-resource pages                vs  qpdf in --pages in 1-30 -- out
 //   merge two 100-page forms of the same field names       vs  qpdf a --pages a b -- out
-// Whole process against whole process: our path runs in a child process of this binary
-// (`--our-path <name>`), qpdf is the command. Times come from Google Benchmark (real time, median
-// of the repetitions); at the end each pair is printed with the ratio ours / qpdf, the peak memory
-// of each (both under GNU time) and the ratio of the output sizes (all parts of a split).
-// Outputs go to a temporary HOME.
-#include <benchmark/benchmark.h>
+// Each comparison also prints the bytes each side wrote (all parts of a split).
+// Whole process against whole process: our path runs in a process of this binary
+// (`--our-path <name>`), qpdf is the command. Both flush: our single outputs sync the file and
+// its folder, our split syncs the file system once at its end, and each qpdf round ends with the
+// same flush of its output. Outputs go to a temporary HOME.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +23,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
-#include <numeric>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -192,39 +190,52 @@ qint64 writtenSize(const QString& folder) {
     return total;
 }
 
-// Our paths, exactly as the screens run them (the grid's load included).
-void keepFirstHalf() {
+// Our paths, exactly as the screens run them (the grid's load included); true when written.
+bool keepFirstHalf() {
     QList<PageImage> pages = loadPageImages(files().five());
-    writePagesDocument(pages.mid(0, 250), LocalFileManager(), QStringLiteral("Kept.pdf"));
+    return writePagesDocument(pages.mid(0, 250), LocalFileManager(), QStringLiteral("Kept.pdf")).succeeded();
 }
-void reverseThousand() {
+bool reverseThousand() {
     QList<PageImage> pages = loadPageImages(files().thousand());
     std::reverse(pages.begin(), pages.end());
-    writePagesDocument(pages, LocalFileManager(), QStringLiteral("Reversed.pdf"));
+    return writePagesDocument(pages, LocalFileManager(), QStringLiteral("Reversed.pdf")).succeeded();
 }
-void splitIntoPages(const QString& file) {
+bool splitIntoPages(const QString& file) {
     const auto source = PDFDocument::fromPath(file);
+    if (!source) return false;
     QList<QList<int>> groups;
     for (int i = 0; i < source->pageCount(); ++i) groups.append(QList<int>{i});
-    writePageGroups(*source, groups);
+    return writePageGroups(*source, groups).succeeded();
 }
-void keepHalfOfShared() {
+bool keepHalfOfShared() {
     QList<PageImage> pages = loadPageImages(files().shared());
-    writePagesDocument(pages.mid(0, 30), LocalFileManager(), QStringLiteral("Kept.pdf"));
+    return writePagesDocument(pages.mid(0, 30), LocalFileManager(), QStringLiteral("Kept.pdf")).succeeded();
 }
-void mergeForms() {
-    mergedDocument({QUrl::fromLocalFile(files().form()), QUrl::fromLocalFile(files().formCopy())})
+bool mergeForms() {
+    return mergedDocument({QUrl::fromLocalFile(files().form()), QUrl::fromLocalFile(files().formCopy())})
         ->writeToURL(QUrl::fromLocalFile(appFolder() + "/Merged.pdf"));
 }
 
-const QMap<QString, std::function<void()>>& ourPaths() {
-    static const QMap<QString, std::function<void()>> paths{{"keep", keepFirstHalf},
-                                                            {"reverse", reverseThousand},
-                                                            {"split", [] { splitIntoPages(files().five()); }},
-                                                            {"shared-split", [] { splitIntoPages(files().shared()); }},
-                                                            {"shared-keep", keepHalfOfShared},
-                                                            {"form-merge", mergeForms}};
+// Each path with what the comparison says it does.
+struct Path {
+    QString title;
+    std::function<bool()> ours;
+};
+
+const QMap<QString, Path>& ourPaths() {
+    static const QMap<QString, Path> paths{
+        {"keep", {"keep 250 of 500 pages", keepFirstHalf}},
+        {"reverse", {"reverse 1000 pages", reverseThousand}},
+        {"split", {"split 500 pages into single files", [] { return splitIntoPages(files().five()); }}},
+        {"shared-split",
+         {"split 60 shared-resource pages into single files", [] { return splitIntoPages(files().shared()); }}},
+        {"shared-keep", {"keep 30 of 60 shared-resource pages", keepHalfOfShared}},
+        {"form-merge", {"merge two 100-page forms", mergeForms}}};
     return paths;
+}
+
+bool isSplit(const QString& path) {
+    return path.endsWith("split");
 }
 
 QStringList qpdfArguments(const QString& path) {
@@ -241,43 +252,11 @@ void emptyScratch() {
     QDir().mkpath(files().scratch());
 }
 
-void BM_Ours(benchmark::State& state, const QString& path) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyAppFolder();
-        state.ResumeTiming();
-        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), {"--our-path", path}) != 0)
-            state.SkipWithError("our path failed");
-    }
-    state.counters["output_bytes"] = double(writtenSize(appFolder()));
+// As durable as our write: one file with its folder, or (the split) the file system once.
+bool flushQpdfOutput(const QString& path) {
+    if (isSplit(path)) return BenchSupport::syncFileSystemOf(files().scratch());
+    return BenchSupport::fsyncPaths({qpdfArguments(path).last(), files().scratch()});
 }
-
-void BM_Qpdf(benchmark::State& state, const QString& path) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyScratch();
-        state.ResumeTiming();
-        if (BenchSupport::runToEnd("qpdf", qpdfArguments(path)) != 0) state.SkipWithError("qpdf failed");
-    }
-    state.counters["output_bytes"] = double(writtenSize(files().scratch()));
-}
-
-// Keeps each run's median real time and output size for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    QMap<QString, double> millis;
-    QMap<QString, double> outputBytes;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const QString name = QString::fromStdString(run.run_name.function_name);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.error_occurred) continue;
-            millis[name] = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
-            if (run.counters.count("output_bytes")) outputBytes[name] = run.counters.at("output_bytes");
-        }
-    }
-};
 
 }  // namespace
 
@@ -286,8 +265,8 @@ int main(int argc, char** argv) {
         // Our path run once in a process of its own, in the parent's HOME.
         QCoreApplication app(argc, argv);
         files().dir = QString::fromLocal8Bit(qgetenv(kFilesVariable));
-        ourPaths().value(QString::fromLocal8Bit(argv[2]))();
-        return 0;
+        const auto path = ourPaths().value(QString::fromLocal8Bit(argv[2])).ours;
+        return path && path() ? 0 : 1;
     }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
@@ -303,39 +282,35 @@ int main(int argc, char** argv) {
     writeFormPdf(files().form(), 100);
     QFile::copy(files().form(), files().formCopy());
     emptyScratch();
-    const QStringList paths = ourPaths().keys();
-    for (const QString& path : paths) {
-        benchmark::RegisterBenchmark(("Ours/" + path).toStdString().c_str(), BM_Ours, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark(("Qpdf/" + path).toStdString().c_str(), BM_Qpdf, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->Iterations(1);
+    QList<BenchSupport::Result> results;
+    for (const QString& path : ourPaths().keys()) {
+        BenchSupport::Comparison comparison;
+        comparison.title = ourPaths().value(path).title;
+        comparison.processModel = QStringLiteral("whole process vs whole process");
+        comparison.durability = isSplit(path)
+                                    ? QStringLiteral("both flush (syncfs of the output's file system, then its folder)")
+                                    : QStringLiteral("both flush (fsync of the output and its folder)");
+        comparison.rounds = 5;
+        comparison.ours = {QStringLiteral("ours"),
+                           emptyAppFolder,
+                           [&] {
+                               return BenchSupport::runSelf({"--our-path", path});
+                           },
+                           {}};
+        comparison.reference = {QStringLiteral("qpdf"),
+                                emptyScratch,
+                                [&] {
+                                    return BenchSupport::withFlush(
+                                        BenchSupport::runProcess("qpdf", qpdfArguments(path)),
+                                        [&] { return flushQpdfOutput(path); });
+                                },
+                                {}};
+        results << BenchSupport::compare(comparison);
+        const qint64 ourBytes = writtenSize(appFolder());
+        const qint64 qpdfBytes = writtenSize(files().scratch());
+        std::printf("  output bytes: ours %lld, qpdf %lld, ratio %.2f\n", ourBytes, qpdfBytes,
+                    qpdfBytes > 0 ? double(ourBytes) / double(qpdfBytes) : 0.0);
     }
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-13s %10s %10s %7s %12s %12s %7s\n", "path", "ours ms", "qpdf ms", "ratio", "ours peak",
-                "qpdf peak", "size");
-    for (const QString& path : paths) {
-        const double ours = reporter.millis.value("Ours/" + path);
-        const double qpdf = reporter.millis.value("Qpdf/" + path);
-        emptyAppFolder();
-        emptyScratch();
-        const long ourPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt",
-                                                        QCoreApplication::applicationFilePath(), {"--our-path", path});
-        const long qpdfPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt", "qpdf", qpdfArguments(path));
-        const double ourSize = reporter.outputBytes.value("Ours/" + path);
-        const double qpdfSize = reporter.outputBytes.value("Qpdf/" + path);
-        const QString sizeRatio = qpdfSize > 0 ? QString::number(ourSize / qpdfSize, 'f', 2) : QStringLiteral("-");
-        std::printf("%-13s %10.1f %10.1f %7.2f %9.1f MiB %9.1f MiB %7s\n", qPrintable(path), ours, qpdf,
-                    qpdf > 0 ? ours / qpdf : 0.0, ourPeak / 1024.0, qpdfPeak / 1024.0, qPrintable(sizeRatio));
-    }
-    return 0;
+    BenchSupport::printSummary(results);
+    return BenchSupport::exitStatus(results);
 }

@@ -5,6 +5,7 @@
 #include <qpdf/QUtil.hh>
 #include <stdexcept>
 
+#include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFOpenGuard.h"
 #include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFStorage.h"
@@ -110,7 +111,7 @@ std::shared_ptr<PDFDocument> PDFDocument::fromURL(const QUrl& fileUrl, PDFError&
 
 std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError& error) {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
-    std::shared_ptr<const PDFFileSource> file = PDFFileSource::open(absolutePath, error);
+    std::shared_ptr<PDFFileSource> file = PDFFileSource::open(absolutePath, error);
     if (!file) return nullptr;
     if (!PDFStorage::hasPDFHeader(file->head(1024))) {
         error = {PDFError::Code::notAPDF, absolutePath + QStringLiteral(": the file is no PDF")};
@@ -121,6 +122,9 @@ std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError
         error = readError.isFailure() ? readError : refusal(absolutePath);
         return nullptr;
     }
+    // The document keeps its file open: the checking helper reads it once, briefly, and needs
+    // no checksum.
+    if (!PDFOpenBudget::inProcessOpensTrusted() && !file->takeChecksum(error)) return nullptr;
     auto storage = std::make_shared<PDFStorage>(std::move(file));
     storage->url = QUrl::fromLocalFile(absolutePath);
     return open(std::move(storage), error);
@@ -174,8 +178,7 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
         QPDFObjectHandle source = page.storage_->qpdf->getObject(page.objectID_, page.generation_);
         if (!source.isPageObject()) throw std::runtime_error("the object to insert is no page");
         if (page.storage_ != storage_) {
-            // A copied page must carry what it inherits from its own page tree.
-            page.storage_->qpdf->pushInheritedAttributesToPage();
+            page.storage_->prepareForPageCopies();
             storage_->retainSource(page.storage_);
         }
         if (atIndex == count)
@@ -184,7 +187,7 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
             storage_->qpdf->addPageAt(source, true, storage_->pages()[size_t(atIndex)]);
         if (page.storage_ != storage_) {
             QPDFObjectHandle copy = storage_->pages()[size_t(atIndex)];
-            storage_->copiedLinks.pageCopied(page.storage_.get(), source, copy);
+            storage_->pageCopiedFrom(*page.storage_, source, copy);
             keepJPEGImagesAsTheyAre(copy);
         }
     } catch (const std::exception& error) {
@@ -309,9 +312,9 @@ void PDFDocument::write(const QString& path, const std::shared_ptr<const PDFFile
     produce(file, destination);
     file.flush();
     // What took the document's place is the version it stands for next: its bytes are summed.
-    const auto written = replaced ? PDFFileSource::open(file.temporaryPath(), failure, destination)
-                                  : PDFFileSource::openWritten(file.temporaryPath(), failure);
-    if (!written) throw fileSaveError(destination, failure.localizedDescription);
+    const auto written = PDFFileSource::open(file.temporaryPath(), failure, destination);
+    if (!written || (replaced && !written->takeChecksum(failure)))
+        throw fileSaveError(destination, failure.localizedDescription);
     throwOnFailure(destination, check(written));
     throwOnFailure(destination, storage_->changedSourceError());
     file.commit(durability, [&] {
@@ -381,10 +384,11 @@ bool PDFDocument::isLocked() const {
 
 bool PDFDocument::unlockWithPassword(const QString& password) {
     if (storage_->qpdf) return true;
-    // The unlocked structure is only now readable: it gets the open budget too.
-    const QByteArray original = storage_->originalBytes();
-    if (original.isEmpty()) return false;
-    if (!pdfDataMayUnlock(original, password)) {
+    // The unlocked structure is only now readable: it gets the open budget too. A file is handed
+    // to the helper as it was opened, never read whole for it.
+    if (!storage_->file && storage_->bytes.isEmpty()) return false;
+    if (!(storage_->file ? pdfFileMayUnlock(storage_->file->descriptor(), password)
+                         : pdfDataMayUnlock(storage_->bytes, password))) {
         storage_->fail({PDFError::Code::refused, QStringLiteral("the password does not open the file")});
         return false;
     }

@@ -55,25 +55,19 @@ QString nameOfDescriptor(int fd) {
 
 }  // namespace
 
-std::shared_ptr<PDFFileSource> PDFFileSource::open(const QString& path, PDFError& error, const QString& name) {
-    auto file = openFile(path, name, error);
-    if (!file) return nullptr;
+bool PDFFileSource::takeChecksum(PDFError& error) {
     // The sum must be of the version opened: a file written meanwhile is not that version.
-    file->checksum_ = file->checksumNow();
+    checksum_ = checksumNow();
     struct stat after {};
-    if (!file->checksum_ || ::fstat(file->fd_, &after) != 0 || after.st_size != file->size() ||
-        !sameTimes(after, file->status_)) {
-        error = file->changedError();
-        return nullptr;
+    if (!checksum_ || ::fstat(fd_, &after) != 0 || after.st_size != size() || !sameTimes(after, status_)) {
+        checksum_.reset();
+        error = changedError();
+        return false;
     }
-    return file;
+    return true;
 }
 
-std::shared_ptr<PDFFileSource> PDFFileSource::openWritten(const QString& path, PDFError& error) {
-    return openFile(path, {}, error);
-}
-
-std::shared_ptr<PDFFileSource> PDFFileSource::openFile(const QString& path, const QString& name, PDFError& error) {
+std::shared_ptr<PDFFileSource> PDFFileSource::open(const QString& path, PDFError& error, const QString& name) {
     const QString shownPath = name.isEmpty() ? path : name;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {

@@ -14,20 +14,21 @@
 //
 // Only a change of its bytes makes it another file: another program changing its permissions,
 // giving it more names, renaming or removing it leaves the version that was opened readable.
-// At open a checksum of all its bytes is taken (one fast pass, the file is read at open anyway);
-// every read first and last compares the file's size and times with the version that was
-// opened, and once the times moved the bytes are summed again and compared. So a file cut or
+// Every read first and last compares the file's size and times with the version that was
+// opened. A file kept open (a document's) has a checksum of all its bytes taken once (one fast
+// pass, takeChecksum): once its times moved, the bytes are summed again and compared, and only
+// other bytes make it changed; without the checksum any move of its times does. So a file cut or
 // rewritten in place, however its times were put back, makes reads fail instead of handing out
-// other bytes or faulting. Internal to the PDF layer; any thread.
+// other bytes or faulting. Internal to the PDF layer; any thread once shared.
 class PDFFileSource {
 public:
     // Null for a missing, empty or unreadable file or a folder; error says which. name is the
     // path the file is known by when it is opened under another (a written file before it takes
     // its name).
     static std::shared_ptr<PDFFileSource> open(const QString& path, PDFError& error, const QString& name = {});
-    // A file this process has just written and reads once (an output check), without the
-    // checksum: any move of its times counts as a change.
-    static std::shared_ptr<PDFFileSource> openWritten(const QString& path, PDFError& error);
+    // Sums the opened version's bytes, so that new times with the same bytes no longer count as
+    // a change. False, with error, when the file changed since it was opened. Before sharing.
+    bool takeChecksum(PDFError& error);
     ~PDFFileSource();
     PDFFileSource(const PDFFileSource&) = delete;
     PDFFileSource& operator=(const PDFFileSource&) = delete;
@@ -36,6 +37,8 @@ public:
     // The opened version's identity.
     const struct stat& status() const { return status_; }
     const QString& path() const { return path_; }
+    // The open descriptor, for handing the opened version to another process.
+    int descriptor() const { return fd_; }
 
     // False once the file's bytes are no longer the version opened (cut, rewritten, gone with its
     // descriptor's file system). Once false, always false.
@@ -61,14 +64,13 @@ public:
 
 private:
     PDFFileSource(int fd, const QString& path, const struct stat& status);
-    static std::shared_ptr<PDFFileSource> openFile(const QString& path, const QString& name, PDFError& error);
     // The checksum of the file's bytes now; nothing when they cannot all be read.
     std::optional<size_t> checksumNow() const;
 
     int fd_;
     QString path_;
     struct stat status_;
-    std::optional<size_t> checksum_;  // of the opened version; none for a written file
+    std::optional<size_t> checksum_;  // of the opened version, once taken
     // The times at which the bytes were last found to be the opened ones, and whether they
     // were found changed; guarded by mutex_.
     mutable std::mutex mutex_;

@@ -3,12 +3,10 @@
 //   keep 250 of 500 pages, as delete pages writes them    vs  qpdf in --pages in 1-250 -- out
 //   reverse 1000 pages, as organize writes them            vs  qpdf in --pages in z-1 -- out
 //   split 500 pages into single files, as the split does   vs  qpdf --split-pages in out
-// Whole process against whole process: our path runs in a child process of this binary
-// (`--our-path <name>`), qpdf is the command. Times come from Google Benchmark (real time, median
-// of the repetitions); at the end each pair is printed with the ratio ours / qpdf, the peak memory
-// of each (both under GNU time) and, for the single outputs, the ratio of the output sizes.
-// Outputs go to a temporary HOME.
-#include <benchmark/benchmark.h>
+// Whole process against whole process: our path runs in a process of this binary
+// (`--our-path <name>`), qpdf is the command. Both flush: our single outputs sync the file and
+// its folder, our split syncs the file system once at its end, and each qpdf round ends with the
+// same flush of its output. Outputs go to a temporary HOME.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,7 +17,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <numeric>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -100,25 +97,26 @@ qint64 onlyOutputSize() {
     return written.size() == 1 ? written.first().size() : -1;
 }
 
-// Our paths, exactly as the screens run them (the grid's load included).
-void keepFirstHalf() {
+// Our paths, exactly as the screens run them (the grid's load included); true when written.
+bool keepFirstHalf() {
     QList<PageImage> pages = loadPageImages(files().five());
-    writePagesDocument(pages.mid(0, 250), LocalFileManager(), QStringLiteral("Kept.pdf"));
+    return writePagesDocument(pages.mid(0, 250), LocalFileManager(), QStringLiteral("Kept.pdf")).succeeded();
 }
-void reverseThousand() {
+bool reverseThousand() {
     QList<PageImage> pages = loadPageImages(files().thousand());
     std::reverse(pages.begin(), pages.end());
-    writePagesDocument(pages, LocalFileManager(), QStringLiteral("Reversed.pdf"));
+    return writePagesDocument(pages, LocalFileManager(), QStringLiteral("Reversed.pdf")).succeeded();
 }
-void splitFiveHundred() {
+bool splitFiveHundred() {
     const auto source = PDFDocument::fromPath(files().five());
+    if (!source) return false;
     QList<QList<int>> groups;
     for (int i = 0; i < source->pageCount(); ++i) groups.append(QList<int>{i});
-    writePageGroups(*source, groups);
+    return writePageGroups(*source, groups).succeeded();
 }
 
-const QMap<QString, void (*)()>& ourPaths() {
-    static const QMap<QString, void (*)()> paths{
+const QMap<QString, bool (*)()>& ourPaths() {
+    static const QMap<QString, bool (*)()> paths{
         {"keep", keepFirstHalf}, {"reverse", reverseThousand}, {"split", splitFiveHundred}};
     return paths;
 }
@@ -136,43 +134,15 @@ void emptyScratch() {
     QDir().mkpath(files().scratch());
 }
 
-void BM_Ours(benchmark::State& state, const QString& path) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyAppFolder();
-        state.ResumeTiming();
-        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), {"--our-path", path}) != 0)
-            state.SkipWithError("our path failed");
-    }
-    if (path != "split") state.counters["output_bytes"] = double(onlyOutputSize());
+// As durable as our write: one file with its folder, or (the split) the file system once.
+bool flushQpdfOutput(const QString& path) {
+    if (path == "split") return BenchSupport::syncFileSystemOf(files().scratch());
+    return BenchSupport::fsyncPaths({qpdfArguments(path).last(), files().scratch()});
 }
 
-void BM_Qpdf(benchmark::State& state, const QString& path) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyScratch();
-        state.ResumeTiming();
-        if (BenchSupport::runToEnd("qpdf", qpdfArguments(path)) != 0) state.SkipWithError("qpdf failed");
-    }
-    if (path != "split") state.counters["output_bytes"] = double(QFileInfo(qpdfArguments(path).last()).size());
+qint64 sizeOrNone(const QString& file) {
+    return QFileInfo::exists(file) ? QFileInfo(file).size() : -1;
 }
-
-// Keeps each run's median real time and output size for the summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    QMap<QString, double> millis;
-    QMap<QString, double> outputBytes;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const QString name = QString::fromStdString(run.run_name.function_name);
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
-            if (run.error_occurred) continue;
-            millis[name] = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1 : 1e-6);
-            if (run.counters.count("output_bytes")) outputBytes[name] = run.counters.at("output_bytes");
-        }
-    }
-};
 
 }  // namespace
 
@@ -181,8 +151,8 @@ int main(int argc, char** argv) {
         // Our path run once in a process of its own, in the parent's HOME.
         QCoreApplication app(argc, argv);
         files().dir = QString::fromLocal8Bit(qgetenv(kFilesVariable));
-        ourPaths().value(QString::fromLocal8Bit(argv[2]))();
-        return 0;
+        const auto path = ourPaths().value(QString::fromLocal8Bit(argv[2]));
+        return path && path() ? 0 : 1;
     }
     QTemporaryDir home;
     qputenv("HOME", home.path().toLocal8Bit());
@@ -195,39 +165,37 @@ int main(int argc, char** argv) {
     writeTextPdf(files().five(), 500);
     writeTextPdf(files().thousand(), 1000);
     emptyScratch();
-    const QStringList paths{"keep", "reverse", "split"};
-    for (const QString& path : paths) {
-        benchmark::RegisterBenchmark(("Ours/" + path).toStdString().c_str(), BM_Ours, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->Iterations(1);
-        benchmark::RegisterBenchmark(("Qpdf/" + path).toStdString().c_str(), BM_Qpdf, path)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->Iterations(1);
+    const QMap<QString, QString> titles{{"keep", "keep 250 of 500 pages"},
+                                        {"reverse", "reverse 1000 pages"},
+                                        {"split", "split 500 pages into single files"}};
+    QList<BenchSupport::Result> results;
+    for (const QString& path : {QStringLiteral("keep"), QStringLiteral("reverse"), QStringLiteral("split")}) {
+        BenchSupport::Comparison comparison;
+        comparison.title = titles.value(path);
+        comparison.processModel = QStringLiteral("whole process vs whole process");
+        comparison.durability = path == "split"
+                                    ? QStringLiteral("both flush (syncfs of the output's file system, then its folder)")
+                                    : QStringLiteral("both flush (fsync of the output and its folder)");
+        comparison.rounds = 5;
+        comparison.ours = {QStringLiteral("ours"),
+                           emptyAppFolder,
+                           [&] {
+                               return BenchSupport::runSelf({"--our-path", path});
+                           },
+                           {}};
+        comparison.reference = {QStringLiteral("qpdf"),
+                                emptyScratch,
+                                [&] {
+                                    return BenchSupport::withFlush(
+                                        BenchSupport::runProcess("qpdf", qpdfArguments(path)),
+                                        [&] { return flushQpdfOutput(path); });
+                                },
+                                {}};
+        results << BenchSupport::compare(comparison);
+        if (path != "split")
+            std::printf("  output bytes: ours %lld, qpdf %lld\n", onlyOutputSize(),
+                        sizeOrNone(qpdfArguments(path).last()));
     }
-    benchmark::Initialize(&argc, argv);
-    RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\n%-8s %10s %10s %7s %12s %12s %7s\n", "path", "ours ms", "qpdf ms", "ratio", "ours peak", "qpdf peak",
-                "size");
-    for (const QString& path : paths) {
-        const double ours = reporter.millis.value("Ours/" + path);
-        const double qpdf = reporter.millis.value("Qpdf/" + path);
-        emptyAppFolder();
-        emptyScratch();
-        const long ourPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt",
-                                                        QCoreApplication::applicationFilePath(), {"--our-path", path});
-        const long qpdfPeak = BenchSupport::peakMemoryOf(files().dir + "/peak.txt", "qpdf", qpdfArguments(path));
-        const double ourSize = reporter.outputBytes.value("Ours/" + path);
-        const double qpdfSize = reporter.outputBytes.value("Qpdf/" + path);
-        const QString sizeRatio = qpdfSize > 0 ? QString::number(ourSize / qpdfSize, 'f', 2) : QStringLiteral("-");
-        std::printf("%-8s %10.1f %10.1f %7.2f %9.1f MiB %9.1f MiB %7s\n", qPrintable(path), ours, qpdf,
-                    qpdf > 0 ? ours / qpdf : 0.0, ourPeak / 1024.0, qpdfPeak / 1024.0, qPrintable(sizeRatio));
-    }
-    return 0;
+    BenchSupport::printSummary(results);
+    return BenchSupport::exitStatus(results);
 }

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/AccessibleFactory.h"
 #include "platform/ui/ButtonKeys.h"
 #include "platform/ui/FocusRing.h"
@@ -76,6 +77,7 @@ bool isBusy(const QWidget* window) {
 
 UIWindow::UIWindow(const QRectF& frame, QWidget* parent) : QWidget(parent) {
     installAccessibleInterface<UIWindow, WindowAccessible>();
+    AccessibilityTraits::install();
     FocusRing::install();
     setObjectName(QStringLiteral("UIWindow"));
     const QString name = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();

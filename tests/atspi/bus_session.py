@@ -159,6 +159,15 @@ def tab_to(app, wanted, limit=40):
     return bool(find(app, wanted, timeout=1))
 
 
+def active(app):
+    """Whether the app's window is the active one (it then takes the keys)."""
+    try:
+        frame = app.get_child_at_index(0) if app.get_child_count() else None
+        return bool(frame) and frame.get_state_set().contains(Atspi.StateType.ACTIVE)
+    except gi.repository.GLib.Error:
+        return False
+
+
 @contextlib.contextmanager
 def app_on_bus(executable, documents):
     """The app's accessible, the app started with documents (name to PDF bytes) in its folder."""
@@ -208,17 +217,16 @@ def app_on_bus(executable, documents):
         if app is None:
             skip("the app never appeared on the accessibility bus")
         # Without a window manager the window is active only once clicked (Qt's own request can
-        # come before the window is mapped): a click on its top edge, over no control.
-        window = None
-        while window is None and time.monotonic() < deadline + 10:
+        # come before the window is mapped): clicks on its top edge, over no control, until it is.
+        deadline = time.monotonic() + 20
+        while not active(app):
+            if time.monotonic() > deadline:
+                skip("the app's window never became active")
             frame = app.get_child_at_index(0) if app.get_child_count() else None
             extents = frame.get_extents(Atspi.CoordType.SCREEN) if frame else None
             if extents and extents.width > 0:
-                window = extents
-            time.sleep(0.2)
-        if window is None:
-            skip("the app's window never appeared on the accessibility bus")
-        Atspi.generate_mouse_event(window.x + window.width // 2, window.y + 2, "b1c")
+                Atspi.generate_mouse_event(extents.x + extents.width // 2, extents.y + 2, "b1c")
+            time.sleep(0.5)
         yield app
 
     finally:

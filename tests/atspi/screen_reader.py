@@ -10,7 +10,7 @@ bus_session.py for how the app is started and the exit codes.
 import sys
 import time
 
-from bus_session import Atspi, GLib, app_on_bus, fail, find, gone, one_page_pdf, press, shown, tab_to, walk
+from bus_session import Atspi, GLib, app_on_bus, fail, find, focus_of, gone, one_page_pdf, press, shown, tab_to, walk
 
 DOCUMENTS = [f"Report {number:02}" for number in range(1, 17)]
 
@@ -29,12 +29,18 @@ class Heard:
         self._renamed.register("object:property-change:accessible-name")
 
     def _on_focus(self, event):
-        if event.detail1:
-            name = self._names.setdefault(hash(event.source), event.source.get_name())
-            self.focus.append((event.source.get_role_name(), name))
+        try:
+            if event.detail1:
+                name = self._names.setdefault(hash(event.source), event.source.get_name())
+                self.focus.append((event.source.get_role_name(), name))
+        except GLib.Error:
+            pass  # gone before it was read
 
     def _on_name(self, event):
-        self._names[hash(event.source)] = event.source.get_name()
+        try:
+            self._names[hash(event.source)] = event.source.get_name()
+        except GLib.Error:
+            pass
 
     def settle(self, seconds=1.5):
         """Lets the events that are on their way arrive."""
@@ -58,7 +64,7 @@ def main():
             fail("the home list does not show the documents")
         heard = Heard(app)
         if not tab_to(app, row):
-            fail("Tab never reached a row of the list")
+            fail(f"Tab never reached a row of the list; the focus is on {focus_of(app)}")
         heard.settle()
         if not heard.focus or heard.focus[-1][0] != "list item":
             fail(f"entering the list was not announced on its row: {heard.focus[-3:]}")

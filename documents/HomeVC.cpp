@@ -182,6 +182,8 @@ void HomeVC::fillRows(const QList<ReadRow>& rows) {
 }
 
 void HomeVC::setEmptyStateShown(bool shown) {
+    // The box goes too: an empty box beside the list would still be read as "No documents".
+    ui_->emptyStateView->setHidden(!shown);
     covertedImageView->setHidden(!shown);
     ui_->emptyStateLbl->setHidden(!shown);
 }

@@ -216,7 +216,7 @@ void PDFStorage::prepareForPageCopies() {
 void PDFStorage::pageCopiedFrom(PDFStorage& source, QPDFObjectHandle original, QPDFObjectHandle copy) {
     if (layersCarriedFrom.insert(&source).second) carryOptionalContent(*qpdf, *source.qpdf);
     copiedLinks.pageCopied(&source, original, copy);
-    copiedForms.pageCopied(*qpdf, *source.qpdf, copy);
+    copiedForms.pageCopied(*qpdf, *source.qpdf, original);
 }
 
 bool PDFStorage::usesObjectStreams() const {

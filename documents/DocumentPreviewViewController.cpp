@@ -1,9 +1,9 @@
 #include "documents/DocumentPreviewViewController.h"
 
-#include <QFile>
 #include <QToolButton>
 
 #include "common/BarButtons.h"
+#include "common/FailureDetail.h"
 #include "documents/File.h"
 #include "documents/LocalFileManager.h"
 #include "documents/PDFViewLookup.h"
@@ -13,8 +13,6 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/FileManager.h"
-#include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdfview/CustomPDFView.h"
@@ -206,9 +204,10 @@ void DocumentPreviewViewController::appendPickedImage(const QVariantMap& info) {
     const QVariant entry =
         info.value(edited ? UIImagePickerControllerEditedImage : UIImagePickerControllerOriginalImage);
     if (entry.metaType() != QMetaType::fromType<UIImage>()) return;
-    const auto outcome = PDFManager::appendImagePage(entry.value<UIImage>(), pdfView,
-                                                     file ? std::optional<QUrl>(file->fileURL) : std::nullopt);
-    if (outcome == PDFManager::Outcome::writeFailed) showWriteFailure();
+    QString failure;
+    const auto outcome = PDFManager::appendImagePage(
+        entry.value<UIImage>(), pdfView, file ? std::optional<QUrl>(file->fileURL) : std::nullopt, &failure);
+    if (outcome == PDFManager::Outcome::writeFailed) showWriteFailure(failure);
 }
 
 // --- Share -------------------------------------------------------------------------------------
@@ -254,8 +253,9 @@ void DocumentPreviewViewController::deleteCurrentPage() {
         removeDocumentAndLeave();
         return;
     }
-    const auto outcome = PDFManager::deletePage(currentPageIndex(*pdfView), document, file->fileURL, pdfView);
-    if (outcome == PDFManager::Outcome::writeFailed) showWriteFailure();
+    QString failure;
+    const auto outcome = PDFManager::deletePage(currentPageIndex(*pdfView), document, file->fileURL, pdfView, &failure);
+    if (outcome == PDFManager::Outcome::writeFailed) showWriteFailure(failure);
 }
 
 void DocumentPreviewViewController::deleteEntireDocument() {
@@ -316,13 +316,13 @@ void DocumentPreviewViewController::previewControllerDidSaveEditedCopyOfPreviewI
     Q_UNUSED(controller);
     Q_UNUSED(item);
     CustomPDFView* shown = findPDFView(view(), kPDFViewIdentifier);
-    QFile copy(urlPath(copyURL));
-    if (!copy.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = copy.readAll();
+    const auto edited = PDFDocument::fromURL(copyURL);
+    if (!edited) return;
     if (!shown || !shown->document() || shown->document()->documentURL().isEmpty()) return;
-    const QUrl target = shown->document()->documentURL();
-    if (!FileManager::defaultManager().createFileAtPath(urlPath(target), bytes)) showWriteFailure();
-    reloadDocument(target);
+    // The copy replaces the very file shown, never one another program put in its place.
+    const bool written = edited->writeOverFileOf(*shown->document());
+    if (!written) showWriteFailure(edited->lastError().localizedDescription);
+    reloadDocument(written ? edited->documentURL() : shown->document()->documentURL());
     shown->layoutDocumentView();
 }
 
@@ -334,9 +334,10 @@ void DocumentPreviewViewController::reloadDocument(const QUrl& url) {
     LocalFileManager().generateThumbnail(url);
 }
 
-void DocumentPreviewViewController::showWriteFailure() {
+void DocumentPreviewViewController::showWriteFailure(const QString& reason) {
     showAlert(this, applicationDisplayName(),
-              NSLocalizedString(QStringLiteral("The change could not be saved in the document. It is shown as it is "
-                                               "stored.")),
+              withDetail(NSLocalizedString(QStringLiteral("The change could not be saved in the document. It is "
+                                                          "shown as it is stored.")),
+                         reason),
               NSLocalizedString(QStringLiteral("OK")));
 }

@@ -86,8 +86,8 @@ private:
     void reloadDocument(const QUrl& url);
     // Removes the document's file and its thumbnail, then leaves the screen.
     void removeDocumentAndLeave();
-    // Tells the user that the change could not be written into the file.
-    void showWriteFailure();
+    // Tells the user that the change could not be written into the file, and why.
+    void showWriteFailure(const QString& reason);
 
     std::unique_ptr<Ui::DocumentPreviewViewController> ui_;
     QList<UIBarButtonItem*> toolbarItems_;

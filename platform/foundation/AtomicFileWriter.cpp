@@ -112,12 +112,14 @@ void AtomicFileWriter::flush() {
     if (::fflush(stream_) != 0 || ::ferror(stream_)) fail(writeError());
 }
 
-void AtomicFileWriter::commit(FileDurability durability) {
+void AtomicFileWriter::commit(FileDurability durability, const std::function<void()>& beforeRename) {
     flush();
     if (durability == FileDurability::immediate && ::fdatasync(file_.fd) != 0) fail(errno);
     const int closed = ::fclose(stream_);
     stream_ = nullptr;
     if (closed != 0) fail(errno);
+    // A refusal leaves the temporary file to the destructor.
+    if (beforeRename) beforeRename();
     if (::rename(QFile::encodeName(temporaryPath_).constData(), QFile::encodeName(destinationPath_).constData()) != 0)
         fail(errno);
     committed_ = true;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 
 #include "platform/foundation/FileError.h"
 
@@ -40,9 +41,10 @@ public:
     // Pushes everything written so far into the temporary file. Throws FileError.
     void flush();
     // Flushes, closes and renames the file to its destination (replacing a file of that name),
-    // syncing as durability says. Throws FileError; the temporary file is then removed and the
-    // destination is left as it was.
-    void commit(FileDurability durability);
+    // syncing as durability says. beforeRename, when given, runs last before the rename and may
+    // refuse it by throwing FileError. Throws FileError; the temporary file is then removed and
+    // the destination is left as it was.
+    void commit(FileDurability durability, const std::function<void()>& beforeRename = {});
 
     // The file under the stream, and the errno of its first failed write (0: none).
     struct File {

@@ -1,8 +1,11 @@
 #include "platform/pdf/PDFDocument.h"
 
 #include <QFileInfo>
+#include <functional>
 #include <qpdf/QUtil.hh>
+#include <stdexcept>
 
+#include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFOpenGuard.h"
 #include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFStorage.h"
@@ -108,7 +111,7 @@ std::shared_ptr<PDFDocument> PDFDocument::fromURL(const QUrl& fileUrl, PDFError&
 
 std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError& error) {
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
-    std::shared_ptr<const PDFFileSource> file = PDFFileSource::open(absolutePath, error);
+    std::shared_ptr<PDFFileSource> file = PDFFileSource::open(absolutePath, error);
     if (!file) return nullptr;
     if (!PDFStorage::hasPDFHeader(file->head(1024))) {
         error = {PDFError::Code::notAPDF, absolutePath + QStringLiteral(": the file is no PDF")};
@@ -119,6 +122,9 @@ std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError
         error = readError.isFailure() ? readError : refusal(absolutePath);
         return nullptr;
     }
+    // The document keeps its file open: the checking helper reads it once, briefly, and needs
+    // no checksum.
+    if (!PDFOpenBudget::inProcessOpensTrusted() && !file->takeChecksum(error)) return nullptr;
     auto storage = std::make_shared<PDFStorage>(std::move(file));
     storage->url = QUrl::fromLocalFile(absolutePath);
     return open(std::move(storage), error);
@@ -167,9 +173,10 @@ int PDFDocument::indexForPage(const PDFPage& page) const {
 void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
     const int count = pageCount();
     if (!storage_->qpdf || !page.storage_->qpdf || atIndex < 0 || atIndex > count) return;
+    ++storage_->expectedPageCount;
     try {
         QPDFObjectHandle source = page.storage_->qpdf->getObject(page.objectID_, page.generation_);
-        if (!source.isPageObject()) return;
+        if (!source.isPageObject()) throw std::runtime_error("the object to insert is no page");
         if (page.storage_ != storage_) {
             page.storage_->prepareForPageCopies();
             storage_->retainSource(page.storage_);
@@ -192,6 +199,7 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
 
 void PDFDocument::removePageAtIndex(int index) {
     if (index < 0 || index >= pageCount()) return;
+    --storage_->expectedPageCount;
     try {
         storage_->qpdf->removePage(storage_->pages()[size_t(index)]);
     } catch (const std::exception& error) {
@@ -253,40 +261,87 @@ bool PDFDocument::writeToURL(const QUrl& fileUrl, const PDFWriteOptions& options
     }
 }
 
+bool PDFDocument::writeOverFileOf(const PDFDocument& original) const {
+    const auto replaced = original.storage_->ownFile;
+    const QString path = original.storage_->url.toLocalFile();
+    try {
+        if (!replaced) throw fileSaveError(path, QStringLiteral("the document has no file"));
+        saveOriginalOrEdits(path, replaced, FileDurability::immediate);
+        return true;
+    } catch (const FileError& error) {
+        storage_->fail({PDFError::Code::writeFailed, error.localizedDescription()});
+        return false;
+    }
+}
+
 void PDFDocument::saveToURL(const QUrl& fileUrl, FileDurability durability) const {
     const QString path = localPathOrThrow(fileUrl);
-    AtomicFileWriter file(path);
-    if (storage_->originalBytesAreCurrent()) {
-        copyOriginalInto(file, path);
-    } else {
-        serializeInto(file, path, *storage_, PDFStorage::Protection::keepSource);
-        file.flush();
-        throwOnFailure(path, storage_->changedSourceError());
-        throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount(), storage_->openedWith));
+    saveOriginalOrEdits(path, storage_->ownFileAt(path), durability);
+}
+
+void PDFDocument::saveOriginalOrEdits(const QString& path, const std::shared_ptr<const PDFFileSource>& replaced,
+                                      FileDurability durability) const {
+    const bool original = storage_->originalBytesAreCurrent();
+    write(
+        path, replaced,
+        [&](AtomicFileWriter& file, const QString& destination) {
+            if (original)
+                copyOriginalInto(file, destination);
+            else
+                serializeInto(file, destination, *storage_, PDFStorage::Protection::keepSource);
+        },
+        [&](const std::shared_ptr<const PDFFileSource>& written) {
+            // A locked document's pages cannot be counted; its bytes are the checked ones as they are.
+            return !storage_->qpdf ? PDFError{}
+                                   : storage_->checkOutput(written, storage_->openedWith, WrittenProtection::asItComes);
+        },
+        durability);
+}
+
+void PDFDocument::write(const QString& path, const std::shared_ptr<const PDFFileSource>& replaced,
+                        const std::function<void(AtomicFileWriter&, const QString&)>& produce,
+                        const std::function<PDFError(const std::shared_ptr<const PDFFileSource>&)>& check,
+                        FileDurability durability) const {
+    PDFError failure;
+    // A write over the document's own file goes where that file is, only while it is the version
+    // the document stands for; the file another program put in its place is never replaced.
+    const auto place = replaced ? replaced->placeForReplacing(path, failure) : std::optional<QString>(path);
+    if (!place) throw fileSaveError(path, storage_->fail(failure).localizedDescription);
+    const QString destination = *place;
+    AtomicFileWriter file(destination);
+    produce(file, destination);
+    file.flush();
+    // What took the document's place is the version it stands for next: its bytes are summed.
+    const auto written = PDFFileSource::open(file.temporaryPath(), failure, destination);
+    if (!written || (replaced && !written->takeChecksum(failure)))
+        throw fileSaveError(destination, failure.localizedDescription);
+    throwOnFailure(destination, check(written));
+    throwOnFailure(destination, storage_->changedSourceError());
+    file.commit(durability, [&] {
+        if (replaced && !replaced->isAt(destination, failure))
+            throw fileSaveError(destination, storage_->fail(failure).localizedDescription);
+    });
+    if (replaced) {
+        storage_->ownFile = written;
+        storage_->url = QUrl::fromLocalFile(destination);
     }
-    file.commit(durability);
 }
 
 void PDFDocument::copyOriginalInto(AtomicFileWriter& file, const QString& path) const {
     if (!storage_->file) {
         if (storage_->bytes.isEmpty()) throw fileSaveError(path, QStringLiteral("the document has no data"));
         file.write(storage_->bytes.constData(), storage_->bytes.size());
-    } else {
-        // Copied in pieces, each read checked against the version that was opened.
-        constexpr qint64 piece = 1024 * 1024;
-        QByteArray buffer(qsizetype(std::min(piece, storage_->file->size())), Qt::Uninitialized);
-        for (qint64 offset = 0; offset < storage_->file->size(); offset += piece) {
-            const qint64 length = std::min(piece, storage_->file->size() - offset);
-            PDFError error;
-            if (!storage_->file->read(offset, buffer.data(), length, error))
-                throw fileSaveError(path, storage_->fail(error).localizedDescription);
-            file.write(buffer.constData(), length);
-        }
+        return;
     }
-    // A locked document's pages cannot be counted; its bytes are the checked ones as they are.
-    if (storage_->qpdf) {
-        file.flush();
-        throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount(), storage_->openedWith));
+    // Copied in pieces, each read checked against the version that was opened.
+    constexpr qint64 piece = 1024 * 1024;
+    QByteArray buffer(qsizetype(std::min(piece, storage_->file->size())), Qt::Uninitialized);
+    for (qint64 offset = 0; offset < storage_->file->size(); offset += piece) {
+        const qint64 length = std::min(piece, storage_->file->size() - offset);
+        PDFError error;
+        if (!storage_->file->read(offset, buffer.data(), length, error))
+            throw fileSaveError(path, storage_->fail(error).localizedDescription);
+        file.write(buffer.constData(), length);
     }
 }
 
@@ -294,24 +349,25 @@ void PDFDocument::saveToURL(const QUrl& fileUrl, const PDFWriteOptions& options,
     const QString path = localPathOrThrow(fileUrl);
     if (!storage_->qpdf) throw fileSaveError(path, QStringLiteral("the document is locked"));
     const QString owner = options.ownerPassword.isEmpty() ? options.userPassword : options.ownerPassword;
-    AtomicFileWriter file(path);
-    if (owner.isEmpty()) {
-        serializeInto(file, path, *storage_, PDFStorage::Protection::none);
-        file.flush();
-        throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount()));
-    } else {
-        serializeInto(file, path, *storage_, PDFStorage::Protection::encrypt, options.userPassword, owner);
-        file.flush();
-        // Each password must open it, as a user would type it.
-        const auto opensWith = [&](const QString& password) {
-            throwOnFailure(path, checkWrittenPDF(file.temporaryPath(), pageCount(), password.toStdString(),
-                                                 WrittenProtection::encrypted));
-        };
-        opensWith(owner);
-        if (!options.userPassword.isEmpty() && options.userPassword != owner) opensWith(options.userPassword);
-    }
-    throwOnFailure(path, storage_->changedSourceError());
-    file.commit(durability);
+    write(
+        path, storage_->ownFileAt(path),
+        [&](AtomicFileWriter& file, const QString& destination) {
+            if (owner.isEmpty())
+                serializeInto(file, destination, *storage_, PDFStorage::Protection::none);
+            else
+                serializeInto(file, destination, *storage_, PDFStorage::Protection::encrypt, options.userPassword,
+                              owner);
+        },
+        [&](const std::shared_ptr<const PDFFileSource>& written) {
+            if (owner.isEmpty()) return storage_->checkOutput(written, {}, WrittenProtection::asItComes);
+            // Each password must open it, as a user would type it.
+            PDFError failure = storage_->checkOutput(written, owner.toStdString(), WrittenProtection::encrypted);
+            if (!failure.isFailure() && !options.userPassword.isEmpty() && options.userPassword != owner)
+                failure =
+                    storage_->checkOutput(written, options.userPassword.toStdString(), WrittenProtection::encrypted);
+            return failure;
+        },
+        durability);
 }
 
 PDFError PDFDocument::lastError() const {

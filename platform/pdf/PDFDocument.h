@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <memory>
 
 #include "platform/foundation/AtomicFileWriter.h"
@@ -102,10 +103,18 @@ public:
     PDFDrawingSource drawingSource() const;
     // Streams dataRepresentation() into a local file as it is made (never the whole output in
     // memory), replacing the file atomically: it appears complete or the old one stays
-    // (AtomicFileWriter). Before the file takes its name it must open with the document's page
-    // count and every file the document reads from must be as it was opened; otherwise it is
-    // not kept. False on failure (lastError says why).
+    // (AtomicFileWriter). Before the file takes its name it must open with the pages the
+    // document's edits should give (an edit that failed fails the write) and every file the
+    // document reads from must be as it was opened; otherwise it is not kept. A write over the
+    // document's own file (the URL it was opened from or last written to) replaces it only
+    // while it is the version the document stands for: same file, bytes unchanged. It goes to
+    // the file's new name when another program renamed it, and fails when the file was removed
+    // or another file took its name. After it the document stands for the file written. False
+    // on failure (lastError says why).
     bool writeToURL(const QUrl& fileUrl) const;
+    // Writes this document over the file `original` stands for, with the checks of a write over
+    // its own file; this document stands for the file written afterwards.
+    bool writeOverFileOf(const PDFDocument& original) const;
     // The same with a new serialisation protected as the options say (see PDFWriteOptions). A
     // protected file is opened again with its passwords before it takes its name; one that does
     // not open, or shows other pages, is not kept and the write fails.
@@ -135,6 +144,17 @@ private:
     friend class PDFPage;
     explicit PDFDocument(std::shared_ptr<PDFStorage> storage);
     static std::shared_ptr<PDFDocument> open(std::shared_ptr<PDFStorage> storage, PDFError& error);
+    // The document's bytes (the original ones while nothing changed) to path; replaced is the
+    // document's own file when path is its place. Throws FileError.
+    void saveOriginalOrEdits(const QString& path, const std::shared_ptr<const PDFFileSource>& replaced,
+                             FileDurability durability) const;
+    // Every write: produce fills a new file for path (or for the place of replaced), check
+    // vouches for it, and it takes its name only while replaced is still the file there.
+    // Throws FileError.
+    void write(const QString& path, const std::shared_ptr<const PDFFileSource>& replaced,
+               const std::function<void(AtomicFileWriter&, const QString&)>& produce,
+               const std::function<PDFError(const std::shared_ptr<const PDFFileSource>&)>& check,
+               FileDurability durability) const;
     // Writes the bytes the document was opened from; throws FileError.
     void copyOriginalInto(AtomicFileWriter& file, const QString& path) const;
 

@@ -35,13 +35,10 @@ PDFError check(const std::function<void(QPDF&)>& process, int pageCount, bool en
 
 }  // namespace
 
-PDFError checkWrittenPDF(const QString& path, int pageCount, const std::string& password,
-                         WrittenProtection protection) {
-    PDFError error;
-    const auto file = PDFFileSource::open(path, error);
-    if (!file) return writeFailure(error.localizedDescription);
+PDFError checkWrittenPDF(const std::shared_ptr<const PDFFileSource>& written, int pageCount,
+                         const std::string& password, WrittenProtection protection) {
     return check(
-        [&](QPDF& written) { written.processInputSource(std::make_shared<PDFFileInput>(file), password.c_str()); },
+        [&](QPDF& output) { output.processInputSource(std::make_shared<PDFFileInput>(written), password.c_str()); },
         pageCount, protection == WrittenProtection::encrypted);
 }
 

@@ -39,3 +39,35 @@ bool hasWalkablePageTree(QPDF& qpdf, QString& reason) {
         return false;
     }
 }
+
+bool repairPageCounts(QPDF& qpdf) {
+    struct Node {
+        QPDFObjectHandle node;
+        QPDFObjectHandle kids;
+        int next = 0;
+        long long pages = 0;
+    };
+    QPDFObjectHandle root = qpdf.getRoot().getKey("/Pages");
+    std::vector<Node> path{{root, root.getKey("/Kids")}};
+    bool repaired = false;
+    while (!path.empty()) {
+        Node& last = path.back();
+        if (last.kids.isArray() && last.next < last.kids.getArrayNItems()) {
+            QPDFObjectHandle kid = last.kids.getArrayItem(last.next++);
+            if (kid.isDictionary() && kid.hasKey("/Kids"))
+                path.push_back({kid, kid.getKey("/Kids")});
+            else if (kid.isDictionary())
+                ++last.pages;
+            continue;
+        }
+        Node done = std::move(path.back());
+        path.pop_back();
+        QPDFObjectHandle count = done.node.getKey("/Count");
+        if (!count.isInteger() || count.getIntValue() != done.pages) {
+            done.node.replaceKey("/Count", QPDFObjectHandle::newInteger(done.pages));
+            repaired = true;
+        }
+        if (!path.empty()) path.back().pages += done.pages;
+    }
+    return repaired;
+}

@@ -17,3 +17,9 @@ constexpr int maximumPageTreeDepth = 256;
 bool hasWalkablePageTree(QPDF& qpdf);
 // The same, saying why not in reason.
 bool hasWalkablePageTree(QPDF& qpdf, QString& reason);
+
+// Sets every node's /Count to the number of pages below it, as the walk finds them (a kid
+// without /Kids is a page): readers trust /Count to count and find pages (qpdf refuses to
+// edit a tree whose count is wrong, pdfium lists pages that are not there). The tree must be
+// walkable. True when a count was wrong. Internal to the PDF layer; may throw qpdf's errors.
+bool repairPageCounts(QPDF& qpdf);

@@ -105,7 +105,8 @@ PDFVersion versionOf(QPDF& qpdf) {
 
 PDFStorage::PDFStorage(QByteArray bytes) : bytes(std::move(bytes)) {}
 
-PDFStorage::PDFStorage(std::shared_ptr<const PDFFileSource> file) : file(std::move(file)) {}
+PDFStorage::PDFStorage(std::shared_ptr<const PDFFileSource> file)
+    : file(file), url(QUrl::fromLocalFile(file->path())), openedPath(file->path()), ownFile(file) {}
 
 bool PDFStorage::hasPDFHeader(const QByteArray& bytes) {
     return QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1024)).contains("%PDF-");
@@ -125,7 +126,7 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
         return OpenResult::unreadable;
     }
     auto parsed = quietQPDF();
-    bool pagesReplaced = false;
+    bool treeMended = false;
     try {
         if (file)
             parsed->processInputSource(std::make_shared<PDFFileInput>(file), password.c_str());
@@ -138,7 +139,9 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
             return OpenResult::unreadable;
         }
         parsed->getAllPages();  // a page tree that cannot be read makes the file unreadable
-        pagesReplaced = replaceMissingPageObjects(*parsed);
+        treeMended = replaceMissingPageObjects(*parsed);
+        // Edits need counts that agree with the pages shown.
+        treeMended = repairPageCounts(*parsed) || treeMended;
     } catch (const QPDFExc& error) {
         if (error.getErrorCode() == qpdf_e_password) {
             encrypted = true;
@@ -156,10 +159,11 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
         fail(file->changedError());
         return OpenResult::unreadable;
     }
-    changed = changed || pagesReplaced;
-    repaired = !parsed->getWarnings().empty() || pagesReplaced;
+    changed = changed || treeMended;
+    repaired = !parsed->getWarnings().empty() || treeMended;
     encrypted = parsed->isEncrypted();
     qpdf = std::move(parsed);
+    expectedPageCount = int(pages().size());
     renderer_.reset();
     notePageTooLargeToDraw();
     return OpenResult::opened;
@@ -197,6 +201,21 @@ int PDFStorage::indexOfPage(QPDFObjGen page) const {
 void PDFStorage::markChanged() {
     changed = true;
     renderer_.reset();
+}
+
+std::shared_ptr<const PDFFileSource> PDFStorage::ownFileAt(const QString& path) const {
+    if (!ownFile) return nullptr;
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    return absolutePath == openedPath || absolutePath == url.toLocalFile() ? ownFile : nullptr;
+}
+
+PDFError PDFStorage::checkOutput(const QByteArray& bytes) const {
+    return checkWrittenPDF(bytes, expectedPageCount, openedWith);
+}
+
+PDFError PDFStorage::checkOutput(const std::shared_ptr<const PDFFileSource>& written, const std::string& password,
+                                 WrittenProtection protection) const {
+    return checkWrittenPDF(written, expectedPageCount, password, protection);
 }
 
 void PDFStorage::retainSource(const std::shared_ptr<PDFStorage>& source) {
@@ -287,7 +306,7 @@ QByteArray PDFStorage::currentBytes() const {
     QByteArray made = serialize(Protection::keepSource);
     if (made.isEmpty()) return {};
     PDFError failure = changedSourceError();
-    if (!failure.isFailure()) failure = checkWrittenPDF(made, int(pages().size()), openedWith);
+    if (!failure.isFailure()) failure = checkOutput(made);
     if (failure.isFailure()) {
         fail(failure);
         return {};

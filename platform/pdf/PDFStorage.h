@@ -15,6 +15,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFError.h"
 #include "platform/pdf/PDFFileSource.h"
+#include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFRenderer.h"
 
 class PDFDocument;
@@ -41,8 +42,8 @@ struct PDFStorage {
     // Parses the file or bytes with the password (as given: the caller chooses the encoding). A
     // page tree that is too deep or not a tree (hasWalkablePageTree) makes them unreadable, with
     // the reason in lastError. A page whose object is missing or is no dictionary becomes an
-    // empty page of the size its page tree gives it, so that every tool keeps it the same way.
-    // Never throws.
+    // empty page of the size its page tree gives it, so that every tool keeps it the same way,
+    // and page counts that disagree with the pages found are set to agree. Never throws.
     OpenResult load(const std::string& password);
 
     // The page list; empty while locked or when the page tree cannot be read.
@@ -52,6 +53,14 @@ struct PDFStorage {
 
     // Something changed: the next drawing and data representation are made afresh.
     void markChanged();
+    // The file a write to path replaces when path is the document's own place (where it was
+    // opened from or its latest write over its file went); null otherwise.
+    std::shared_ptr<const PDFFileSource> ownFileAt(const QString& path) const;
+    // Whether a written serialisation or copy opens and shows the pages the document's edits
+    // should give (expectedPageCount): the one check of every output.
+    PDFError checkOutput(const QByteArray& bytes) const;
+    PDFError checkOutput(const std::shared_ptr<const PDFFileSource>& written, const std::string& password,
+                         WrittenProtection protection) const;
     // Keeps `source` alive as long as this storage (stream data is copied lazily).
     void retainSource(const std::shared_ptr<PDFStorage>& source);
     // Readies this document for having its pages copied into others, once: pages carry what
@@ -100,7 +109,16 @@ struct PDFStorage {
     PDFCopiedLinks copiedLinks;  // declared after qpdf: its handles go first
     PDFCopiedForms copiedForms;
     std::set<const PDFStorage*> layersCarriedFrom;
+    // Where the document's file is: where it was opened from, or where its latest write over its
+    // own file went (following a rename by another program).
     QUrl url;
+    QString openedPath;  // the absolute path it was opened from
+    // The file version the document stands for at url: the one it was opened from, then the one
+    // its latest write over it made. A write over url must find it there, bytes unchanged.
+    std::shared_ptr<const PDFFileSource> ownFile;
+    // The pages the document should have: those it was opened with, plus one per page an
+    // insertion was asked to add, less one per page a removal was asked to take away.
+    int expectedPageCount = 0;
     QString password;        // the password that opened it, handed to the renderer
     std::string openedWith;  // that password in the encoding the file took
     bool encrypted = false;

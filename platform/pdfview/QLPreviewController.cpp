@@ -223,13 +223,17 @@ void QLPreviewController::updateControls() {
     undoButton_->setEnabled(canvas_->canUndo());
 }
 
-bool QLPreviewController::saveEdits() {
+bool QLPreviewController::saveEdits(QString& failure) {
     const QLPreviewItemEditingMode mode = editingMode();
     if (mode == QLPreviewItemEditingMode::disabled || !canvas_->hasStrokes()) return true;
     const QUrl item = currentPreviewItem();
     // Marks go into a fresh copy of the file, so that a failed write leaves the shown one as it was.
-    auto marked = PDFDocument::fromURL(item);
-    if (!marked || marked->pageCount() != document_->pageCount()) return false;
+    PDFError opened;
+    auto marked = PDFDocument::fromURL(item, opened);
+    if (!marked || marked->pageCount() != document_->pageCount()) {
+        failure = marked ? QStringLiteral("the document has other pages now") : opened.localizedDescription;
+        return false;
+    }
     const auto pages = canvas_->strokesByPage();
     for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
         const auto page = marked->pageAtIndex(it.key());
@@ -241,7 +245,11 @@ bool QLPreviewController::saveEdits() {
         }
     }
     if (mode == QLPreviewItemEditingMode::updateContents) {
-        if (!marked->writeToURL(item)) return false;
+        // Over the very file the marks were made on: never over one another program put there.
+        if (!marked->writeOverFileOf(*document_)) {
+            failure = marked->lastError().localizedDescription;
+            return false;
+        }
         document_ = marked;
         canvas_->clear();
         pdfView_->setDocument(document_);
@@ -250,18 +258,23 @@ bool QLPreviewController::saveEdits() {
     }
     if (!copies_) copies_ = std::make_unique<QTemporaryDir>();
     const QUrl copy = appendingPathComponent(QUrl::fromLocalFile(copies_->path()), lastPathComponent(item));
-    if (!copies_->isValid() || !marked->writeToURL(copy)) return false;
+    if (!copies_->isValid() || !marked->writeToURL(copy)) {
+        failure = marked->lastError().localizedDescription;
+        return false;
+    }
     canvas_->clear();
     if (delegate_) delegate_->previewControllerDidSaveEditedCopyOfPreviewItem(this, item, copy);
     return true;
 }
 
 void QLPreviewController::done() {
-    if (!saveEdits()) {
-        auto* alert = UIAlertController::alertControllerWithTitle(
-            QStringLiteral("Couldn\u2019t Save Markup"),
-            QStringLiteral("The marks could not be written into the document. They are still here."),
-            UIAlertControllerStyle::alert);
+    QString failure;
+    if (!saveEdits(failure)) {
+        // The reason on a line of its own.
+        QString message = QStringLiteral("The marks could not be written into the document. They are still here.");
+        if (!failure.isEmpty()) message += QLatin1Char('\n') + failure;
+        auto* alert = UIAlertController::alertControllerWithTitle(QStringLiteral("Couldn\u2019t Save Markup"), message,
+                                                                  UIAlertControllerStyle::alert);
         alert->addAction(QStringLiteral("OK"), UIAlertActionStyle::cancel);
         presentViewController(alert, true);
         return;

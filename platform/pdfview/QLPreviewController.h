@@ -95,8 +95,8 @@ public:
     void cancel();
     // Escape, Alt+Left and the mouse's back button act as Cancel.
     bool accessibilityPerformEscape() override;
-    // Writes the marks as the editing mode says; false when writing failed.
-    bool saveEdits();
+    // Writes the marks as the editing mode says; false when writing failed, failure saying why.
+    bool saveEdits(QString& failure);
 
 protected:
     void loadView() override;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <functional>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
@@ -20,6 +21,8 @@
 #include "documents/PreviewFixtures.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/media/UIImagePickerController.h"
+#include "platform/pdf/HostilePDFs.h"
+#include "platform/pdf/OtherPrograms.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdfview/CustomPDFView.h"
 #include "platform/pdfview/MarkupCanvas.h"
@@ -42,6 +45,8 @@ using PreviewFixtures::hasThumbnail;
 using PreviewFixtures::texts;
 
 namespace {
+
+using Change = std::function<void(const QString& path)>;
 
 // The preview of a document pushed on a navigation stack in a phone-sized window, as the home
 // list shows it.
@@ -304,26 +309,40 @@ private Q_SLOTS:
         QCOMPARE(shown.pdfView()->document()->pageCount(), 3);
     }
 
-    // Another program cuts the shown file short or copies a larger PDF over it in place: turning
-    // pages crashes nothing, and deleting a page is told as a failed write, the file left as the
-    // other program made it.
+    // Another program changes the shown file's bytes, saves a new version over it by rename or
+    // removes it: turning pages crashes nothing, and deleting a page is told as a failed write
+    // with the reason, the file left as the other program made it (a removed one not brought
+    // back).
     void aFileChangedWhileShownCrashesNothingAndIsNotWrittenFrom_data() {
-        QTest::addColumn<bool>("cut");
-        QTest::addRow("cut short") << true;
-        QTest::addRow("larger PDF copied over it") << false;
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("reason");
+        const QString changed = QStringLiteral("changed by another program");
+        QTest::addRow("cut short") << Change([](const QString& path) {
+            QFile file(path);
+            QVERIFY(file.resize(file.size() / 3));
+        }) << changed;
+        QTest::addRow("larger PDF copied over it") << Change([](const QString& path) {
+            OtherPrograms::overwriteInPlace(path, PDFFixtures::textPDF({"A", "B", "C", "D", "E", "F", "G", "H"}));
+        }) << changed;
+        QTest::addRow("rewritten, times put back, another name") << Change([](const QString& path) {
+            OtherPrograms::addName(path, path + ".link");
+            OtherPrograms::overwriteInPlaceKeepingTimes(path, Fixtures::readBytes(path).replace("Page", "Gape"));
+        }) << changed;
+        QTest::addRow("saved over it by rename") << Change([](const QString& path) {
+            QStringList pages;
+            for (int i = 1; i <= 10; ++i) pages << QStringLiteral("Theirs %1").arg(i);
+            OtherPrograms::saveByRename(path, PDFFixtures::textPDF(pages));
+        }) << QStringLiteral("replaced by another program");
+        QTest::addRow("removed") << Change([](const QString& path) { QVERIFY(QFile::remove(path)); })
+                                 << QStringLiteral("removed by another program");
     }
     void aFileChangedWhileShownCrashesNothingAndIsNotWrittenFrom() {
-        QFETCH(bool, cut);
+        QFETCH(Change, change);
+        QFETCH(QString, reason);
         ShownPreview shown(PreviewFixtures::document("Changing", 3));
         const QString path = urlPath(shown.url);
-        QFile file(path);
-        if (cut) {
-            QVERIFY(file.resize(file.size() / 3));
-        } else {
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            file.write(PDFFixtures::textPDF({"A", "B", "C", "D", "E", "F", "G", "H"}));
-            file.close();
-        }
+        change(path);
+        const bool exists = QFile::exists(path);
         const QByteArray changed = Fixtures::readBytes(path);
         QTest::keyClick(shown.pdfView(), Qt::Key_Right);
         QTest::keyClick(shown.pdfView(), Qt::Key_Right);
@@ -332,8 +351,51 @@ private Q_SLOTS:
         QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
         QTRY_VERIFY(shown.presented<UIAlertController>() &&
                     shown.presented<UIAlertController>()->preferredStyle() == UIAlertControllerStyle::alert);
-        QVERIFY(shown.presented<UIAlertController>()->message().contains("could not be saved"));
+        const QString message = shown.presented<UIAlertController>()->message();
+        QVERIFY2(message.contains("could not be saved") && message.contains(reason), qPrintable(message));
+        QCOMPARE(QFile::exists(path), exists);
         QCOMPARE(Fixtures::readBytes(path), changed);
+    }
+
+    // Only the bytes count: new permissions, another name or a new name for the shown file stop
+    // no page delete (it lands in the file under its new name, the old one not brought back), and
+    // a page tree that counts more pages than it has loses the page shown.
+    void aPageDeleteGoesThroughWhatKeepsTheBytes_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("movedTo");
+        const QByteArray three = PDFFixtures::textPDF({"Page 1", "Page 2", "Page 3"});
+        const Change nothing = [](const QString&) {};
+        QTest::addRow("permissions") << three << Change([](const QString& path) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }) << QString();
+        QTest::addRow("another name") << three << Change([](const QString& path) {
+            OtherPrograms::addName(path, path + ".link");
+        }) << QString();
+        QTest::addRow("renamed") << three << Change([](const QString& path) {
+            QVERIFY(QFile::rename(path, QFileInfo(path).dir().filePath("Renamed.pdf")));
+        }) << QStringLiteral("Renamed.pdf");
+        QTest::addRow("page count of 100000") << HostilePDFs::wrongPageCount("/Count 100000") << nothing << QString();
+    }
+    void aPageDeleteGoesThroughWhatKeepsTheBytes() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Change, change);
+        QFETCH(QString, movedTo);
+        const QUrl url = PreviewFixtures::document("Kept", 0);
+        const QString path = urlPath(url);
+        const QString nowAt = movedTo.isEmpty() ? path : QFileInfo(path).dir().filePath(movedTo);
+        QFile::remove(nowAt);
+        Fixtures::writeBytes(path, bytes);
+        ShownPreview shown(url);
+        QCOMPARE(shown.pdfView()->document()->pageCount(), 3);
+        change(path);
+        shown.tap("deleteButton");
+        QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
+        QTRY_COMPARE(PDFDocument::fromPath(nowAt)->pageCount(), 2);
+        QCOMPARE(PDFFixtures::pageTexts(Fixtures::readBytes(nowAt)).size(), 2);
+        QCOMPARE(shown.pdfView()->document()->pageCount(), 2);
+        QVERIFY(!shown.presented<UIAlertController>());
+        QCOMPARE(QFile::exists(path), movedTo.isEmpty());
     }
 
     // A file that does not open shows no pages and says why in the console.
@@ -436,6 +498,26 @@ private Q_SLOTS:
             QTRY_VERIFY(shown.presented<UIAlertController>() || again->presentedViewController());
             shown.window.grab().save(dir + "/editor-cancel.png");
         }
+    }
+
+    // Marks made on the shown file are never saved over one another program put in its place.
+    void markupIsNotSavedOverAnotherProgramsFile() {
+        ShownPreview shown(PreviewFixtures::document("MarkedTheirs", 2));
+        shown.tap("drawButton");
+        auto* editor = shown.presented<PencilKitViewController>();
+        QVERIFY(editor);
+        QTRY_VERIFY(editor->pdfView()->isVisible());
+        const QRect page = editor->pdfView()->currentPageFrame().toRect();
+        drawStroke(editor->markupCanvas(), page.center() - QPoint(60, 0), page.center() + QPoint(60, 30));
+        const QByteArray theirs = PDFFixtures::textPDF({"Theirs 1", "Theirs 2"});
+        OtherPrograms::saveByRename(urlPath(shown.url), theirs);
+        QTest::mouseClick(editor->view()->findChild<QWidget*>("doneButton"), Qt::LeftButton);
+        auto* alert = qobject_cast<UIAlertController*>(editor->presentedViewController());
+        QVERIFY(alert);
+        QCOMPARE(alert->title(), QStringLiteral("Couldn\u2019t Save Markup"));
+        QVERIFY2(alert->message().contains("replaced by another program"), qPrintable(alert->message()));
+        QCOMPARE(Fixtures::readBytes(urlPath(shown.url)), theirs);
+        QVERIFY(editor->markupCanvas()->hasStrokes());
     }
 
     void anEditedCopyReplacesTheFile() {

@@ -53,6 +53,22 @@ inline QByteArray widePageTree(int kids) {
     return PDFFixtures::rawPDF(objects);
 }
 
+// Three 200-point pages under a page tree that gives count (an entry such as "/Count 100000",
+// or none) for them: at the root, or, nested, at a node between the root and the pages.
+inline QByteArray wrongPageCount(const QByteArray& count, bool nested = false) {
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>"};
+    const QByteArray pages = nested ? "3" : "2";
+    if (nested) {
+        objects << "<< /Type /Pages /Kids [3 0 R] /Count 3 >>";
+        objects << "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R 6 0 R] " + count + " >>";
+    } else {
+        objects << "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] " + count + " >>";
+    }
+    for (int page = 0; page < 3; ++page)
+        objects << "<< /Type /Page /Parent " + pages + " 0 R /MediaBox [0 0 200 200] >>";
+    return PDFFixtures::rawPDF(objects);
+}
+
 // Four pages: 200 points square, a reference to an object the file does not have, an object
 // that is a number instead of a page, and 300 points square. The page tree gives 250 points.
 inline QByteArray missingPageObjects() {

@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <thread>
 
+#include "HostilePDFs.h"
 #include "PDFFixtures.h"
 #include "platform/pdf/PDFDocument.h"
 #include "support/TestMain.h"
@@ -170,6 +171,30 @@ private Q_SLOTS:
         // A page of the same document goes in again as a duplicate.
         document->insertPage(*document->pageAtIndex(0), document->pageCount());
         QCOMPARE(textsOf(*document), (QStringList{"C", "B", "A", "X", "C"}));
+    }
+
+    // A page tree whose counts disagree with its pages: the document has the pages it shows (qpdf
+    // and pdfium alike), and deleting one leaves the others.
+    void mendsPageCountsThatDisagreeWithThePages_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("far too many") << HostilePDFs::wrongPageCount("/Count 100000");
+        QTest::newRow("too few") << HostilePDFs::wrongPageCount("/Count 1");
+        QTest::newRow("none") << HostilePDFs::wrongPageCount("");
+        QTest::newRow("nested node") << HostilePDFs::wrongPageCount("/Count 100000", true);
+    }
+    void mendsPageCountsThatDisagreeWithThePages() {
+        QFETCH(QByteArray, bytes);
+        auto document = PDFDocument::fromPath(writeFile(path("counted.pdf"), bytes));
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 3);
+        QCOMPARE(textsOf(*document).size(), 3);
+        document->removePageAtIndex(1);
+        QCOMPARE(document->pageCount(), 2);
+        QVERIFY2(document->writeToURL(QUrl::fromLocalFile(path("counted.pdf"))),
+                 qPrintable(document->lastError().localizedDescription));
+        const auto saved = PDFDocument::fromPath(path("counted.pdf"));
+        QCOMPARE(saved->pageCount(), 2);
+        QCOMPARE(textsOf(*saved).size(), 2);
     }
 
     void pagesKnowTheirDocument() {

@@ -1,32 +1,25 @@
-// Documents whose file another program changes while they are open: cut short, copied over in
-// place with a smaller or a larger PDF, rewritten with its modification time put back. Nothing
-// crashes, pages that were not drawn yet do not draw, and nothing made from such a document is
-// written or handed out as done. A file replaced by rename stays readable as it was opened.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+// Documents whose file another program changes while they are open. A change of the bytes (cut
+// short, copied over in place with a smaller or a larger PDF, rewritten with its times put back)
+// crashes nothing: pages that were not drawn yet do not draw, and nothing made from such a
+// document is written or handed out as done. Anything else (new permissions, another name, a
+// rename, the same bytes written again) changes nothing. A write over the document's own file
+// never replaces a file another program put in its place, nor brings back one it removed.
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <functional>
 
+#include "OtherPrograms.h"
 #include "PDFFixtures.h"
 #include "platform/pdf/PDFDocument.h"
 #include "support/TestMain.h"
 
 using namespace PDFFixtures;
+using namespace OtherPrograms;
 
 namespace {
 
 using Change = std::function<void(const QString& path)>;
-
-// Writes bytes over the file in place (same inode), as `cp` onto an existing file does.
-void overwriteInPlace(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 QStringList pageNames(int count) {
     QStringList names;
@@ -37,6 +30,18 @@ QStringList pageNames(int count) {
 QByteArray contentsOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile::remove(path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The bytes with the same length and other page texts.
+QByteArray otherTexts(QByteArray bytes) {
+    return bytes.replace("Page", "Gape");
 }
 
 const QSizeF kThumbnail(100, 130);
@@ -59,15 +64,11 @@ private Q_SLOTS:
             << Change([](const QString& path) { overwriteInPlace(path, textPDF({"Small"})); });
         QTest::newRow("larger PDF copied over it")
             << Change([](const QString& path) { overwriteInPlace(path, textPDF(pageNames(40))); });
-        QTest::newRow("same size, modification time put back") << Change([](const QString& path) {
-            struct stat before {};
-            const QByteArray encoded = QFile::encodeName(path);
-            QVERIFY(::stat(encoded.constData(), &before) == 0);
-            QByteArray bytes = contentsOf(path);
-            bytes.replace("Page", "Gape");
-            overwriteInPlace(path, bytes);
-            const struct timespec times[2] = {before.st_atim, before.st_mtim};
-            QVERIFY(::utimensat(AT_FDCWD, encoded.constData(), times, 0) == 0);
+        QTest::newRow("same size, times put back")
+            << Change([](const QString& path) { overwriteInPlaceKeepingTimes(path, otherTexts(contentsOf(path))); });
+        QTest::newRow("same size, times put back, another name") << Change([](const QString& path) {
+            addName(path, path + ".link");
+            overwriteInPlaceKeepingTimes(path, otherTexts(contentsOf(path)));
         });
     }
     void changesInPlaceFailReadsAndWrites() {
@@ -77,10 +78,7 @@ private Q_SLOTS:
         const QString edited = path("edited.pdf");
         QFile::remove(copy);
         QFile::remove(edited);
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(textPDF(pageNames(6)));
-        file.close();
+        writeFile(source, textPDF(pageNames(6)));
 
         auto document = PDFDocument::fromPath(source);
         QVERIFY(document);
@@ -106,28 +104,82 @@ private Q_SLOTS:
         QCOMPARE(contentsOf(source), changed);
     }
 
-    // The project's own writes replace files by rename: the open document keeps the version it
-    // opened, draws it and writes it.
-    void aFileReplacedByRenameStaysAsOpened() {
-        const QString source = path("replaced.pdf");
-        const QByteArray original = textPDF(pageNames(3));
-        QSaveFile first(source);
-        QVERIFY(first.open(QIODevice::WriteOnly));
-        first.write(original);
-        QVERIFY(first.commit());
+    // Only the bytes count: after these the document draws, and its edits are written over its
+    // file, again and again, wherever that file now is; a name it left is not brought back.
+    void changesThatKeepTheBytesStopNothing_data() {
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("nowAt");  // the file's name afterwards, when it moved
+        QTest::newRow("permissions") << Change([](const QString& path) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        }) << QString();
+        QTest::newRow("another name") << Change([](const QString& path) { addName(path, path + ".link"); })
+                                      << QString();
+        QTest::newRow("renamed") << Change([](const QString& path) {
+            QVERIFY(QFile::rename(path, QFileInfo(path).dir().filePath("moved.pdf")));
+        }) << QStringLiteral("moved.pdf");
+        QTest::newRow("renamed and back") << Change([](const QString& path) {
+            QVERIFY(QFile::rename(path, path + ".away"));
+            QVERIFY(QFile::rename(path + ".away", path));
+        }) << QString();
+        QTest::newRow("same bytes written again")
+            << Change([](const QString& path) { overwriteInPlaceKeepingTimes(path, contentsOf(path)); }) << QString();
+    }
+    void changesThatKeepTheBytesStopNothing() {
+        QFETCH(Change, change);
+        QFETCH(QString, nowAt);
+        const QString source = path("kept.pdf");
+        QFile::remove(path("moved.pdf"));
+        writeFile(source, textPDF(pageNames(4)));
         auto document = PDFDocument::fromPath(source);
         QVERIFY(document);
+        change(source);
+        const QString file = nowAt.isEmpty() ? source : path(nowAt);
 
-        QSaveFile second(source);
-        QVERIFY(second.open(QIODevice::WriteOnly));
-        second.write(textPDF({"Other"}));
-        QVERIFY(second.commit());
+        QVERIFY(!isBlank(document->pageAtIndex(3)->thumbnailOfSize(kThumbnail, PDFDisplayBox::cropBox)));
+        for (const QStringList& left : {QStringList{"Page 2", "Page 3", "Page 4"}, QStringList{"Page 3", "Page 4"}}) {
+            document->removePageAtIndex(0);
+            QVERIFY2(document->writeToURL(QUrl::fromLocalFile(source)),
+                     qPrintable(document->lastError().localizedDescription));
+            QCOMPARE(pageTexts(contentsOf(file)), left);
+        }
+        QCOMPARE(QFile::exists(source), nowAt.isEmpty());
+        QCOMPARE(document->documentURL(), QUrl::fromLocalFile(file));
+    }
+
+    // Another program saves a new version by renaming it over the file, or removes the file: the
+    // open document keeps drawing the version it opened and writes it elsewhere, but never over
+    // its own place.
+    void aWriteNeverReplacesAnotherProgramsFile_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("saved over it by rename") << false << "replaced by another program";
+        QTest::newRow("removed") << true << "removed by another program";
+    }
+    void aWriteNeverReplacesAnotherProgramsFile() {
+        QFETCH(bool, removed);
+        QFETCH(QString, reason);
+        const QString source = path("theirs.pdf");
+        const QByteArray original = textPDF(pageNames(3));
+        const QByteArray theirs = textPDF({"Theirs"});
+        writeFile(source, original);
+        auto document = PDFDocument::fromPath(source);
+        QVERIFY(document);
+        if (removed)
+            QVERIFY(QFile::remove(source));
+        else
+            saveByRename(source, theirs);
 
         QVERIFY(!isBlank(document->pageAtIndex(2)->thumbnailOfSize(kThumbnail, PDFDisplayBox::cropBox)));
         QCOMPARE(document->dataRepresentation(), original);
         document->removePageAtIndex(0);
-        QVERIFY(document->writeToURL(QUrl::fromLocalFile(path("kept.pdf"))));
-        QCOMPARE(pageTexts(contentsOf(path("kept.pdf"))), (QStringList{"Page 2", "Page 3"}));
+        QVERIFY(!document->writeToURL(QUrl::fromLocalFile(source)));
+        QCOMPARE(document->lastError().code, PDFError::Code::writeFailed);
+        QVERIFY2(document->lastError().localizedDescription.contains(reason),
+                 qPrintable(document->lastError().localizedDescription));
+        QCOMPARE(QFile::exists(source), !removed);
+        if (!removed) QCOMPARE(contentsOf(source), theirs);
+        QVERIFY(document->writeToURL(QUrl::fromLocalFile(path("elsewhere.pdf"))));
+        QCOMPARE(pageTexts(contentsOf(path("elsewhere.pdf"))), (QStringList{"Page 2", "Page 3"}));
     }
 };
 

@@ -5,14 +5,14 @@
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFFileProbe.h"
 
-File::File(const QUrl& url) : File(url, true) {}
+File::File(const QUrl& url) : File(url, true, QDateTime::currentDateTime()) {}
 
-File::File(const QUrl& url, bool readPages)
+File::File(const QUrl& url, bool readPages, const QDateTime& now)
     : fileURL(url),
       displayName(deletingPathExtension(lastPathComponent(url))),
       fileExtension(pathExtension(url)),
-      fileAttributes(::fileAttributes(url)),
-      date(creationDateLabel(getFileAttributesOfURL(url))),
+      fileAttributes(getFileAttributesOfURL(url)),
+      date(creationDateLabel(fileAttributes, now)),
       pagesCount(readPages ? pagesText(readPageCount(*this)) : QString()) {}
 
 File::File(const File& entry, const QString& pages)
@@ -23,8 +23,8 @@ File::File(const File& entry, const QString& pages)
       date(entry.date),
       pagesCount(pages) {}
 
-std::shared_ptr<File> File::unread(const QUrl& url) {
-    return std::shared_ptr<File>(new File(url, false));
+std::shared_ptr<File> File::unread(const QUrl& url, const QDateTime& now) {
+    return std::shared_ptr<File>(new File(url, false, now));
 }
 
 std::shared_ptr<File> File::withPages(const PDFFileSummary& reading) const {

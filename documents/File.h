@@ -20,8 +20,8 @@ public:
     explicit File(const QUrl& url);
 
     // The record of an entry whose document is not read yet: everything but pagesCount, which is
-    // empty. Reads only the entry's attributes. Any thread.
-    static std::shared_ptr<File> unread(const QUrl& url);
+    // empty. Reads only the entry's attributes; its date label is as of now. Any thread.
+    static std::shared_ptr<File> unread(const QUrl& url, const QDateTime& now = QDateTime::currentDateTime());
 
     // This record with the page count of a reading of its document (see pagesText).
     std::shared_ptr<File> withPages(const PDFFileSummary& reading) const;
@@ -43,7 +43,7 @@ public:
     const QString pagesCount;
 
 private:
-    File(const QUrl& url, bool readPages);
+    File(const QUrl& url, bool readPages, const QDateTime& now);
     File(const File& entry, const QString& pagesCount);
 };
 

@@ -1,5 +1,6 @@
 #include "documents/HomeVC.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 #include <atomic>
 
@@ -31,6 +32,8 @@ const QString kAskOnSwipeDelete = QStringLiteral("askOnSwipeDelete");
 constexpr qreal kMergeButtonCornerRadius = 25.0;
 // Documents read at once while a list fills in.
 constexpr qsizetype kReadingWorkers = 3;
+// How often each of them hands the rows it read to the screen.
+constexpr qint64 kDeliveryIntervalMs = 16;
 
 // The text without the blanks and tabs at either end (line breaks are kept).
 QString trimmedOfBlanks(const QString& text) {
@@ -141,13 +144,24 @@ void HomeVC::readEntries(const QList<std::shared_ptr<File>>& entries, const std:
     auto running = std::make_shared<std::atomic<int>>(workers);
     for (int worker = 0; worker < workers; ++worker) {
         DispatchQueue::global().async([self, run, store, entries, running, worker, workers] {
+            // Rows read go to the screen a frame's worth at a time, not one event per row.
+            QList<ReadRow> batch;
+            QElapsedTimer sinceDelivery;
+            sinceDelivery.start();
+            const auto deliver = [&] {
+                if (batch.isEmpty()) return;
+                DispatchQueue::main().async([self, run, rows = std::move(batch)] {
+                    if (self && !run->superseded) self->fillRows(rows);
+                });
+                batch.clear();
+                sinceDelivery.restart();
+            };
             for (qsizetype row = worker; row < entries.size() && !run->superseded; row += workers) {
                 const std::shared_ptr<File> entry = entries.at(row);
-                std::shared_ptr<File> read = store.readEntry(*entry);
-                DispatchQueue::main().async([self, run, entry, read] {
-                    if (self && !run->superseded) self->fillRow(entry, read);
-                });
+                batch.append({row, entry, store.readEntry(*entry)});
+                if (sinceDelivery.elapsed() >= kDeliveryIntervalMs) deliver();
             }
+            deliver();
             if (--*running > 0) return;
             DispatchQueue::main().async([self, run] {
                 if (self && !run->superseded) Q_EMIT self->listingFinished();
@@ -156,11 +170,19 @@ void HomeVC::readEntries(const QList<std::shared_ptr<File>>& entries, const std:
     }
 }
 
-void HomeVC::fillRow(const std::shared_ptr<File>& entry, const std::shared_ptr<File>& read) {
-    const qsizetype row = viewModels.indexOf(entry);
-    if (row < 0) return;  // deleted meanwhile
-    viewModels[row] = read;
-    tableView->reloadRowsAtIndexPaths({IndexPath::forRow(static_cast<int>(row))});
+void HomeVC::fillRows(const QList<ReadRow>& rows) {
+    QList<IndexPath> filled;
+    filled.reserve(rows.size());
+    for (const ReadRow& read : rows) {
+        // While a list fills in, its rows only go (a delete; a rename lists afresh): the entry is
+        // at its listed row or as many rows above it as were deleted before it.
+        qsizetype row = std::min(read.listedRow, viewModels.size() - 1);
+        while (row >= 0 && viewModels.at(row) != read.entry) --row;
+        if (row < 0) continue;  // deleted meanwhile
+        viewModels[row] = read.file;
+        filled.append(IndexPath::forRow(static_cast<int>(row)));
+    }
+    if (!filled.isEmpty()) tableView->reloadRowsAtIndexPaths(filled);
 }
 
 void HomeVC::setEmptyStateShown(bool shown) {

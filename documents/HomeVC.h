@@ -75,9 +75,15 @@ protected:
 
 private:
     struct ListingRun;
+    // A row's entry as listed, and its record once read.
+    struct ReadRow {
+        qsizetype listedRow;
+        std::shared_ptr<File> entry;
+        std::shared_ptr<File> file;
+    };
     void showEntries(const QList<std::shared_ptr<File>>& entries, const std::shared_ptr<ListingRun>& run);
     void readEntries(const QList<std::shared_ptr<File>>& entries, const std::shared_ptr<ListingRun>& run);
-    void fillRow(const std::shared_ptr<File>& entry, const std::shared_ptr<File>& read);
+    void fillRows(const QList<ReadRow>& rows);
     void deleteDocument(const IndexPath& indexPath);
     void removeDocument(const std::shared_ptr<File>& file);
     void renameDocument(const IndexPath& indexPath);

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QtConcurrent>
 #include <algorithm>
 #include <optional>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "documents/FreeNames.h"
 #include "documents/URLFileAttributes.h"
 #include "platform/foundation/Console.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFFileFacts.h"
 #include "platform/ui/UIDevice.h"
@@ -35,13 +37,10 @@ struct CreationKey {
     QString name;
 };
 
+// The creation time the listing read with the entry.
 CreationKey creationKey(const File& file) {
-    try {
-        return {FileManager::defaultManager().attributesOfItemAtPath(urlPath(file.fileURL)).fileCreationNanoseconds,
-                file.displayName};
-    } catch (const FileError&) {
-        return {std::nullopt, file.displayName};
-    }
+    if (!file.fileAttributes) return {std::nullopt, file.displayName};
+    return {file.fileAttributes->fileCreationNanoseconds, file.displayName};
 }
 
 // A run of digits at index, without its leading zeros; index moves past the run.
@@ -115,6 +114,16 @@ QByteArray jpegData(const QImage& image) {
     return bytes;
 }
 
+// Where thumbnailURL puts the thumbnail of the document at path (as urlPath gives it), without
+// the cost of building URLs on the way.
+QString thumbnailPathOf(const QString& documentPath) {
+    const qsizetype slash = documentPath.lastIndexOf(QLatin1Char('/'));
+    QString folder = slash <= 0 ? QStringLiteral("/") : documentPath.left(slash);
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    const QString name = documentPath == QLatin1String("/") ? documentPath : documentPath.mid(slash + 1);
+    return folder + kThumbnailFolderName + QLatin1Char('/') + deletingPathExtension(name) + QStringLiteral(".jpg");
+}
+
 bool existsAsAnything(const FileManager& manager, const QString& path) {
     return manager.fileExistsAtPath(path) || QFileInfo(path).isSymLink();
 }
@@ -154,18 +163,23 @@ QList<std::shared_ptr<File>> LocalFileManager::listFiles(const QUrl& folder, Sor
 }
 
 QList<std::shared_ptr<File>> LocalFileManager::listEntries(const QUrl& folder, SortyFileType sortType) const {
+    // What is known of the documents is read meanwhile, for the readEntry calls that follow.
+    DispatchQueue::global().async([path = urlPath(folder)] { PDFFileFacts::preload(path); });
     QList<QUrl> entries;
     try {
         entries = filesManager->contentsOfDirectoryAtURL(folder, FileManager::skipsHiddenFiles);
     } catch (const FileError&) {
         return {};
     }
+    // Each entry's attributes and date label are read on several threads: a large folder lists
+    // in a fraction of the time.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QList<std::shared_ptr<File>> read =
+        QtConcurrent::blockingMapped(entries, [now](const QUrl& entry) { return File::unread(entry, now); });
     QList<std::shared_ptr<File>> files;
-    files.reserve(entries.size());
-    for (const QUrl& entry : entries) {
-        auto file = File::unread(entry);
-        if (!file->displayName.isEmpty()) files.append(std::move(file));
-    }
+    files.reserve(read.size());
+    for (const std::shared_ptr<File>& file : read)
+        if (!file->displayName.isEmpty()) files.append(file);
     if (!entries.isEmpty()) {
         createFolder(folder, kThumbnailFolderName);
         const QString folderPath = urlPath(folder);
@@ -178,10 +192,10 @@ QList<std::shared_ptr<File>> LocalFileManager::listEntries(const QUrl& folder, S
 std::shared_ptr<File> LocalFileManager::readEntry(const File& entry) const {
     const std::optional<FileAttributes>& attributes = entry.fileAttributes;
     if (!attributes || attributes->fileType == FileType::directory) return entry.withPages(PDFFileSummary{});
-    if (pathExtension(entry.fileURL) == QLatin1String("pdf")) {
-        const QUrl thumbnail = thumbnailURL(entry.fileURL);
-        if (!filesManager->fileExistsAtPath(urlPath(thumbnail)))
-            return entry.withPages(writeThumbnail(entry.fileURL, thumbnail));
+    if (entry.fileExtension == QLatin1String("pdf")) {
+        const QString thumbnail = thumbnailPathOf(urlPath(entry.fileURL));
+        if (!filesManager->fileExistsAtPath(thumbnail))
+            return entry.withPages(writeThumbnail(entry.fileURL, fileURLWithPath(thumbnail)));
     }
     return entry.withPages(readPageCount(entry));
 }
@@ -213,9 +227,7 @@ void LocalFileManager::removeDocument(const QUrl& documentURL) const {
 }
 
 QUrl LocalFileManager::thumbnailURL(const QUrl& documentURL) const {
-    const QUrl thumbnails = appendingPathComponent(deletingLastPathComponent(documentURL), kThumbnailFolderName, true);
-    return appendingPathComponent(thumbnails,
-                                  deletingPathExtension(lastPathComponent(documentURL)) + QStringLiteral(".jpg"));
+    return fileURLWithPath(thumbnailPathOf(urlPath(documentURL)));
 }
 
 void LocalFileManager::generateThumbnail(const QUrl& documentURL) const {

@@ -3,14 +3,6 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/URL.h"
 
-std::optional<FileAttributes> fileAttributes(const QUrl& url) {
-    try {
-        return FileManager::defaultManager().attributesOfItemAtPath(urlPath(url));
-    } catch (const FileError&) {
-        return std::nullopt;
-    }
-}
-
 std::optional<FileAttributes> getFileAttributesOfURL(const QUrl& url) {
     try {
         return FileManager::defaultManager().attributesOfItemAtPath(urlPath(url));

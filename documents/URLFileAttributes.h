@@ -5,8 +5,6 @@
 
 #include "platform/foundation/FileManager.h"
 
-// The item's attributes from the default file manager; absent on error, silently.
-std::optional<FileAttributes> fileAttributes(const QUrl& url);
-
-// The same, but an error prints a console line (its description and "getFileAttributesOfURL").
+// The item's attributes from the default file manager; absent on error, which prints a console
+// line (its description and "getFileAttributesOfURL").
 std::optional<FileAttributes> getFileAttributesOfURL(const QUrl& url);

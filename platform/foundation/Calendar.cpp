@@ -47,7 +47,7 @@ bool Calendar::isDateInYesterday(const QDateTime& date, const QDateTime& now) co
     calendar_->add(UCAL_DATE, -1, status);
     const UDate yesterday = calendar_->getTime(status);
     if (U_FAILURE(status)) return false;
-    return isDateInSameDayAsDate(date, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(yesterday)));
+    return isDateInSameDayAsDate(date, QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(yesterday), Qt::UTC));
 }
 
 std::optional<int> Calendar::weekOfYear(const QDateTime& date) const {

@@ -1,10 +1,10 @@
 #include "platform/foundation/FileManager.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -26,8 +26,10 @@ bool existsWithoutFollowing(const QString& path) {
     return ::lstat(nativePath(path).constData(), &st) == 0;
 }
 
+// In UTC: a moment needs no time zone until it is shown, and a local one costs a look at the
+// system's zone for every date made.
 QDateTime fromTimestamp(const struct statx_timestamp& ts) {
-    return QDateTime::fromMSecsSinceEpoch(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+    return QDateTime::fromMSecsSinceEpoch(ts.tv_sec * 1000 + ts.tv_nsec / 1000000, Qt::UTC);
 }
 
 FileType typeOf(unsigned mode) {
@@ -174,14 +176,25 @@ QList<QUrl> FileManager::contentsOfDirectoryAtURL(const QUrl& url, int options) 
     if (!folder.exists()) throw FileError::fromErrno(ENOENT, QStringLiteral("opened"), path);
     if (!folder.isDir()) throw FileError::fromErrno(ENOTDIR, QStringLiteral("opened"), path);
     if (!folder.isReadable()) throw FileError::fromErrno(EACCES, QStringLiteral("opened"), path);
+    // Read straight from the folder: the entry's type comes with its name, and only a link (or a
+    // file system that gives no types) costs a look at the item.
+    DIR* directory = ::opendir(nativePath(path).constData());
+    if (!directory) throw FileError::fromErrno(errno, QStringLiteral("opened"), path);
+    const QString prefix = path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
     QList<QUrl> entries;
-    QDirIterator it(path, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if ((options & skipsHiddenFiles) && info.fileName().startsWith(QLatin1Char('.'))) continue;
-        entries.append(fileURLWithPath(info.filePath(), info.isDir()));
+    while (const dirent* entry = ::readdir(directory)) {
+        const char* name = entry->d_name;
+        if (qstrcmp(name, ".") == 0 || qstrcmp(name, "..") == 0) continue;
+        if ((options & skipsHiddenFiles) && name[0] == '.') continue;
+        const QString entryPath = prefix + QFile::decodeName(name);
+        bool isDirectory = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            isDirectory = ::stat(nativePath(entryPath).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+        }
+        entries.append(fileURLWithPath(entryPath, isDirectory));
     }
+    ::closedir(directory);
     return entries;
 }
 

@@ -232,6 +232,11 @@ QString notesFileOf(const QString& folder) {
     return folder + QLatin1Char('/') + notesFolderName + QStringLiteral("/.facts");
 }
 
+void preload(const QString& folder) {
+    std::lock_guard lock(factsMutex);
+    loadedFolder(folder);
+}
+
 std::optional<PDFFileSummary> find(const QString& path, const PDFFileIdentity& identity) {
     std::lock_guard lock(factsMutex);
     const FolderFacts& folder = loadedFolder(folderOf(path));

@@ -24,6 +24,9 @@ void keepNotesIn(const QString& folderName);
 // The notes file of the files in folder; touches no disk.
 QString notesFileOf(const QString& folder);
 
+// Reads what is known of the files in folder (absolute), when not read yet, so that the finds
+// that follow need not.
+void preload(const QString& folder);
 // What is known of the file at path (absolute) in the version identity.
 std::optional<PDFFileSummary> find(const QString& path, const PDFFileIdentity& identity);
 // Keeps what the helper answered for that version (the thumbnail image is dropped).

@@ -114,13 +114,16 @@ private Q_SLOTS:
         writeFile(dir_->filePath(".secret"), "x");
         QDir(dir_->path()).mkdir(".TavrickThumbs");
         QDir(dir_->path()).mkdir("Scans");
+        // A link lists as what it leads to.
+        QFile::link(dir_->filePath("Scans"), dir_->filePath("Scans link"));
+        QFile::link(dir_->filePath("a.pdf"), dir_->filePath("a link.pdf"));
         QStringList visible;
         for (const QUrl& url : fm.contentsOfDirectoryAtURL(root_, FileManager::skipsHiddenFiles)) {
             visible << lastPathComponent(url) + (hasDirectoryPath(url) ? "/" : "");
         }
         visible.sort();
-        QCOMPARE(visible, (QStringList{"Scans/", "a.pdf"}));
-        QCOMPARE(fm.contentsOfDirectoryAtURL(root_).size(), 4);
+        QCOMPARE(visible, (QStringList{"Scans link/", "Scans/", "a link.pdf", "a.pdf"}));
+        QCOMPARE(fm.contentsOfDirectoryAtURL(root_).size(), 6);
         QCOMPARE(failureOf([&] { fm.contentsOfDirectoryAtURL(appendingPathComponent(root_, "none", true)); }),
                  FileError::Code::noSuchFile);
     }

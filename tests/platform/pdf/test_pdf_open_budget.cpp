@@ -72,7 +72,7 @@ private Q_SLOTS:
     }
 
     // Page trees no reader should walk are unreadable at every door: the probe, a file open and
-    // an open from data. The limit itself still opens.
+    // an open from data. The limit itself still opens, and so does a page listed twice.
     void pageTreesAreCheckedBeforeAnyReaderWalksThem_data() {
         QTest::addColumn<QByteArray>("pdf");
         QTest::addColumn<Status>("status");
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::newRow("1,025 levels") << HostilePDFs::deepPageTree(1025) << Status::unreadable << 0;
         QTest::newRow("20,000 levels") << HostilePDFs::deepPageTree(20000) << Status::unreadable << 0;
         QTest::newRow("cycle") << HostilePDFs::cyclicPageTree() << Status::unreadable << 0;
-        QTest::newRow("page listed twice") << HostilePDFs::pageListedTimes(2) << Status::unreadable << 0;
+        QTest::newRow("page listed twice: two pages") << HostilePDFs::pageListedTimes(2) << Status::readable << 2;
     }
     void pageTreesAreCheckedBeforeAnyReaderWalksThem() {
         QFETCH(QByteArray, pdf);

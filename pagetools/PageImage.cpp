@@ -66,7 +66,12 @@ QImage renderPageImage(const PDFPage& page, qreal scale) {
     const qreal pixelCount = size.width() * size.height() * scale * scale;
     if (pixelCount > kMaximumPageImagePixels) scale *= std::sqrt(kMaximumPageImagePixels / pixelCount);
     // A page smaller than a pixel still gets one, so no page of a tool's output goes missing.
-    const QSize pixels = boundedPixelSize(size * scale).expandedTo(QSize(1, 1));
+    QSize pixels = boundedPixelSize(size * scale).expandedTo(QSize(1, 1));
+    // Rounding the sides may pass the limit by a row or a column: whole pixels below it then.
+    if (double(pixels.width()) * pixels.height() > kMaximumPageImagePixels) {
+        const auto below = [](double side) { return std::max(1, int(std::min(side, double(maximumPixelSide)))); };
+        pixels = QSize(below(size.width() * scale), below(size.height() * scale));
+    }
     QImage drawn = page.renderImage(pixels, PDFDisplayBox::mediaBox);
     if (drawn.isNull()) return {};
     drawn.setDevicePixelRatio(scale);

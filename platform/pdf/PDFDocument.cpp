@@ -168,8 +168,7 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
         QPDFObjectHandle source = page.storage_->qpdf->getObject(page.objectID_, page.generation_);
         if (!source.isPageObject()) return;
         if (page.storage_ != storage_) {
-            // A copied page must carry what it inherits from its own page tree.
-            page.storage_->qpdf->pushInheritedAttributesToPage();
+            page.storage_->prepareForPageCopies();
             storage_->retainSource(page.storage_);
         }
         if (atIndex == count)
@@ -178,7 +177,7 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
             storage_->qpdf->addPageAt(source, true, storage_->pages()[size_t(atIndex)]);
         if (page.storage_ != storage_) {
             QPDFObjectHandle copy = storage_->pages()[size_t(atIndex)];
-            storage_->copiedLinks.pageCopied(page.storage_.get(), source, copy);
+            storage_->pageCopiedFrom(*page.storage_, source, copy);
             keepJPEGImagesAsTheyAre(copy);
         }
     } catch (const std::exception& error) {

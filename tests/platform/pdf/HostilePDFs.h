@@ -124,6 +124,30 @@ inline QByteArray beyondDouble() {
     return "1" + QByteArray(400, '0') + ".0";
 }
 
+// The bytes followed by `inflatedMB` MiB of blanks, deflated.
+inline QByteArray deflatedWithBlanks(const QByteArray& start, int inflatedMB) {
+    Pl_Buffer inflated("bomb");
+    Pl_Flate deflate("bomb", &inflated, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(start.constData()), size_t(start.size()));
+    const QByteArray blanks(1 << 20, ' ');
+    for (int i = 0; i < inflatedMB; ++i)
+        deflate.write(reinterpret_cast<const unsigned char*>(blanks.constData()), size_t(blanks.size()));
+    deflate.finish();
+    const auto data = inflated.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+}
+
+// A valid one-page document whose page's content stream inflates to `inflatedMB` MiB (a line
+// drawn, then blanks; about 1/1000 of that in the file): a renderer that holds a page's content
+// before it draws holds all of it.
+inline QByteArray contentStreamBomb(int inflatedMB) {
+    const QByteArray content = deflatedWithBlanks("0 0 m 200 200 l S\n", inflatedMB);
+    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                                "<< /Filter /FlateDecode /Length " + QByteArray::number(content.size()) +
+                                    " >>\nstream\n" + content + "\nendstream"});
+}
+
 // A valid one-page document whose catalog and page tree lie in an object stream that inflates to
 // `inflatedMB` MiB (blanks after the objects, about 1/1000 of that in the file): a reader holds
 // all of it before it knows the page tree.
@@ -135,16 +159,7 @@ inline QByteArray objectStreamBomb(int inflatedMB) {
         index += QByteArray::number(i + 1) + ' ' + QByteArray::number(body.size()) + ' ';
         body += objects[i] + ' ';
     }
-    Pl_Buffer inflated("bomb");
-    Pl_Flate deflate("bomb", &inflated, Pl_Flate::a_deflate);
-    const QByteArray start = index + body;
-    deflate.write(reinterpret_cast<const unsigned char*>(start.constData()), size_t(start.size()));
-    const QByteArray blanks(1 << 20, ' ');
-    for (int i = 0; i < inflatedMB; ++i)
-        deflate.write(reinterpret_cast<const unsigned char*>(blanks.constData()), size_t(blanks.size()));
-    deflate.finish();
-    const auto data = inflated.getBufferSharedPointer();
-    const QByteArray stream(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    const QByteArray stream = deflatedWithBlanks(index + body, inflatedMB);
 
     QByteArray pdf = "%PDF-1.5\n";
     const qsizetype streamOffset = pdf.size();

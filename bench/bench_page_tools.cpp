@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <qpdf/QPDF.hh>
@@ -84,8 +85,13 @@ void writeSharedResourcePdf(const QString& path, int pages) {
     QPDFObjectHandle images = QPDFObjectHandle::newDictionary();
     constexpr int side = 96;
     for (int i = 0; i < pages; ++i) {
+        // Noise, as a photo is to a compressor: every image weighs its 27 KB.
         std::string pixels(side * side * 3, '\0');
-        for (size_t p = 0; p < pixels.size(); ++p) pixels[p] = char((p * (i + 7) + (p / 97) * 13) % 251);
+        uint32_t state = uint32_t(i + 1);
+        for (char& pixel : pixels) {
+            state = state * 1664525u + 1013904223u;
+            pixel = char(state >> 24);
+        }
         QPDFObjectHandle image = QPDFObjectHandle::newStream(&qpdf, pixels);
         image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
         image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
@@ -98,9 +104,6 @@ void writeSharedResourcePdf(const QString& path, int pages) {
     QPDFObjectHandle resources = qpdf.makeIndirectObject(
         QPDFObjectHandle::parse("<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"));
     resources.replaceKey("/XObject", images);
-    QPDFObjectHandle tree = qpdf.getRoot().getKey("/Pages");
-    tree.replaceKey("/Resources", resources);
-    tree.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 612 792]"));
     for (int i = 0; i < pages; ++i) {
         QPDFObjectHandle page = qpdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page >>"));
         const std::string content = "BT /F1 24 Tf 72 720 Td (Picture " + std::to_string(i + 1) +
@@ -108,6 +111,10 @@ void writeSharedResourcePdf(const QString& path, int pages) {
         page.replaceKey("/Contents", QPDFObjectHandle::newStream(&qpdf, content));
         qpdf.addPage(page, false);
     }
+    // Set once all pages are in: adding a page flattens the page tree, inherited entries too.
+    QPDFObjectHandle tree = qpdf.getRoot().getKey("/Pages");
+    tree.replaceKey("/Resources", resources);
+    tree.replaceKey("/MediaBox", QPDFObjectHandle::parse("[0 0 612 792]"));
     QPDFWriter writer(qpdf, path.toLocal8Bit().constData());
     writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();

@@ -325,10 +325,11 @@ bool PDFDocument::isLocked() const {
 
 bool PDFDocument::unlockWithPassword(const QString& password) {
     if (storage_->qpdf) return true;
-    // The unlocked structure is only now readable: it gets the open budget too.
-    const QByteArray original = storage_->originalBytes();
-    if (original.isEmpty()) return false;
-    if (!pdfDataMayUnlock(original, password)) {
+    // The unlocked structure is only now readable: it gets the open budget too. A file is handed
+    // to the helper as it was opened, never read whole for it.
+    if (!storage_->file && storage_->bytes.isEmpty()) return false;
+    if (!(storage_->file ? pdfFileMayUnlock(storage_->file->descriptor(), password)
+                         : pdfDataMayUnlock(storage_->bytes, password))) {
         storage_->fail({PDFError::Code::refused, QStringLiteral("the password does not open the file")});
         return false;
     }

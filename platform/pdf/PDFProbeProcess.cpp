@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +17,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/Shutdown.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
 
@@ -139,12 +144,29 @@ struct Helper {
     }
 };
 
-// The helpers, handed to one caller at a time each.
+// How long idle helpers get to end on their own when the app quits, before they are killed (one
+// stopped by a signal never would).
+constexpr std::chrono::milliseconds endingDeadline{500};
+
+// Waits for the process to end until the deadline; true when it ended and was reaped.
+bool reapedBy(pid_t pid, const QDeadlineTimer& deadline) {
+    for (;;) {
+        const pid_t reaped = waitpid(pid, nullptr, WNOHANG);
+        if (reaped != 0) return true;  // ended, or no child of ours any more
+        if (deadline.hasExpired()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The helpers, handed to one caller at a time each. Closed when the app quits: no helper is
+// started after that, and callers get none.
 class HelperPool {
 public:
+    // -1 once the pool is closed.
     int acquire() {
         std::unique_lock lock(mutex_);
         for (;;) {
+            if (closed_) return -1;
             for (int i = 0; i < pdfProbeHelpers; ++i) {
                 if (busy_[size_t(i)]) continue;
                 busy_[size_t(i)] = true;
@@ -161,9 +183,13 @@ public:
         freed_.notify_one();
     }
     Helper& helper(int index) { return helpers_[size_t(index)]; }
-    // An idle helper sees its input end and ends; one still at work is stopped.
+    // An idle helper sees its input end and ends, within a short deadline or killed; one still
+    // at work is killed (its caller reaps it). Bounded whatever state the helpers are in.
     void endAll() {
         std::lock_guard lock(mutex_);
+        closed_ = true;
+        freed_.notify_all();
+        std::vector<Helper*> idle;
         for (size_t i = 0; i < helpers_.size(); ++i) {
             Helper& helper = helpers_[i];
             if (helper.pid <= 0) continue;
@@ -173,8 +199,15 @@ public:
             }
             ::close(helper.socket);
             helper.socket = -1;
-            waitpid(helper.pid, nullptr, 0);
-            helper.pid = -1;
+            idle.push_back(&helper);
+        }
+        const QDeadlineTimer deadline(endingDeadline.count());
+        for (Helper* helper : idle) {
+            if (!reapedBy(helper->pid, deadline)) {
+                ::kill(helper->pid, SIGKILL);
+                waitpid(helper->pid, nullptr, 0);
+            }
+            helper->pid = -1;
         }
     }
 
@@ -183,11 +216,13 @@ private:
     std::condition_variable freed_;
     std::array<Helper, pdfProbeHelpers> helpers_;
     std::array<bool, pdfProbeHelpers> busy_{};
+    bool closed_ = false;
 };
 
 HelperPool& pool();
 
-// At the app's end its helpers end with it, and are waited for: their processor time is the app's.
+// The helpers end with the app, and are waited for: their processor time is the app's. A
+// process without an application object ends them at its exit.
 void endHelpers() {
     pool().endAll();
 }
@@ -195,6 +230,10 @@ void endHelpers() {
 HelperPool& pool() {
     // Never destroyed: threads may still ask for a helper while the app ends.
     static HelperPool* instance = [] {
+        Shutdown::add(Shutdown::Stage::helpers, [] {
+            endHelpers();
+            return true;
+        });
         std::atexit(endHelpers);
         return new HelperPool;
     }();
@@ -204,7 +243,11 @@ HelperPool& pool() {
 class Lease {
 public:
     Lease() : index_(pool().acquire()) {}
-    ~Lease() { pool().release(index_); }
+    ~Lease() {
+        if (index_ >= 0) pool().release(index_);
+    }
+    // False once the app is quitting.
+    bool taken() const { return index_ >= 0; }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     Helper& helper() { return pool().helper(index_); }
@@ -226,12 +269,26 @@ Wait ready(int socket, short events, const QDeadlineTimer& deadline) {
     }
 }
 
-Wait sendAll(int socket, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+// Sends bytes, the descriptor (when not -1) with the first of them.
+Wait sendAll(int socket, const QByteArray& bytes, int descriptor, const QDeadlineTimer& deadline) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         if (const Wait waited = ready(socket, POLLOUT, deadline); waited != Wait::done) return waited;
-        const ssize_t written =
-            ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        iovec rest{const_cast<char*>(bytes.constData() + sent), size_t(bytes.size() - sent)};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &rest;
+        message.msg_iovlen = 1;
+        if (sent == 0 && descriptor >= 0) {
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            cmsghdr* part = CMSG_FIRSTHDR(&message);
+            part->cmsg_level = SOL_SOCKET;
+            part->cmsg_type = SCM_RIGHTS;
+            part->cmsg_len = CMSG_LEN(sizeof(int));
+            memcpy(CMSG_DATA(part), &descriptor, sizeof(int));
+        }
+        const ssize_t written = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (written <= 0) return Wait::closed;
         sent += written;
@@ -267,9 +324,10 @@ Wait receiveLine(int socket, QByteArray& buffer, QByteArray& line, const QDeadli
     }
 }
 
-// One request on one helper.
-std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize) {
+// One request on one helper; `descriptor` (-1: none) goes with it.
+std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize, int descriptor) {
     Lease lease;
+    if (!lease.taken()) return std::nullopt;
     Helper& helper = lease.helper();
     if (!helper.running() && !helper.start()) {
         reportMissingHelperOnce(pdfProbeExecutable());
@@ -297,7 +355,7 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
 
     QByteArray buffer;
     QByteArray line;
-    Wait waited = sendAll(helper.socket, request, structureDeadline);
+    Wait waited = sendAll(helper.socket, request, descriptor, structureDeadline);
     if (waited == Wait::done) waited = receiveLine(helper.socket, buffer, line, structureDeadline);
     if (waited == Wait::timedOut) return outOfTime();
     if (waited == Wait::closed) return ended();
@@ -337,10 +395,32 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
 }
 
 // A file over budget is tried once more with a fresh helper before it counts as over budget.
-std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize) {
-    auto answer = attempt(request, thumbnailSize);
-    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize);
+std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize, int descriptor = -1) {
+    auto answer = attempt(request, thumbnailSize, descriptor);
+    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize, descriptor);
     return answer;
+}
+
+// The bytes in shared memory that nobody can change any more; -1 on failure.
+int sealedCopyOf(const QByteArray& bytes) {
+    const int memory = ::memfd_create("tavrick-pdf-bytes", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (memory < 0) return -1;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t now = ::write(memory, bytes.constData() + written, size_t(bytes.size() - written));
+        if (now < 0 && errno == EINTR) continue;
+        if (now <= 0) {
+            ::close(memory);
+            return -1;
+        }
+        written += now;
+    }
+    ::fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return memory;
+}
+
+std::optional<QByteArray> utf8(const std::optional<QString>& password) {
+    return password ? std::optional(password->toUtf8()) : std::nullopt;
 }
 
 }  // namespace
@@ -361,8 +441,16 @@ std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thum
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
-    const std::optional<QByteArray> typed = password ? std::optional(password->toUtf8()) : std::nullopt;
-    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::data, bytes, {}, typed), {});
+    const int memory = sealedCopyOf(bytes);
+    if (memory < 0) return std::nullopt;
+    const auto answer = runPDFProbeOnDescriptor(memory, password);
+    ::close(memory);
+    return answer;
+}
+
+std::optional<PDFFileSummary> runPDFProbeOnDescriptor(int descriptor, const std::optional<QString>& password) {
+    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::descriptor, {}, {}, utf8(password)), {},
+               descriptor);
 }
 
 qint64 pdfProbeHelpersStarted() {

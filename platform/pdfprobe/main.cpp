@@ -5,12 +5,16 @@
 
 #include <malloc.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QStringList>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -28,7 +32,7 @@ enum class Phase { idle, structure, drawing };
 std::atomic<Phase> phase{Phase::idle};
 std::mutex answerMutex;
 std::int64_t memoryLimit = pdfProbeMemoryLimit / pdfProbeHelpers;
-// How often the resident memory is looked at.
+// How often the resident memory and the parent are looked at.
 constexpr std::chrono::milliseconds memoryWatchInterval{4};
 
 void limit(int resource, rlim_t value) {
@@ -75,16 +79,23 @@ std::int64_t residentBytes() {
 }
 
 // Answers before the kernel would refuse memory: a bomb that grows page by page is caught here.
-void watchMemory() {
+// Also ends this helper when the app that started it is gone (it then has a new parent), busy
+// or not: nobody waits for its answers. (A parent-death signal would come when the app's thread
+// that started it ends, not the app.)
+void watch(pid_t app) {
     for (;;) {
         std::this_thread::sleep_for(memoryWatchInterval);
+        if (getppid() != app) _exit(0);
         if (residentBytes() > memoryLimit) answerOverBudgetAndEnd();
     }
 }
 
-// Buffered reads of the standard input.
+// Buffered reads of the standard input, keeping the descriptors that come with its bytes.
 class Input {
 public:
+    ~Input() {
+        for (int descriptor : descriptors_) ::close(descriptor);
+    }
     // False at the end of the input.
     bool read(char* into, qint64 size) {
         while (size > 0) {
@@ -112,10 +123,41 @@ public:
         if (!read(bytes.data(), size)) return std::nullopt;
         return bytes;
     }
+    // The oldest descriptor received and not taken yet (the caller closes it); -1 when none.
+    int takeDescriptor() {
+        if (descriptors_.empty()) return -1;
+        const int descriptor = descriptors_.front();
+        descriptors_.pop_front();
+        return descriptor;
+    }
 
 private:
     bool fill() {
-        const ssize_t got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+        iovec space{buffer_, sizeof buffer_};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+        msghdr message{};
+        message.msg_iov = &space;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        ssize_t got = 0;
+        do {
+            got = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+            // A pipe (the helper run by hand) carries bytes only.
+            if (got < 0 && errno == ENOTSOCK) {
+                message.msg_controllen = 0;
+                got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+            }
+        } while (got < 0 && errno == EINTR);
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+            if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
+            const size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int descriptor = -1;
+                memcpy(&descriptor, CMSG_DATA(part) + i * sizeof(int), sizeof(int));
+                descriptors_.push_back(descriptor);
+            }
+        }
         if (got <= 0) return false;
         begin_ = 0;
         end_ = got;
@@ -124,7 +166,17 @@ private:
     char buffer_[65536];
     qint64 begin_ = 0;
     qint64 end_ = 0;
+    std::deque<int> descriptors_;
 };
+
+// The document a request names: the file at its path, or the file passed as a descriptor
+// (read through this process's own descriptor table, on demand, like any file).
+std::shared_ptr<PDFDocument> openRequested(const PDFProbeProtocol::RequestHeader& request, const QByteArray& payload,
+                                           int descriptor) {
+    if (request.source == PDFProbeProtocol::Source::file) return PDFDocument::fromPath(QString::fromLocal8Bit(payload));
+    if (descriptor < 0) return nullptr;
+    return PDFDocument::fromPath(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
+}
 
 }  // namespace
 
@@ -139,7 +191,7 @@ int main(int argc, char** argv) {
     limit(RLIMIT_DATA, rlim_t(2 * memoryLimit));
     std::set_new_handler(answerOverBudgetAndEnd);
     PDFOpenBudget::trustInProcessOpens();
-    std::thread(watchMemory).detach();
+    std::thread(watch, getppid()).detach();
 
     auto input = std::make_unique<Input>();
     for (;;) {
@@ -154,11 +206,10 @@ int main(int argc, char** argv) {
         if (request->passwordBytes >= 0 && !(password = input->readBytes(request->passwordBytes))) return 0;
         const auto payload = input->readBytes(request->payloadBytes);
         if (!payload) return 0;
+        const int descriptor = request->source == PDFProbeProtocol::Source::descriptor ? input->takeDescriptor() : -1;
 
         phase = Phase::structure;
-        std::shared_ptr<PDFDocument> document = request->source == PDFProbeProtocol::Source::file
-                                                    ? PDFDocument::fromPath(QString::fromLocal8Bit(*payload))
-                                                    : PDFDocument::fromData(*payload);
+        std::shared_ptr<PDFDocument> document = openRequested(*request, *payload, descriptor);
         if (document && password) document->unlockWithPassword(QString::fromUtf8(*password));
         const PDFFileSummary summary = PDFProbeProtocol::summarize(document);
         const bool readable = summary.status == PDFFileSummary::Status::readable;
@@ -168,6 +219,7 @@ int main(int argc, char** argv) {
             answer(PDFProbeProtocol::encodeDrawing(drawing.firstPage, drawing.thumbnail), Phase::idle);
         }
         document.reset();
+        if (descriptor >= 0) ::close(descriptor);
         malloc_trim(0);
     }
 }

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "platform/foundation/Shutdown.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFRenderer.h"
 #include "platform/pdfview/PDFPageCanvas.h"
@@ -25,12 +26,19 @@ namespace {
 // How long a paint waits for its page before it shows white paper and the page comes later.
 constexpr std::chrono::milliseconds kDrawingWait{300};
 
+// How long pages still drawing get when the app quits.
+constexpr std::chrono::milliseconds kQuitDrawingWait{1000};
+
 // The threads that draw the shown pages: two, so a page slow to draw holds up one other page at
-// most.
+// most. They end before the application object (and the renderer's lock) goes.
 QThreadPool& drawingThreads() {
     static QThreadPool* threads = [] {
         auto* pool = new QThreadPool;
         pool->setMaxThreadCount(2);
+        Shutdown::add(Shutdown::Stage::drawing, [pool] {
+            pool->clear();
+            return pool->waitForDone(int(kQuitDrawingWait.count()));
+        });
         return pool;
     }();
     return *threads;

@@ -21,7 +21,8 @@
 // Every page tool against qpdf's own page copy (`qpdf in.pdf --pages ...`) on small documents of
 // the kinds real files are made of: the same text, the same drawing pixel for pixel, the form
 // fields with their values, the layers with their states, links landing on the same pages, a
-// version no lower than the source's, and a size within 1.2 times qpdf's.
+// version no lower than the source's, object streams where qpdf keeps them, and a size within
+// 1.2 times qpdf's.
 namespace {
 
 enum class Tool { merge, split, deletePages, organize };
@@ -140,6 +141,13 @@ QString linkTargets(QPDF& pdf) {
     return pages.join(" / ");
 }
 
+bool hasObjectStreams(QPDF& pdf) {
+    for (const auto& [id, entry] : pdf.getXRefTable()) {
+        if (entry.getType() == 2) return true;
+    }
+    return false;
+}
+
 // The later of the header's and the catalog's version.
 QString effectiveVersion(QPDF& pdf) {
     QString version = QString::fromStdString(pdf.getPDFVersion());
@@ -172,6 +180,7 @@ void compareWithQpdf(const QString& ours, const QStringList& reference, const QS
     QCOMPARE(layerStates(*ourReading.pdf), layerStates(*theirReading.pdf));
     QCOMPARE(linkTargets(*ourReading.pdf), links.isEmpty() ? linkTargets(*theirReading.pdf) : links);
     QVERIFY2(effectiveVersion(*ourReading.pdf) >= effectiveVersion(*theirReading.pdf), qPrintable(what));
+    QCOMPARE(hasObjectStreams(*ourReading.pdf), hasObjectStreams(*theirReading.pdf));
     const qint64 ourSize = QFileInfo(ours).size(), theirSize = QFileInfo(theirs).size();
     QVERIFY2(ourSize <= theirSize * 6 / 5,
              qPrintable(QString("%1: %2 bytes, qpdf %3").arg(what).arg(ourSize).arg(theirSize)));

@@ -114,14 +114,6 @@ private Q_SLOTS:
         QCOMPARE(document->pageAtIndex(99999)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 200, 200));
     }
 
-    // A page listed again is a page of its own (a copy), so a small file listing one page a
-    // million times would cost gigabytes: the budget refuses it.
-    void aPageListedAMillionTimesIsRefusedByTheBudget() {
-        const QString path = fixture("listed.pdf", HostilePDFs::pageListedTimes(1000000));
-        QVERIFY(probePDFFile(path).status != Status::readable);
-        QVERIFY(!PDFDocument::fromPath(path));
-    }
-
     // A page slow to draw is no hostile structure: the document is readable with all its pages
     // and opens, only its first page has no picture.
     void aPageSlowToDrawLeavesAReadableDocument() {
@@ -372,6 +364,14 @@ private Q_SLOTS:
         QPainter painter(&canvas);
         painter.scale(4, 4);
         page->drawWithBox(box, &painter);  // must neither crash nor allocate without bound
+    }
+
+    // A page listed again is a page of its own (a copy), so a small file listing one page a
+    // million times would cost gigabytes: the budget refuses it.
+    void aPageListedAMillionTimesIsRefusedByTheBudget() {
+        const QString path = fixture("listed.pdf", HostilePDFs::pageListedTimes(1000000));
+        QVERIFY(probePDFFile(path).status != Status::readable);
+        QVERIFY(!PDFDocument::fromPath(path));
     }
 };
 

@@ -89,13 +89,6 @@ bool replaceMissingPageObjects(QPDF& qpdf) {
     return true;
 }
 
-bool hasObjectStreams(QPDF& qpdf) {
-    for (const auto& [id, entry] : qpdf.getXRefTable()) {
-        if (entry.getType() == 2) return true;
-    }
-    return false;
-}
-
 // The version a document declares: its header's, or its catalog's when that is later.
 PDFVersion versionOf(QPDF& qpdf) {
     PDFVersion version = qpdf.getVersionAsPDFVersion();
@@ -165,7 +158,6 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
     changed = changed || pagesReplaced;
     repaired = !parsed->getWarnings().empty() || pagesReplaced;
     encrypted = parsed->isEncrypted();
-    usesObjectStreams = hasObjectStreams(*parsed);
     qpdf = std::move(parsed);
     renderer_.reset();
     notePageTooLargeToDraw();
@@ -226,14 +218,27 @@ void PDFStorage::pageCopiedFrom(PDFStorage& source, QPDFObjectHandle original, Q
     copiedForms.pageCopied(*qpdf, *source.qpdf, copy);
 }
 
+bool PDFStorage::usesObjectStreams() const {
+    if (!objectStreams_) {
+        objectStreams_ = false;
+        for (const auto& [id, entry] : qpdf->getXRefTable()) {
+            if (entry.getType() == 2) {
+                objectStreams_ = true;
+                break;
+            }
+        }
+    }
+    return *objectStreams_;
+}
+
 void PDFStorage::configureWriter(QPDFWriter& writer) const {
     bool sourcesUseObjectStreams = false;
     for (const auto& source : sources) {
         if (!source->qpdf) continue;
         writer.setMinimumPDFVersion(versionOf(*source->qpdf));
-        sourcesUseObjectStreams = sourcesUseObjectStreams || source->usesObjectStreams;
+        sourcesUseObjectStreams = sourcesUseObjectStreams || source->usesObjectStreams();
     }
-    if (sourcesUseObjectStreams && !usesObjectStreams) writer.setObjectStreamMode(qpdf_o_generate);
+    if (sourcesUseObjectStreams && !usesObjectStreams()) writer.setObjectStreamMode(qpdf_o_generate);
 }
 
 QByteArray PDFStorage::serialize(Protection protection, const QString& userPassword,

@@ -60,9 +60,14 @@ void splitInBackground(UIViewController* screen, const QUrl& fileURL,
         [fileURL, groupsFor = std::move(groupsFor)] {
             PDFError error;
             const std::shared_ptr<PDFDocument> source = PDFDocument::fromURL(fileURL, error);
-            if (source && source->isLocked()) error = {PDFError::Code::refused, QStringLiteral("the PDF is locked")};
-            if (source && !source->isLocked()) return writePageGroups(*source, groupsFor(source->pageCount()));
-            const PageGroupSplitResult failed{0, 1, error.localizedDescription};
+            QString failure = error.localizedDescription;
+            if (source && source->isLocked())
+                failure = QStringLiteral("the PDF is locked");
+            else if (source && source->pageCount() == 0)
+                failure = QStringLiteral("the PDF has no pages");
+            else if (source)
+                return writePageGroups(*source, groupsFor(source->pageCount()));
+            const PageGroupSplitResult failed{0, 1, failure};
             Console::print(failed.failure);
             return failed;
         },

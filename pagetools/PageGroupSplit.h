@@ -30,7 +30,8 @@ PageGroupSplitResult writePageGroups(const PDFDocument& source, const QList<QLis
 // Splits the file on the global queue while a progress overlay covers the screen: opens it,
 // asks groupsFor (on the worker: it must only read what it captured by value) with its page
 // count and writes the groups. Back on the main queue the overlay goes and done gets the result;
-// a file that does not open as an unlocked PDF is one failed part, its reason printed.
+// a file that does not open as an unlocked PDF, or has no pages, is one failed part, its reason
+// printed.
 // When the screen is gone by then, done is not called.
 void splitInBackground(UIViewController* screen, const QUrl& fileURL,
                        std::function<QList<QList<int>>(int pageCount)> groupsFor,

@@ -3,7 +3,6 @@
 #include <QCache>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QScreen>
 #include <cmath>
 
@@ -67,24 +66,16 @@ QImage renderPageImage(const PDFPage& page, qreal scale) {
     const qreal pixelCount = size.width() * size.height() * scale * scale;
     if (pixelCount > kMaximumPageImagePixels) scale *= std::sqrt(kMaximumPageImagePixels / pixelCount);
     // A page smaller than a pixel still gets one, so no page of a tool's output goes missing.
-    const QSize pixels = boundedPixelSize(size * scale).expandedTo(QSize(1, 1));
-    const QRectF media = page.boundsForBox(PDFDisplayBox::mediaBox);
-    if ((media & page.boundsForBox(PDFDisplayBox::cropBox)) == media) {
-        // The whole media box is visible: the drawn page is the picture itself.
-        QImage drawn = page.renderImage(pixels, PDFDisplayBox::mediaBox);
-        if (drawn.size() == pixels) {
-            drawn.setDevicePixelRatio(scale);
-            return drawn;
-        }
+    QSize pixels = boundedPixelSize(size * scale).expandedTo(QSize(1, 1));
+    // Rounding the sides may pass the limit by a row or a column: whole pixels below it then.
+    if (double(pixels.width()) * pixels.height() > kMaximumPageImagePixels) {
+        const auto below = [](double side) { return std::max(1, int(std::min(side, double(maximumPixelSide)))); };
+        pixels = QSize(below(size.width() * scale), below(size.height() * scale));
     }
-    QImage image(pixels, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.scale(scale, scale);
-    page.drawWithBox(PDFDisplayBox::mediaBox, &painter);
-    painter.end();
-    image.setDevicePixelRatio(scale);
-    return image;
+    QImage drawn = page.renderImage(pixels, PDFDisplayBox::mediaBox);
+    if (drawn.isNull()) return {};
+    drawn.setDevicePixelRatio(scale);
+    return drawn;
 }
 
 qreal pageImageScale() {
@@ -104,6 +95,12 @@ std::shared_ptr<PDFDocument> PageSourceCopies::documentOf(const PageImage& page)
 
 QImage PageImageRenderer::render(const PageImage& page, qreal scale) {
     const std::shared_ptr<PDFDocument> document = copies_.documentOf(page);
-    const auto pdfPage = document ? document->pageAtIndex(page.pageIndex()) : nullptr;
-    return pdfPage ? renderPageImage(*pdfPage, scale) : QImage();
+    if (!document) {
+        failure_ = copies_.openError();
+        return {};
+    }
+    const auto pdfPage = document->pageAtIndex(page.pageIndex());
+    QImage picture = pdfPage ? renderPageImage(*pdfPage, scale) : QImage();
+    if (picture.isNull()) failure_ = document->lastError();
+    return picture;
 }

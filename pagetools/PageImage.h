@@ -41,7 +41,8 @@ QList<PageImage> loadPageImages(const QString& path);
 
 // The page image of a tool's output: the media box (rotation applied) drawn over white at
 // scale pixels per point, or fewer for a page so large that the picture would pass 64 million
-// pixels. The picture's device pixel ratio is the scale used, so it keeps the page's size.
+// pixels, what the crop box shows in its place on it. The picture's device pixel ratio is the
+// scale used, so it keeps the page's size. Null when the page cannot be drawn.
 QImage renderPageImage(const PDFPage& page, qreal scale);
 // Pixels per point of the page images the tools write: the screen's scale, at least 2.
 qreal pageImageScale();
@@ -66,9 +67,11 @@ private:
 // renderer belongs to one thread.
 class PageImageRenderer {
 public:
-    // A null image when the page cannot be drawn.
+    // A null image when the page cannot be drawn; failure() then says why.
     QImage render(const PageImage& page, qreal scale);
+    const PDFError& failure() const { return failure_; }
 
 private:
     PageSourceCopies copies_;
+    PDFError failure_;
 };

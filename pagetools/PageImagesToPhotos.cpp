@@ -3,6 +3,7 @@
 #include <QThreadPool>
 #include <QtConcurrent>
 
+#include "common/FailureDetail.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/media/PHPhotoLibrary.h"
 
@@ -41,7 +42,7 @@ QString writePageImagesToPhotos(const QList<PageImage>& pages) {
         const QImage picture = renderer.render(page, scale);
         awaitSaving();
         if (picture.isNull()) {
-            note(QStringLiteral("A page could not be drawn."));
+            note(withDetail(QStringLiteral("A page could not be drawn."), renderer.failure().localizedDescription));
             continue;
         }
         saving = QtConcurrent::run(&saver, [picture] { return PHPhotoLibrary::saveImage(picture).has_value(); });

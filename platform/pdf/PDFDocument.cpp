@@ -5,6 +5,7 @@
 #include <qpdf/QUtil.hh>
 #include <stdexcept>
 
+#include "platform/pdf/PDFHeader.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFOpenGuard.h"
 #include "platform/pdf/PDFOutputCheck.h"
@@ -68,10 +69,14 @@ void throwOnFailure(const QString& path, const PDFError& failure) {
     if (failure.isFailure()) throw fileSaveError(path, failure.localizedDescription);
 }
 
-// The open check's refusal, of the file at path or (empty path) of data.
-PDFError refusal(const QString& path = {}) {
-    const QString reason = QStringLiteral("the PDF is damaged or too costly to read");
-    return {PDFError::Code::refused, path.isEmpty() ? reason : path + QStringLiteral(": ") + reason};
+// The open check's refusal of `head`'s file at path or (empty path) of data: what has no PDF
+// header either is no PDF at all.
+PDFError refusal(const QByteArray& head, const QString& path = {}) {
+    const auto about = [&path](const QString& reason) { return path.isEmpty() ? reason : path + ": " + reason; };
+    if (!hasPDFHeader(head))
+        return {PDFError::Code::notAPDF,
+                about(path.isEmpty() ? QStringLiteral("the data is no PDF") : QStringLiteral("the file is no PDF"))};
+    return {PDFError::Code::refused, about(QStringLiteral("the PDF is damaged or too costly to read"))};
 }
 
 }  // namespace
@@ -113,13 +118,9 @@ std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     std::shared_ptr<PDFFileSource> file = PDFFileSource::open(absolutePath, error);
     if (!file) return nullptr;
-    if (!PDFStorage::hasPDFHeader(file->head(1024))) {
-        error = {PDFError::Code::notAPDF, absolutePath + QStringLiteral(": the file is no PDF")};
-        return nullptr;
-    }
     PDFError readError;
     if (!pdfFileMayOpen(absolutePath, file->status(), [&] { return file->readAll(readError); })) {
-        error = readError.isFailure() ? readError : refusal(absolutePath);
+        error = readError.isFailure() ? readError : refusal(file->head(1024), absolutePath);
         return nullptr;
     }
     // The document keeps its file open: the checking helper reads it once, briefly, and needs
@@ -131,12 +132,8 @@ std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError
 }
 
 std::shared_ptr<PDFDocument> PDFDocument::fromData(const QByteArray& data, PDFError& error) {
-    if (!PDFStorage::hasPDFHeader(data)) {
-        error = {PDFError::Code::notAPDF, QStringLiteral("the data is no PDF")};
-        return nullptr;
-    }
     if (!pdfDataMayOpen(data)) {
-        error = refusal();
+        error = refusal(data);
         return nullptr;
     }
     return open(std::make_shared<PDFStorage>(data), error);

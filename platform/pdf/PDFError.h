@@ -10,7 +10,7 @@ struct PDFError {
     enum class Code {
         none,
         notAFile,       // missing, a folder, not a local file, or unreadable by us
-        notAPDF,        // no PDF header
+        notAPDF,        // nothing a PDF reader can read, and no PDF header
         refused,        // the open check found the file damaged or too costly to read
         damaged,        // qpdf could not read the structure
         changedOnDisk,  // another program changed the file while it was open

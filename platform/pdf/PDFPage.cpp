@@ -53,17 +53,17 @@ int normalisedRotation(long long degrees) {
     return int(((degrees % 360) + 360) % 360);
 }
 
-// Where `area` (user space) lies on the crop box drawn with `rotation`, in points from the
-// drawn page's top-left corner.
-QRectF placeOnDrawnPage(const QRectF& crop, const QRectF& area, int rotation) {
-    const qreal left = area.left() - crop.left();
-    const qreal top = crop.bottom() - area.bottom();  // QRectF::bottom() is PDF's upper edge
+// Where `area` (user space) lies on the rectangle `page` drawn with `rotation`, in points from the
+// drawn rectangle's top-left corner.
+QRectF placeOnDrawnPage(const QRectF& page, const QRectF& area, int rotation) {
+    const qreal left = area.left() - page.left();
+    const qreal top = page.bottom() - area.bottom();  // QRectF::bottom() is PDF's upper edge
     const qreal w = area.width();
     const qreal h = area.height();
     switch (rotation) {
-    case 90: return {crop.height() - top - h, left, h, w};
-    case 180: return {crop.width() - left - w, crop.height() - top - h, w, h};
-    case 270: return {top, crop.width() - left - w, h, w};
+    case 90: return {page.height() - top - h, left, h, w};
+    case 180: return {page.width() - left - w, page.height() - top - h, w, h};
+    case 270: return {top, page.width() - left - w, h, w};
     default: return {left, top, w, h};
     }
 }
@@ -186,6 +186,12 @@ QImage PDFPage::drawn(QImage picture) const {
     return picture;
 }
 
+QRectF PDFPage::drawnFrame(PDFDisplayBox box) const {
+    const QRectF frame = boundsForBox(box);
+    const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
+    return (frame & crop).isEmpty() ? crop : frame;
+}
+
 QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     if (pixelSize.isEmpty()) return {};
     // A file changed under the document is not drawn from.
@@ -197,21 +203,43 @@ QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
     PDFRenderer* drawer = renderer(index);
     if (!drawer) return {};
     const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
-    QRectF area = boundsForBox(box) & crop;
-    if (area.isEmpty()) area = crop;
-    if (area == crop) return drawn(drawer->render(index, pixelSize));
-
-    // Draw the whole visible page at the scale the box asks for, then cut the box out.
+    const QRectF frame = drawnFrame(box);
+    const QRectF area = frame & crop;
     const int turn = rotation();
+    if (area == frame) return drawnArea(*drawer, index, crop, area, turn, pixelSize);
+
+    // The box reaches beyond the crop box, the part of the page that shows: the visible part is
+    // drawn in its place and the rest stays white paper.
+    if (double(pixelSize.width()) * pixelSize.height() > maximumRenderPixels) return {};
+    const QRectF placed = placeOnDrawnPage(frame, area, turn);
+    const QSizeF shown = rotatedSize(frame, turn);
+    const qreal sx = pixelSize.width() / shown.width();
+    const qreal sy = pixelSize.height() / shown.height();
+    const QRect target(QPoint(qRound(placed.left() * sx), qRound(placed.top() * sy)),
+                       QPoint(qRound(placed.right() * sx) - 1, qRound(placed.bottom() * sy) - 1));
+    QImage picture(pixelSize, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    if (target.isEmpty()) return picture;
+    const QImage visible = drawnArea(*drawer, index, crop, area, turn, target.size());
+    if (visible.isNull()) return {};
+    QPainter(&picture).drawImage(target.topLeft(), visible);
+    return picture;
+}
+
+QImage PDFPage::drawnArea(PDFRenderer& drawer, int index, const QRectF& crop, const QRectF& area, int turn,
+                          const QSize& pixelSize) const {
+    if (area == crop) return drawn(drawer.render(index, pixelSize));
+
+    // Draw the whole visible page at the scale the area asks for, then cut the area out.
     const QRectF placed = placeOnDrawnPage(crop, area, turn);
     const qreal sx = pixelSize.width() / placed.width();
     const qreal sy = pixelSize.height() / placed.height();
     const QSizeF drawnPage = rotatedSize(crop, turn);
-    // A box a tiny part of its page would need the whole page drawn beyond any bitmap.
+    // An area a tiny part of its page would need the whole page drawn beyond any bitmap.
     const QSizeF wholeExact(drawnPage.width() * sx, drawnPage.height() * sy);
     if (!(wholeExact.width() * wholeExact.height() <= maximumRenderPixels)) return {};
     const QSize wholeSize = boundedPixelSize(wholeExact);
-    const QImage whole = drawn(drawer->render(index, wholeSize));
+    const QImage whole = drawn(drawer.render(index, wholeSize));
     if (whole.isNull()) return {};
     const QRect part =
         QRectF(placed.x() * sx, placed.y() * sy, pixelSize.width(), pixelSize.height()).toRect() & whole.rect();
@@ -222,10 +250,7 @@ QImage PDFPage::renderImage(const QSize& pixelSize, PDFDisplayBox box) const {
 QImage PDFPage::thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const {
     const QSize target = size.toSize();
     if (target.isEmpty()) return {};
-    const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
-    QRectF area = boundsForBox(box) & crop;
-    if (area.isEmpty()) area = crop;
-    const QSizeF shown = rotatedSize(area, rotation());
+    const QSizeF shown = rotatedSize(drawnFrame(box), rotation());
     const qreal scale = std::min(target.width() / shown.width(), target.height() / shown.height());
     const QSize drawn = boundedPixelSize(shown * scale).expandedTo(QSize(1, 1)).boundedTo(target);
     const QImage page = renderImage(drawn, box);
@@ -239,10 +264,7 @@ QImage PDFPage::thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const {
 
 void PDFPage::drawWithBox(PDFDisplayBox box, QPainter* painter) const {
     if (!painter || !painter->isActive()) return;
-    const QRectF crop = boundsForBox(PDFDisplayBox::cropBox);
-    QRectF area = boundsForBox(box) & crop;
-    if (area.isEmpty()) area = crop;
-    const QSizeF shown = rotatedSize(area, rotation());
+    const QSizeF shown = rotatedSize(drawnFrame(box), rotation());
     const QTransform t = painter->combinedTransform();
     const qreal deviceRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     qreal scale = std::min(maximumPainterScale,

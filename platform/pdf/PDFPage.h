@@ -55,12 +55,15 @@ public:
     // ignored.
     void setRotation(int degrees);
 
-    // The part of the page inside `box`, rotation applied, scaled to fit `size` with its aspect
-    // ratio kept, centred on a white image of exactly `size` pixels (one pixel per point). Null
-    // when the size is empty or the page cannot be drawn.
+    // The box drawn, rotation applied, scaled to fit `size` with its aspect ratio kept, centred on
+    // a white image of exactly `size` pixels (one pixel per point). Null when the size is empty or
+    // the page cannot be drawn.
     QImage thumbnailOfSize(const QSizeF& size, PDFDisplayBox box) const;
 
-    // The box of the page, rotation applied, stretched to exactly `pixelSize`, on white.
+    // The box of the page, rotation applied, stretched to exactly `pixelSize`, on white. Only what
+    // lies inside the crop box is drawn, in its place: a media box larger than the crop box shows
+    // the visible part where it lies on the page, with white paper around it. A box that does not
+    // meet the crop box draws the crop box. Null when the page cannot be drawn (lastError says why).
     QImage renderImage(const QSize& pixelSize, PDFDisplayBox box = PDFDisplayBox::cropBox) const;
 
     // Draws the box of the page (rotation applied) with its top-left corner at the painter's
@@ -88,6 +91,11 @@ private:
     PDFRenderer* renderer(int& index) const;
     // picture as it is; a null one records why in the document's last error.
     QImage drawn(QImage picture) const;
+    // The rectangle a box is drawn as: the box, or the crop box when the two do not meet.
+    QRectF drawnFrame(PDFDisplayBox box) const;
+    // `area` (inside the crop box) drawn with the page rotation `turn` at exactly pixelSize.
+    QImage drawnArea(PDFRenderer& drawer, int index, const QRectF& crop, const QRectF& area, int turn,
+                     const QSize& pixelSize) const;
 
     std::shared_ptr<PDFStorage> storage_;
     int objectID_;

@@ -24,9 +24,11 @@ bool hasWalkablePageTree(QPDF& qpdf, QString& reason) {
             auto [node, depth] = std::move(pending.back());
             pending.pop_back();
             if (depth > maximumPageTreeDepth) return false;
-            if (node.isIndirect() && !reachedNodes.insert(node.getObjGen()).second) return false;
             // A kid without /Kids is a page (qpdf and pdfium read it as one); only nodes recurse.
+            // A page listed again is another page (qpdf reads it as a copy); a node reached again
+            // is a cycle or a shared subtree, no tree.
             if (!node.isDictionary() || !node.hasKey("/Kids")) continue;
+            if (node.isIndirect() && !reachedNodes.insert(node.getObjGen()).second) return false;
             QPDFObjectHandle kids = node.getKey("/Kids");
             if (!kids.isArray()) continue;
             const int count = kids.getArrayNItems();

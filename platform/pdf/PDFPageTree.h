@@ -9,11 +9,12 @@ class QPDF;
 constexpr int maximumPageTreeDepth = 256;
 
 // True when the page tree of a parsed file can be walked safely: every node lies at most
-// maximumPageTreeDepth levels below the root and is reached exactly once (no cycle, no node or
-// page listed twice: qpdf would copy a page for every further mention, so a small file listing one
-// page a hundred thousand times costs gigabytes). Walks without recursion; the cost is one visit per /Kids entry. False
-// also when the tree is missing or qpdf throws while reading it. Internal to the PDF layer; on
-// the thread that owns the QPDF.
+// maximumPageTreeDepth levels below the root and is reached exactly once (no cycle, no node listed
+// twice). A page may be listed more than once: each mention is a page of its own, as qpdf reads
+// it (it copies the page for every further mention); what a file listing one page very many times
+// costs is held by the open budget. Walks without recursion; the cost is one visit per /Kids
+// entry. False also when the tree is missing or qpdf throws while reading it. Internal to the PDF
+// layer; on the thread that owns the QPDF.
 bool hasWalkablePageTree(QPDF& qpdf);
 // The same, saying why not in reason.
 bool hasWalkablePageTree(QPDF& qpdf, QString& reason);

@@ -13,6 +13,7 @@
 #include "platform/pdf/PDFCopiedLayers.h"
 #include "platform/pdf/PDFFileFacts.h"
 #include "platform/pdf/PDFFileInput.h"
+#include "platform/pdf/PDFHeader.h"
 #include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFPageTree.h"
 #include "platform/pdf/PDFUnusedResources.h"
@@ -108,10 +109,6 @@ PDFStorage::PDFStorage(QByteArray bytes) : bytes(std::move(bytes)) {}
 PDFStorage::PDFStorage(std::shared_ptr<const PDFFileSource> file)
     : file(file), url(QUrl::fromLocalFile(file->path())), openedPath(file->path()), ownFile(file) {}
 
-bool PDFStorage::hasPDFHeader(const QByteArray& bytes) {
-    return QByteArrayView(bytes).first(std::min<qsizetype>(bytes.size(), 1024)).contains("%PDF-");
-}
-
 std::shared_ptr<PDFStorage> PDFStorage::makeEmpty() {
     auto storage = std::make_shared<PDFStorage>();
     storage->qpdf = quietQPDF();
@@ -120,11 +117,13 @@ std::shared_ptr<PDFStorage> PDFStorage::makeEmpty() {
     return storage;
 }
 
+PDFError PDFStorage::parseFailure(const std::exception& error) const {
+    if (hasPDFHeader(file ? file->head(1024) : bytes)) return PDFError::from(PDFError::Code::damaged, error);
+    return {PDFError::Code::notAPDF,
+            file ? QStringLiteral("the file is no PDF") : QStringLiteral("the data is no PDF")};
+}
+
 PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
-    if (!file && !hasPDFHeader(bytes)) {
-        fail({PDFError::Code::notAPDF, QStringLiteral("the data is no PDF")});
-        return OpenResult::unreadable;
-    }
     auto parsed = quietQPDF();
     bool treeMended = false;
     try {
@@ -148,10 +147,10 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
             fail(PDFError::from(PDFError::Code::damaged, error));
             return OpenResult::needsPassword;
         }
-        fail(PDFError::from(PDFError::Code::damaged, error));
+        fail(parseFailure(error));
         return OpenResult::unreadable;
     } catch (const std::exception& error) {
-        fail(PDFError::from(PDFError::Code::damaged, error));
+        fail(parseFailure(error));
         return OpenResult::unreadable;
     }
     // What was parsed must be the version that was opened (and checked).

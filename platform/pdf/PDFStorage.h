@@ -33,14 +33,12 @@ struct PDFStorage {
     // A storage over a file read on demand, not yet parsed.
     explicit PDFStorage(std::shared_ptr<const PDFFileSource> file);
 
-    // qpdf repairs a lot, even bytes that never were a PDF; a PDF header near the start is what
-    // makes a file a PDF at all.
-    static bool hasPDFHeader(const QByteArray& bytes);
     // A storage holding a new document without pages.
     static std::shared_ptr<PDFStorage> makeEmpty();
 
-    // Parses the file or bytes with the password (as given: the caller chooses the encoding). A
-    // page tree that is too deep or not a tree (hasWalkablePageTree) makes them unreadable, with
+    // Parses the file or bytes with the password (as given: the caller chooses the encoding),
+    // with or without a header as qpdf reads them (notAPDF when nothing parses and there is no
+    // header). A page tree that is too deep or not a tree (hasWalkablePageTree) makes them unreadable, with
     // the reason in lastError. A page whose object is missing or is no dictionary becomes an
     // empty page of the size its page tree gives it, so that every tool keeps it the same way,
     // and page counts that disagree with the pages found are set to agree. Never throws.
@@ -133,6 +131,8 @@ struct PDFStorage {
     mutable PDFError lastError;
 
 private:
+    // Why a parse failed: qpdf's reason, or notAPDF for what has no PDF header either.
+    PDFError parseFailure(const std::exception& error) const;
     // Whether some objects of the file as read were in object streams (asked once, when written).
     bool usesObjectStreams() const;
     // The writer's settings for this document: never a lower PDF version than a document its

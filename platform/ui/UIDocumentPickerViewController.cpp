@@ -17,6 +17,8 @@
 
 #include "platform/foundation/URL.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/pdf/PDFFileProbe.h"
+#include "platform/pdf/PDFHeader.h"
 #include "platform/ui/DocumentPickerInbox.h"
 #include "platform/ui/UIView.h"
 
@@ -82,7 +84,7 @@ QList<QUrl> localFileURLs(const QStringList& paths) {
 enum class Content { pdf, other, unreadable };
 
 // What the first bytes of a file say. Never blocks: a FIFO or a device counts as unreadable.
-Content contentOf(const QString& path) {
+Content headerOf(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return Content::unreadable;
     struct stat st {};
@@ -91,8 +93,15 @@ Content contentOf(const QString& path) {
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) length = ::read(fd, head, sizeof head);
     ::close(fd);
     if (length < 0) return Content::unreadable;
-    // Readers accept the header anywhere in the first kilobyte.
-    return QByteArrayView(head, length).contains("%PDF-") ? Content::pdf : Content::other;
+    return hasPDFHeader(QByteArray::fromRawData(head, length)) ? Content::pdf : Content::other;
+}
+
+// A file is taken for a PDF as the PDF layer opens one: with a header near its start, or, without
+// one, when its structure parses (read by the open check, under its budget).
+Content contentOf(const QString& path) {
+    const Content header = headerOf(path);
+    if (header != Content::other) return header;
+    return probePDFFile(path).status == PDFFileSummary::Status::unreadable ? Content::other : Content::pdf;
 }
 
 // The browser inside the picker; a choice the picker refuses keeps it open.

@@ -50,9 +50,9 @@ enum class UIDocumentPickerMode { importCopy, open };
 // above it at phone width) offering
 // only files of the given content types, presented like any screen and never blocking. Choosing
 // files or cancelling dismisses the picker, then tells the delegate. A picker for PDF alone
-// accepts only files whose content starts like a PDF ("%PDF-" within the first 1024 bytes,
-// whatever the name); another choice is refused with a message in the picker, which stays open.
-// Main thread.
+// accepts only files the PDF layer takes for PDFs, whatever the name: "%PDF-" within the first
+// 1024 bytes, or, without it, a structure that parses (asked of the open check, probePDFFile);
+// another choice is refused with a message in the picker, which stays open. Main thread.
 //
 // Tests: present it, then answer it as the user would with pickDocumentsAtURLs() or cancel().
 class UIDocumentPickerViewController : public UIViewController {

@@ -31,7 +31,7 @@ private Q_SLOTS:
 
     void recordOfEachKindOfEntry_data() {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<int>("pages");  // -1: a folder, 0: bytes that are no PDF
+        QTest::addColumn<int>("pages");  // -1: a folder, 0: bytes that are no PDF, -2: a PDF without pages
         QTest::addColumn<QString>("displayName");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("pagesCount");
@@ -50,6 +50,9 @@ private Q_SLOTS:
         QTest::newRow("broken pdf") << "broken.pdf" << 0 << "broken"
                                     << "pdf"
                                     << "1 pages";
+        QTest::newRow("pdf without pages") << "empty.pdf" << -2 << "empty"
+                                           << "pdf"
+                                           << "0 pages";
     }
     void recordOfEachKindOfEntry() {
         QFETCH(QString, entry);
@@ -58,7 +61,9 @@ private Q_SLOTS:
         QFETCH(QString, extension);
         QFETCH(QString, pagesCount);
         const QString path = dir_->filePath(entry);
-        if (pages < 0)
+        if (pages == -2)
+            QVERIFY(PDFDocument().writeToURL(fileURLWithPath(path)));
+        else if (pages < 0)
             QDir().mkpath(path);
         else if (pages == 0)
             Fixtures::writeBytes(path, "%PDF-1.4 this is not really a PDF");
@@ -66,7 +71,7 @@ private Q_SLOTS:
             Fixtures::writePdf(path, pages);
 
         ConsoleCapture console;
-        const File file(fileURLWithPath(path, pages < 0));
+        const File file(fileURLWithPath(path, pages == -1));
         QCOMPARE(file.displayName, displayName);
         QCOMPARE(file.fileExtension, extension);
         QCOMPARE(file.pagesCount, pagesCount);

@@ -254,22 +254,27 @@ private Q_SLOTS:
     void filesWithoutPagesToSplit_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("alertTitle");
-        // Nothing was split, so no success is claimed.
-        QTest::newRow("no pages") << emptyPdf_ << "Some error occured";
-        QTest::newRow("no PDF") << brokenPdf_ << "Some error occured";
-        QTest::newRow("needs a password") << lockedPdf_ << "Some error occured";
-        QTest::newRow("page tree too deep") << deepTreePdf_ << "Some error occured";
-        QTest::newRow("no file") << QString() << QString();
+        QTest::addColumn<QString>("reason");
+        // Nothing was split, so no success is claimed; the alert says why.
+        const QString failed = QStringLiteral("Some error occured");
+        QTest::newRow("no pages") << emptyPdf_ << failed << "the PDF has no pages";
+        QTest::newRow("damaged") << brokenPdf_ << failed << "the PDF is damaged or too costly to read";
+        QTest::newRow("needs a password") << lockedPdf_ << failed << "the PDF is locked";
+        QTest::newRow("page tree too deep") << deepTreePdf_ << failed << "the PDF is damaged or too costly to read";
+        QTest::newRow("no file") << QString() << QString() << QString();
     }
     void filesWithoutPagesToSplit() {
         QFETCH(QString, file);
         QFETCH(QString, alertTitle);
+        QFETCH(QString, reason);
         SplitPDFVC* screen = openSplitScreen(file.isEmpty() ? std::nullopt : std::optional<QString>(file));
         QTest::mouseClick(screen->extractAllPagesSelectionBtn, Qt::LeftButton);
         QTest::mouseClick(screen->splitPDFBtn, Qt::LeftButton);
         QTRY_VERIFY(!ProgressOverlay::isShownOn(screen->view()));
         QTest::qWait(50);
         QCOMPARE(presentedAlert(screen) ? presentedAlert(screen)->title() : QString(), alertTitle);
+        if (!reason.isEmpty())
+            QVERIFY2(presentedAlert(screen)->message().endsWith(reason), qPrintable(presentedAlert(screen)->message()));
         QVERIFY(documentsInAppFolder().isEmpty());
         QCOMPARE(navigation()->topViewController(), screen);
     }

@@ -39,6 +39,32 @@ inline QByteArray pageListedTimes(int times) {
                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"});
 }
 
+// Three pages, 200, 200 and 300 points wide: the first page object is listed twice.
+inline QByteArray repeatedPage() {
+    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>",
+                                "<< /Type /Pages /Kids [3 0 R 3 0 R 4 0 R] /Count 3 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>"});
+}
+
+// Three pages, 200, 250 and 300 points wide, whose header is blanked, mangled ("%PFD-") or comes
+// after the first KiB (what readers search), as files written by careless programs have them.
+enum class HeaderDamage { missing, mangled, late };
+inline QByteArray withDamagedHeader(HeaderDamage damage) {
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>",
+                              "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 >>"};
+    for (const int width : {200, 250, 300})
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + QByteArray::number(width) + " 200] >>";
+    const QByteArray pdf = PDFFixtures::rawPDF(objects);
+    const qsizetype header = pdf.indexOf('\n') + 1;
+    switch (damage) {
+    case HeaderDamage::missing: return QByteArray(header - 1, ' ') + '\n' + pdf.mid(header);
+    case HeaderDamage::mangled: return QByteArray(pdf).replace(0, 5, "%PFD-");
+    case HeaderDamage::late: return QByteArray(1100, '%').append('\n') + pdf;
+    }
+    return pdf;
+}
+
 // `kids` pages, all direct kids of the root, sharing the root's media box.
 inline QByteArray widePageTree(int kids) {
     QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}};

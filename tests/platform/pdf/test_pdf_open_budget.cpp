@@ -72,7 +72,7 @@ private Q_SLOTS:
     }
 
     // Page trees no reader should walk are unreadable at every door: the probe, a file open and
-    // an open from data. The limit itself still opens.
+    // an open from data. The limit itself still opens, and so does a page listed twice.
     void pageTreesAreCheckedBeforeAnyReaderWalksThem_data() {
         QTest::addColumn<QByteArray>("pdf");
         QTest::addColumn<Status>("status");
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QTest::newRow("1,025 levels") << HostilePDFs::deepPageTree(1025) << Status::unreadable << 0;
         QTest::newRow("20,000 levels") << HostilePDFs::deepPageTree(20000) << Status::unreadable << 0;
         QTest::newRow("cycle") << HostilePDFs::cyclicPageTree() << Status::unreadable << 0;
-        QTest::newRow("page listed twice") << HostilePDFs::pageListedTimes(2) << Status::unreadable << 0;
+        QTest::newRow("page listed twice: two pages") << HostilePDFs::pageListedTimes(2) << Status::readable << 2;
     }
     void pageTreesAreCheckedBeforeAnyReaderWalksThem() {
         QFETCH(QByteArray, pdf);
@@ -364,6 +364,14 @@ private Q_SLOTS:
         QPainter painter(&canvas);
         painter.scale(4, 4);
         page->drawWithBox(box, &painter);  // must neither crash nor allocate without bound
+    }
+
+    // A page listed again is a page of its own (a copy), so a small file listing one page a
+    // million times would cost gigabytes: the budget refuses it.
+    void aPageListedAMillionTimesIsRefusedByTheBudget() {
+        const QString path = fixture("listed.pdf", HostilePDFs::pageListedTimes(1000000));
+        QVERIFY(probePDFFile(path).status != Status::readable);
+        QVERIFY(!PDFDocument::fromPath(path));
     }
 };
 

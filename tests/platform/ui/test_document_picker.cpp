@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
+#include "../pdf/HostilePDFs.h"
 #include "platform/foundation/URL.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIView.h"
@@ -177,6 +178,21 @@ private Q_SLOTS:
         QCOMPARE(delegate.picked, QList<QUrl>{fileURLWithPath(path)});
         QCOMPARE(delegate.cancels, 0);
         QTRY_VERIFY(!screen.controller.presentedViewController());
+    }
+
+    // The PDF picker takes what the PDF layer opens: a file without a PDF header whose structure
+    // parses too.
+    void aPdfWithoutHeaderPassesThePdfPicker() {
+        QTemporaryDir picks;
+        write(picks.filePath("headerless.pdf"), HostilePDFs::withDamagedHeader(HostilePDFs::HeaderDamage::missing));
+        Screen screen;
+        RecordingDelegate delegate;
+        auto* picker = new UIDocumentPickerViewController({UTType::pdf}, UIDocumentPickerMode::open);
+        picker->setDelegate(&delegate);
+        screen.controller.presentViewController(picker, false);
+        picker->pickDocumentsAtURLs({fileURLWithPath(picks.filePath("headerless.pdf"))});
+        QVERIFY2(picker->refusalMessage().isEmpty(), qPrintable(picker->refusalMessage()));
+        QCOMPARE(delegate.picked, QList<QUrl>{fileURLWithPath(picks.filePath("headerless.pdf"))});
     }
 
     // The PDF picker takes what starts like a PDF, whatever its name; anything else is refused in

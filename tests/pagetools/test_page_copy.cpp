@@ -19,10 +19,10 @@
 #include "support/TestMain.h"
 
 // Every page tool against qpdf's own page copy (`qpdf in.pdf --pages ...`) on small documents of
-// the kinds real files are made of: the same text, the same drawing pixel for pixel, the form
-// fields with their values, the layers with their states, links landing on the same pages, a
-// version no lower than the source's, object streams where qpdf keeps them, and a size within
-// 1.2 times qpdf's.
+// the kinds real files are made of (a page tree listing a page twice and files without a header
+// among them): the same text, the same drawing pixel for pixel, the form fields with their
+// values, the layers with their states, links landing on the same pages, a version no lower
+// than the source's, object streams where qpdf keeps them, and a size within 1.2 times qpdf's.
 namespace {
 
 enum class Tool { merge, split, deletePages, organize };
@@ -308,6 +308,16 @@ private Q_SLOTS:
             << Tool::merge << QStringList{"layers.pdf", "links.pdf"} << none << "5,4,5 / 3,4";
         QTest::addRow("merge links and layers")
             << Tool::merge << QStringList{"links.pdf", "layers.pdf"} << none << "3,2,3 / 1,2";
+        QTest::addRow("split a page tree listing a page twice")
+            << Tool::split << QStringList{"repeated.pdf"} << QList<QList<int>>{{0}, {1}, {2}} << QString();
+        QTest::addRow("organize a page tree listing a page twice")
+            << Tool::organize << QStringList{"repeated.pdf"} << QList<QList<int>>{{2, 1, 0}} << QString();
+        QTest::addRow("delete a page of a file whose header comes late")
+            << Tool::deletePages << QStringList{"late-header.pdf"} << QList<QList<int>>{{1}} << QString();
+        QTest::addRow("split a file with a mangled header")
+            << Tool::split << QStringList{"no-header.pdf"} << QList<QList<int>>{{0}, {1}} << QString();
+        QTest::addRow("merge files without a header and with a page twice")
+            << Tool::merge << QStringList{"late-header.pdf", "no-header.pdf", "repeated.pdf"} << none << QString();
         // The second file's names are taken by the first's: its links follow its renamed ones.
         QTest::addRow("merge two copies of named links")
             << Tool::merge << QStringList{"links.pdf", "links copy.pdf"} << none << "3,2,3 / 1,2 / 6,5,6 / 4,5";

@@ -10,6 +10,9 @@ links.pdf   three pages whose links use named destinations, in the catalog's /De
 boxes.pdf   two pages with crop boxes inside their media boxes, the second rotated.
 shared.pdf  four pages inheriting one resource dictionary from the page tree, each drawing its
             own image of it; written with object streams.
+repeated.pdf      three pages whose page tree lists the first page object twice (first and last).
+late-header.pdf   a two-page PDF after 1100 bytes of other data: no header in the first KiB.
+no-header.pdf     a two-page PDF whose header line is mangled.
 """
 import sys
 import zlib
@@ -132,8 +135,34 @@ def shared():
     pdf.save(out / "shared.pdf", object_stream_mode=pikepdf.ObjectStreamMode.generate)
 
 
+def repeated():
+    pdf = Pdf.new()
+    font = helvetica(pdf)
+    for number in (1, 2):
+        add_page(pdf, f"BT /F1 24 Tf 72 720 Td (Listed page {number}) Tj ET".encode(),
+                 Dictionary(Font=Dictionary(F1=font)))
+    pdf.Root.Pages.Kids.append(pdf.Root.Pages.Kids[0])
+    pdf.Root.Pages.Count = 3
+    pdf.save(out / "repeated.pdf")
+
+
+def headerless():
+    pdf = Pdf.new()
+    font = helvetica(pdf)
+    for number in (1, 2):
+        add_page(pdf, f"BT /F1 24 Tf 72 720 Td (Headerless {number}) Tj ET".encode(),
+                 Dictionary(Font=Dictionary(F1=font)))
+    pdf.save(out / "plain.pdf")
+    data = (out / "plain.pdf").read_bytes()
+    (out / "plain.pdf").unlink()
+    (out / "late-header.pdf").write_bytes(b"%" + b"x" * 1098 + b"\n" + data)
+    (out / "no-header.pdf").write_bytes(b"%PFD-1.3" + data[len(b"%PDF-1.3"):])
+
+
 form()
 layers()
 links()
 boxes()
 shared()
+repeated()
+headerless()

@@ -24,6 +24,12 @@ namespace PDFOpenBudget {
 
 // The time limits in force: the defaults above unless a test set others. Any thread.
 std::chrono::milliseconds timeLimit();
+// The budgets stop hostile structure, not size: a valid document's structure grows with its
+// file (a 200,000-page document is some 25 MB), so a file gets the time limit once more per
+// 32 MiB of it, and memory for its structure of 24 times its size on top of the helper's share,
+// up to what all helpers may take together (pdfProbeMemoryLimit).
+std::chrono::milliseconds timeLimitFor(std::int64_t fileBytes);
+std::int64_t memoryLimitFor(std::int64_t share, std::int64_t fileBytes);
 std::chrono::milliseconds drawTimeLimit();
 // For tests: other time limits (a slow fixture is then refused quickly). Also forgets what this
 // run keeps in memory of files and bytes already answered, so they are checked afresh. Any thread.

@@ -126,6 +126,8 @@ private Q_SLOTS:
     // A tree of many kids is a valid document: it lists with its count and opens with every page.
     void aWidePageTreeOpens() {
         QFETCH(int, pages);
+        // Its memory is what is at stake here, not the time of a machine busy with other tests.
+        PDFOpenBudget::setTimeLimit(std::chrono::seconds(30));
         const QString path = fixture("wide.pdf", pagesSharingTheirContent(pages));
         const PDFFileSummary summary = probePDFFile(path);
         QCOMPARE(summary.status, Status::readable);

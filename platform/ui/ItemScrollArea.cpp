@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/RowActionsMenu.h"
 #include "platform/ui/UIGestureRecognizer.h"
 
 namespace {
@@ -48,6 +49,13 @@ QPointF ItemScrollArea::contentOffset() const {
 
 void ItemScrollArea::setContentOffset(const QPointF& offset) {
     verticalScrollBar()->setValue(qRound(offset.y()));
+}
+
+bool ItemScrollArea::hasItems() const {
+    for (int s = 0; s < sectionCount(); ++s) {
+        if (itemCount(s) > 0) return true;
+    }
+    return false;
 }
 
 void ItemScrollArea::moveCurrentItemTo(const IndexPath& indexPath) {
@@ -166,6 +174,49 @@ IndexPath ItemScrollArea::itemInDirection(const IndexPath& from, int key) const 
     return best.isValid() ? best : from;
 }
 
+QList<ItemScrollArea::ItemMove> ItemScrollArea::itemMoves(const IndexPath& indexPath) const {
+    QList<ItemMove> moves;
+    if (!indexPath.isValid() || !canMoveItem(indexPath)) return moves;
+    const QList<std::pair<int, QString>> directions{{Qt::Key_Up, tr("Move up")},
+                                                    {Qt::Key_Down, tr("Move down")},
+                                                    {Qt::Key_Left, tr("Move left")},
+                                                    {Qt::Key_Right, tr("Move right")}};
+    for (const auto& [key, title] : directions) {
+        const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+        if (sideways && !itemsFormLines()) continue;
+        const IndexPath to = itemInDirection(indexPath, key);
+        if (to != indexPath && to.section == indexPath.section) moves.append({title, key});
+    }
+    return moves;
+}
+
+bool ItemScrollArea::moveItemInDirection(const IndexPath& indexPath, int arrowKey) {
+    const auto moves = itemMoves(indexPath);
+    if (std::none_of(moves.cbegin(), moves.cend(),
+                     [arrowKey](const ItemMove& move) { return move.arrowKey == arrowKey; }))
+        return false;
+    const IndexPath to = itemInDirection(indexPath, arrowKey);
+    moveItem(indexPath, to);
+    moveCurrentItemTo(to);
+    return true;
+}
+
+QPoint ItemScrollArea::menuAnchorOfItem(const IndexPath& indexPath) const {
+    const QRectF frame = frameOfItem(indexPath).translated(-contentOffset());
+    return viewport()->mapTo(window(), QPointF(frame.center().x(), frame.bottom()).toPoint());
+}
+
+void ItemScrollArea::showItemActions(const IndexPath& indexPath) {
+    const QList<ItemMove> moves = itemMoves(indexPath);
+    if (moves.isEmpty()) return;
+    QList<RowActionsMenu::Item> items;
+    for (const ItemMove& move : moves) items.append({move.title, {}});
+    QPointer<ItemScrollArea> self(this);
+    RowActionsMenu::open(this, menuAnchorOfItem(indexPath), items, [self, indexPath, moves](int index) {
+        if (self) self->moveItemInDirection(indexPath, moves.at(index).arrowKey);
+    });
+}
+
 void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
@@ -174,6 +225,12 @@ void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
         const IndexPath item = currentItem().isValid() ? currentItem() : itemAtPoint(contentOffset());
         if (!item.isValid() || !hasItemActions(item)) return event->ignore();
         showItemActions(item);
+        return event->accept();
+    }
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && canMoveItem(currentItem())) {
+        keyboardInUse_ = true;
+        moveItemInDirection(currentItem(), key);
         return event->accept();
     }
     if (!isPlainKey(event)) return QAbstractScrollArea::keyPressEvent(event);

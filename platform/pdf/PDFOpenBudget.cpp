@@ -26,11 +26,12 @@ std::chrono::milliseconds timeLimit() {
 std::chrono::milliseconds timeLimitFor(std::int64_t fileBytes) {
     constexpr std::int64_t bytesPerLimit = std::int64_t(32) << 20;
     const std::int64_t limit = timeLimit().count();
-    return std::chrono::milliseconds(limit + limit * std::max<std::int64_t>(0, fileBytes) / bytesPerLimit);
+    return std::chrono::milliseconds(limit + limit * std::max<std::int64_t>(0, fileBytes - bytesWithBaseBudget) /
+                                                 bytesPerLimit);
 }
 
 std::int64_t memoryLimitFor(std::int64_t share, std::int64_t fileBytes) {
-    const std::int64_t grown = share + 24 * std::max<std::int64_t>(0, fileBytes);
+    const std::int64_t grown = share + 24 * std::max<std::int64_t>(0, fileBytes - bytesWithBaseBudget);
     return std::max(share, std::min(grown, pdfProbeMemoryLimit));
 }
 

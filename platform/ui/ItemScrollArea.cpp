@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/RowActionsMenu.h"
@@ -63,10 +64,10 @@ void ItemScrollArea::moveCurrentItemTo(const IndexPath& indexPath) {
         indexPath.isValid() && indexPath.section < sectionCount() && indexPath.row < itemCount(indexPath.section);
     setCurrentItem(exists ? indexPath : IndexPath{-1, -1});
     if (exists) {
-        // As little scrolling as shows the whole item.
+        // As little scrolling as shows the whole item, clear of what lies over the view.
         const QRectF frame = frameOfItem(indexPath);
         const qreal top = contentOffset().y();
-        const qreal height = viewport()->height();
+        const qreal height = viewport()->height() - coveredHeightAtBottom(frame.left(), frame.right());
         if (frame.top() < top) {
             setContentOffset(QPointF(0, frame.top()));
         } else if (itemInDirection(indexPath, Qt::Key_Down) == indexPath) {
@@ -74,11 +75,26 @@ void ItemScrollArea::moveCurrentItemTo(const IndexPath& indexPath) {
             // controls over the view's bottom edge).
             setContentOffset(QPointF(0, verticalScrollBar()->maximum()));
         } else if (frame.bottom() > top + height) {
-            setContentOffset(QPointF(0, frame.bottom() - height));
+            setContentOffset(QPointF(0, std::min(frame.top(), frame.bottom() - height)));
         }
     }
     updateFocusRing();
     if (hasFocus()) announceCurrentItem();
+}
+
+qreal ItemScrollArea::coveredHeightAtBottom(qreal left, qreal right) const {
+    QWidget* shown = window();
+    const int bottom = viewport()->height() - 1;
+    const QList<int> columns{qRound(left) + 1, qRound((left + right) / 2), qRound(right) - 1};
+    int covered = 0;
+    for (int y = bottom; y > bottom / 2; --y, ++covered) {
+        const bool clear = std::all_of(columns.cbegin(), columns.cend(), [&](int x) {
+            const QWidget* hit = shown->childAt(viewport()->mapTo(shown, QPoint(x, y)));
+            return !hit || isAncestorOf(hit);
+        });
+        if (clear) break;
+    }
+    return covered;
 }
 
 void ItemScrollArea::updateFocusRing() {

@@ -144,6 +144,9 @@ private:
     // The item a view's height above or below from, line by line (at least one line on).
     IndexPath itemAPageAway(const IndexPath& from, int key) const;
     IndexPath firstItemInSight() const;
+    // How high other widgets of the window (a raised tab bar button) cover the viewport from its
+    // bottom edge up, over the horizontal span left...right of the viewport.
+    qreal coveredHeightAtBottom(qreal left, qreal right) const;
     void announceCurrentItem();
     // Announces the current item once Qt has reported the focus on the view itself.
     void announceCurrentItemLater();

@@ -229,6 +229,11 @@ QList<UIViewController*> UINavigationController::popToRootViewControllerAnimated
     return popped;
 }
 
+QWidget* UINavigationController::preferredFocusedView() {
+    UIViewController* top = topViewController();
+    return top ? top->preferredFocusedView() : nullptr;
+}
+
 void UINavigationController::moveFocus(UIViewController* from, UIViewController* to, bool push) {
     QWidget* focus = view()->window()->focusWidget();
     if (focus && !view()->isAncestorOf(focus)) return;  // a presented screen or another part holds it

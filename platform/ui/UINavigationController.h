@@ -45,6 +45,8 @@ public:
 
     // The top screen's own way back, else a pop when its back button shows (never the root's).
     bool accessibilityPerformEscape() override;
+    // The top screen's.
+    QWidget* preferredFocusedView() override;
 
 protected:
     void loadView() override;

@@ -183,6 +183,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!pages->pdfPages.at(1).isDelete);
     }
 
+    // Walking down the tools grid keeps the current tile clear of the tab bar's raised middle
+    // button: what the window shows at the tile's bottom edge is the tile.
+    void theCurrentTileIsNeverUnderTheMiddleButton() {
+        tabs_->setSelectedIndex(0);
+        UICollectionView* grid = app_->container()->findChild<ConvertionsVC*>()->collectionViewConvertions;
+        QVERIFY(tabTo(window(), grid));
+        for (int line = 0; line < 6; ++line) {
+            const QWidget* tile = grid->cellOfItem(grid->currentItem());
+            QVERIFY(tile);
+            const QRect shown(tile->mapTo(window(), QPoint(0, 0)), tile->size());
+            for (const QPoint& corner : {shown.bottomLeft() + QPoint(2, -2), shown.bottomRight() + QPoint(-2, -2)}) {
+                const QWidget* seen = window()->childAt(corner);
+                QVERIFY2(seen && tile->isAncestorOf(seen), qPrintable(QStringLiteral("line %1").arg(line)));
+            }
+            press(window(), Qt::Key_Down);
+        }
+    }
+
     // A stray Return destroys nothing: the row's menu opens on Rename with Delete last, and the
     // preview's Delete (Return on its toolbar button) opens its sheet on Cancel.
     void aStrayReturnDeletesNothing() {

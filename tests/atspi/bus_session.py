@@ -36,7 +36,7 @@ except (ImportError, ValueError) as error:
     skip(f"the AT-SPI client library is missing (python3-gi, gir1.2-atspi-2.0): {error}")
 
 KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "Right": 0xFF53, "Down": 0xFF54, "Up": 0xFF52,
-        "End": 0xFF57, "space": 0x20}
+        "End": 0xFF57, "space": 0x20, "Menu": 0xFF67}
 
 
 def one_page_pdf():

@@ -2,8 +2,8 @@
 """Walks Tavrick with the keyboard alone, through the real accessibility bus.
 
 With one document in the app's folder, types as a person would and reads what a screen reader
-hears: open the document from the list, go back, start a tool from the tools grid, dismiss its
-alert with Escape (see bus_session.py for how the app is started and what the exit codes mean).
+hears: open the document from the list, go back to its row, check that the menu key and Return
+delete nothing, start a tool from the tools grid, dismiss its alert with Escape (see bus_session.py for how the app is started and what the exit codes mean).
 """
 import sys
 
@@ -24,9 +24,18 @@ def main():
             fail("Enter on the row did not open the document")
         print("opened the document from the list")
         press("Escape")
-        if not find(app, shown("list item", "Report")):
-            fail("Escape did not go back to the list")
-        print("went back with Escape")
+        if not find(app, focused("list item", "Report")):
+            fail("Escape did not go back to the list with the focus on the row")
+        print("went back with Escape to the row")
+        press("Menu")
+        press("Return")
+        rename = lambda role, name, states: name == "Rename document"
+        if not find(app, rename, timeout=5):
+            fail("the menu key and Return did not offer the harmless Rename")
+        press("Escape")
+        if not gone(app, rename) or not find(app, shown("list item", "Report")):
+            fail("the menu key and Return changed the list")
+        print("the menu key and Return deleted nothing")
 
         if not tab_to(app, focused("page tab", "Tools")):
             fail("Tab never reached the \"Tools\" tab")

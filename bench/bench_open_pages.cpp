@@ -25,6 +25,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProcess.h"
+#include "tests/platform/pdf/PDFFixtures.h"
 
 namespace {
 
@@ -34,25 +35,14 @@ constexpr int kRounds = 7;
 // A valid document of `pages` pages in one flat page tree, all drawing the same small content,
 // as a merge of large documents writes it.
 QByteArray pagesSharingTheirContent(int pages) {
-    QByteArray pdf = "%PDF-1.7\n";
-    QList<qsizetype> offsets;
-    const auto add = [&](const QByteArray& object) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + object + "\nendobj\n";
-    };
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}, PDFFixtures::streamObject("0 0 m 200 200 l S")};
     QByteArray kids;
-    for (int page = 0; page < pages; ++page) kids += QByteArray::number(4 + page) + " 0 R ";
-    add("<< /Type /Catalog /Pages 2 0 R >>");
-    add("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>");
-    add("<< /Length 17 >>\nstream\n0 0 m 200 200 l S\nendstream");
-    for (int page = 0; page < pages; ++page)
-        add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 3 0 R >>");
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype offset : offsets) pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
+    for (int page = 0; page < pages; ++page) {
+        kids += QByteArray::number(4 + page) + " 0 R ";
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 3 0 R >>";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    return PDFFixtures::rawPDF(objects);
 }
 
 struct Run {

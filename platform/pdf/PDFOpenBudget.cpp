@@ -1,5 +1,6 @@
 #include "platform/pdf/PDFOpenBudget.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/pdf/PDFFileFacts.h"
@@ -20,6 +21,18 @@ namespace PDFOpenBudget {
 
 std::chrono::milliseconds timeLimit() {
     return std::chrono::milliseconds(timeLimitMs.load());
+}
+
+std::chrono::milliseconds timeLimitFor(std::int64_t fileBytes) {
+    constexpr std::int64_t bytesPerLimit = std::int64_t(32) << 20;
+    const std::int64_t limit = timeLimit().count();
+    return std::chrono::milliseconds(limit + limit * std::max<std::int64_t>(0, fileBytes - bytesWithBaseBudget) /
+                                                 bytesPerLimit);
+}
+
+std::int64_t memoryLimitFor(std::int64_t share, std::int64_t fileBytes) {
+    const std::int64_t grown = share + 24 * std::max<std::int64_t>(0, fileBytes - bytesWithBaseBudget);
+    return std::max(share, std::min(grown, pdfProbeMemoryLimit));
 }
 
 std::chrono::milliseconds drawTimeLimit() {

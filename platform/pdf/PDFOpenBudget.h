@@ -15,6 +15,8 @@
 constexpr std::chrono::milliseconds defaultPDFOpenTimeLimit{5000};
 // Wall-clock time for drawing its first page, after its structure was read.
 constexpr std::chrono::milliseconds defaultPDFDrawTimeLimit{2000};
+// Files up to this size are read within the limits above; larger ones get more (timeLimitFor).
+constexpr std::int64_t bytesWithBaseBudget = std::int64_t(8) << 20;
 // Helpers that read files at once.
 constexpr int pdfProbeHelpers = 3;
 // Resident memory of all helpers together (bytes); each helper may take an equal share of it.
@@ -24,6 +26,13 @@ namespace PDFOpenBudget {
 
 // The time limits in force: the defaults above unless a test set others. Any thread.
 std::chrono::milliseconds timeLimit();
+// The budgets stop hostile structure, not size: a valid document's structure grows with its
+// file (a 200,000-page document is some 25 MB). Files up to bytesWithBaseBudget (small hostile
+// files, bombs among them) keep the limits above; a larger one gets the time limit once more
+// per 32 MiB beyond that, and memory of 24 times those bytes on top of the helper's share, up
+// to what all helpers may take together (pdfProbeMemoryLimit).
+std::chrono::milliseconds timeLimitFor(std::int64_t fileBytes);
+std::int64_t memoryLimitFor(std::int64_t share, std::int64_t fileBytes);
 std::chrono::milliseconds drawTimeLimit();
 // For tests: other time limits (a slow fixture is then refused quickly). Also forgets what this
 // run keeps in memory of files and bytes already answered, so they are checked afresh. Any thread.

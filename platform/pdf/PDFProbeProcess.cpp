@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -325,7 +326,8 @@ Wait receiveLine(int socket, QByteArray& buffer, QByteArray& line, const QDeadli
 }
 
 // One request on one helper; `descriptor` (-1: none) goes with it.
-std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize, int descriptor) {
+std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize, int descriptor,
+                                      qint64 fileBytes) {
     Lease lease;
     if (!lease.taken()) return std::nullopt;
     Helper& helper = lease.helper();
@@ -334,7 +336,7 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
         return std::nullopt;
     }
     ++requestsSent;
-    const qint64 limitMs = PDFOpenBudget::timeLimit().count();
+    const qint64 limitMs = PDFOpenBudget::timeLimitFor(fileBytes).count();
     const QDeadlineTimer structureDeadline(limitMs);
     const qint64 processorBefore = processorMs(helper.pid);
     // Out of time is the file's doing only when the helper had at least half of it to work.
@@ -395,9 +397,11 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
 }
 
 // A file over budget is tried once more with a fresh helper before it counts as over budget.
-std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize, int descriptor = -1) {
-    auto answer = attempt(request, thumbnailSize, descriptor);
-    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize, descriptor);
+// `fileBytes`: the size of the file read, which its time limit grows with.
+std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize, int descriptor,
+                                  qint64 fileBytes) {
+    auto answer = attempt(request, thumbnailSize, descriptor, fileBytes);
+    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize, descriptor, fileBytes);
     return answer;
 }
 
@@ -436,8 +440,10 @@ QString pdfProbeExecutable() {
 }
 
 std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize) {
+    struct stat status {};
+    const qint64 size = ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_size : 0;
     return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::file, path.toLocal8Bit(), thumbnailSize, {}),
-               thumbnailSize);
+               thumbnailSize, -1, size);
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
@@ -449,8 +455,10 @@ std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const s
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnDescriptor(int descriptor, const std::optional<QString>& password) {
+    struct stat status {};
+    const qint64 size = ::fstat(descriptor, &status) == 0 ? status.st_size : 0;
     return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::descriptor, {}, {}, utf8(password)), {},
-               descriptor);
+               descriptor, size);
 }
 
 qint64 pdfProbeHelpersStarted() {

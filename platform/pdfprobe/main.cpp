@@ -6,9 +6,11 @@
 #include <malloc.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -31,13 +33,28 @@ namespace {
 enum class Phase { idle, structure, drawing };
 std::atomic<Phase> phase{Phase::idle};
 std::mutex answerMutex;
-std::int64_t memoryLimit = pdfProbeMemoryLimit / pdfProbeHelpers;
+// This helper's share of the memory, and what the request at hand may take (more for a larger
+// file: PDFOpenBudget::memoryLimitFor).
+std::int64_t memoryShare = pdfProbeMemoryLimit / pdfProbeHelpers;
+std::atomic<std::int64_t> memoryLimit{memoryShare};
 // How often the resident memory and the parent are looked at.
 constexpr std::chrono::milliseconds memoryWatchInterval{4};
 
-void limit(int resource, rlim_t value) {
-    const rlimit bound{value, value};
-    setrlimit(resource, &bound);
+// The limit of the memory watch, and RLIMIT_DATA at twice it (only for memory taken in one piece,
+// too fast for the watch: reserved but not yet used). The hard limit stays at the most any
+// request may have.
+void limitMemoryTo(std::int64_t bytes) {
+    memoryLimit = bytes;
+    const rlimit bound{rlim_t(2 * bytes), rlim_t(2 * std::max(memoryShare, pdfProbeMemoryLimit))};
+    setrlimit(RLIMIT_DATA, &bound);
+}
+
+// The size of the file a request names; 0 when it cannot be told.
+qint64 sizeOfRequested(const PDFProbeProtocol::RequestHeader& request, const QByteArray& payload, int descriptor) {
+    struct stat status {};
+    const bool known = request.source == PDFProbeProtocol::Source::file ? ::stat(payload.constData(), &status) == 0
+                                                                        : ::fstat(descriptor, &status) == 0;
+    return known ? status.st_size : 0;
 }
 
 void writeAll(const char* bytes, size_t size) {
@@ -186,9 +203,8 @@ int main(int argc, char** argv) {
     const QStringList arguments = application.arguments().mid(1);
     const qsizetype memoryArgument = arguments.indexOf(QStringLiteral("--memory-bytes"));
     if (memoryArgument >= 0 && memoryArgument + 1 < arguments.size())
-        memoryLimit = qMax<qint64>(64 << 20, arguments[memoryArgument + 1].toLongLong());
-    // Only for memory taken in one piece, too fast for the watch: reserved but not yet used.
-    limit(RLIMIT_DATA, rlim_t(2 * memoryLimit));
+        memoryShare = qMax<qint64>(64 << 20, arguments[memoryArgument + 1].toLongLong());
+    limitMemoryTo(memoryShare);
     std::set_new_handler(answerOverBudgetAndEnd);
     PDFOpenBudget::trustInProcessOpens();
     std::thread(watch, getppid()).detach();
@@ -208,6 +224,7 @@ int main(int argc, char** argv) {
         if (!payload) return 0;
         const int descriptor = request->source == PDFProbeProtocol::Source::descriptor ? input->takeDescriptor() : -1;
 
+        limitMemoryTo(PDFOpenBudget::memoryLimitFor(memoryShare, sizeOfRequested(*request, *payload, descriptor)));
         phase = Phase::structure;
         std::shared_ptr<PDFDocument> document = openRequested(*request, *payload, descriptor);
         if (document && password) document->unlockWithPassword(QString::fromUtf8(*password));

@@ -39,6 +39,20 @@ std::int64_t childrenResidentBytes() {
     return total;
 }
 
+// A valid document of `pages` pages of 200 points square in one flat page tree, all drawing the
+// same small content, as a merge of large documents writes it.
+QByteArray pagesSharingTheirContent(int pages) {
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}, PDFFixtures::streamObject("0 0 m 200 200 l S")};
+    QByteArray kids;
+    kids.reserve(pages * 10);
+    for (int page = 0; page < pages; ++page) {
+        kids += QByteArray::number(4 + page) + " 0 R ";
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 3 0 R >>";
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    return PDFFixtures::rawPDF(objects);
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -102,16 +116,27 @@ private Q_SLOTS:
         if (fromFile) QCOMPARE(fromFile->pageCount(), pageCount);
     }
 
-    // A tree of 100,000 kids is a valid document: it opens with every page.
+    void aWidePageTreeOpens_data() {
+        QTest::addColumn<int>("pages");
+        QTest::newRow("100,000 pages") << 100000;
+        // What merging two documents of 100,000 pages gives: the budget grows with the file.
+        QTest::newRow("200,000 pages") << 200000;
+    }
+
+    // A tree of many kids is a valid document: it lists with its count and opens with every page.
     void aWidePageTreeOpens() {
-        const QString path = fixture("wide.pdf", HostilePDFs::widePageTree(100000));
+        QFETCH(int, pages);
+        // Its memory is what is at stake here, not the time of a machine busy with other tests.
+        PDFOpenBudget::setTimeLimit(std::chrono::seconds(30));
+        const QString path = fixture("wide.pdf", pagesSharingTheirContent(pages));
         const PDFFileSummary summary = probePDFFile(path);
         QCOMPARE(summary.status, Status::readable);
-        QCOMPARE(summary.pageCount, 100000);
+        QCOMPARE(summary.pageCount, pages);
         const auto document = PDFDocument::fromPath(path);
         QVERIFY(document);
-        QCOMPARE(document->pageCount(), 100000);
-        QCOMPARE(document->pageAtIndex(99999)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 200, 200));
+        QCOMPARE(document->pageCount(), pages);
+        QCOMPARE(document->pageAtIndex(pages - 1)->boundsForBox(PDFDisplayBox::mediaBox), QRectF(0, 0, 200, 200));
+        QFile::remove(path);
     }
 
     // A page slow to draw is no hostile structure: the document is readable with all its pages

@@ -1,16 +1,20 @@
 // tavrick-pdf-probe: opens PDF files for the app, one request after another on its standard
-// input, and says what a list shows of each (see platform/pdf/PDFProbeProtocol.h). The app runs
-// it as a process of its own and kills it when it overruns the open budget, so a file that makes
+// input, and says what a list shows of each (see platform/pdf/PDFProbeProtocol.h); with --draw it
+// keeps one document open and draws its pages as the app asks (PDFDrawingProtocol.h). The app
+// runs it as a process of its own and kills it when it overruns its budget, so a file that makes
 // a reader loop, recurse or allocate without end costs only this process.
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -18,6 +22,7 @@
 
 #include "platform/foundation/CoreDumps.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFDrawingProtocol.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
 
@@ -53,14 +58,35 @@ void answer(const QByteArray& bytes, Phase next) {
     phase = next;
 }
 
+// Writes a line with a descriptor passed along (SCM_RIGHTS), then moves on to the next phase.
+void answerWithDescriptor(const QByteArray& line, int fd, Phase next) {
+    std::lock_guard lock(answerMutex);
+    iovec data{const_cast<char*>(line.constData()), size_t(line.size())};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    memcpy(CMSG_DATA(header), &fd, sizeof fd);
+    const ssize_t sent = ::sendmsg(STDOUT_FILENO, &message, MSG_NOSIGNAL);
+    if (sent <= 0) _exit(1);  // the app is gone
+    if (sent < line.size()) writeAll(line.constData() + sent, size_t(line.size() - sent));
+    phase = next;
+}
+
 // At the memory limit: "over budget" in place of the awaited answer, then the end of this
 // helper (the app starts a fresh one). Safe from any thread, also when no memory is left.
 [[noreturn]] void answerOverBudgetAndEnd() {
     static const char structureLine[] = "tavrick-pdf-probe overBudget 0\n";
-    static const char drawingLine[] = "overBudget 0\n";
+    static const char* const drawingLine = PDFDrawingProtocol::overBudgetLine;
     answerMutex.lock();
     if (phase == Phase::structure) writeAll(structureLine, sizeof structureLine - 1);
-    if (phase == Phase::drawing) writeAll(drawingLine, sizeof drawingLine - 1);
+    if (phase == Phase::drawing) writeAll(drawingLine, strlen(drawingLine));
     _exit(0);
 }
 
@@ -126,6 +152,59 @@ private:
     qint64 end_ = 0;
 };
 
+// The pixels of a picture in a memory file; -1 when none could be made.
+int memoryFileOf(const QImage& image) {
+    const int fd = memfd_create("tavrick-page", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    const char* bytes = reinterpret_cast<const char*>(image.constBits());
+    qsizetype left = image.sizeInBytes();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, bytes, size_t(left));
+        if (written <= 0) {
+            ::close(fd);
+            return -1;
+        }
+        bytes += written;
+        left -= written;
+    }
+    return fd;
+}
+
+// Draw mode: opens the document on descriptor 3 once, then draws what the app asks for.
+int serveDrawings(Input& input) {
+    const auto line = input.readLine(256);
+    if (!line) return 0;
+    const auto passwordBytes = PDFDrawingProtocol::decodeOpen(*line);
+    if (!passwordBytes) return 2;
+    std::optional<QByteArray> password;
+    if (*passwordBytes >= 0 && !(password = input.readBytes(*passwordBytes))) return 0;
+    phase = Phase::structure;
+    const std::shared_ptr<PDFDocument> document = PDFDocument::fromPath(QStringLiteral("/proc/self/fd/3"));
+    if (document && password) document->unlockWithPassword(QString::fromUtf8(*password));
+    const PDFFileSummary summary = PDFProbeProtocol::summarize(document);
+    answer(PDFProbeProtocol::encodeStructure(summary), Phase::idle);
+    if (summary.status != PDFFileSummary::Status::readable) return 0;
+    for (;;) {
+        const auto next = input.readLine(256);
+        if (!next) return 0;
+        const auto request = PDFDrawingProtocol::decodeDraw(*next);
+        if (!request) return 2;
+        phase = Phase::drawing;
+        QImage image = drawPageRequest(*document, *request);
+        if (!image.isNull() && image.format() != QImage::Format_RGB32)
+            image = image.convertToFormat(QImage::Format_RGB32);
+        const int pixels = image.isNull() ? -1 : memoryFileOf(image);
+        if (pixels < 0) {
+            answer(PDFDrawingProtocol::encodeUndrawable(), Phase::idle);
+            continue;
+        }
+        const QByteArray drawn = PDFDrawingProtocol::encodeDrawn(image.size(), image.bytesPerLine());
+        image = QImage();
+        answerWithDescriptor(drawn, pixels, Phase::idle);
+        ::close(pixels);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +221,7 @@ int main(int argc, char** argv) {
     std::thread(watchMemory).detach();
 
     auto input = std::make_unique<Input>();
+    if (arguments.contains(QStringLiteral("--draw"))) return serveDrawings(*input);
     for (;;) {
         const auto line = input->readLine(256);
         if (!line) return 0;

@@ -98,6 +98,46 @@ inline QByteArray beyondDouble() {
     return "1" + QByteArray(400, '0') + ".0";
 }
 
+// `start` followed by `inflatedMB` MiB of blanks, Flate-compressed (about 1/1000 of that).
+inline QByteArray deflatedWithBlanks(const QByteArray& start, int inflatedMB) {
+    Pl_Buffer inflated("bomb");
+    Pl_Flate deflate("bomb", &inflated, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(start.constData()), size_t(start.size()));
+    const QByteArray blanks(1 << 20, ' ');
+    for (int i = 0; i < inflatedMB; ++i)
+        deflate.write(reinterpret_cast<const unsigned char*>(blanks.constData()), size_t(blanks.size()));
+    deflate.finish();
+    const auto data = inflated.getBufferSharedPointer();
+    return QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+}
+
+// A valid document of `pages` 200-point pages, each with a black square in its lower left
+// quarter, except page `bombPage` (counted from 0), whose content is a stream that inflates to
+// `inflatedMB` MiB of blanks (a few hundred KB in the file) drawn `uses` times: a renderer holds
+// it all to draw that page.
+inline QByteArray contentBomb(int pages, int bombPage, int inflatedMB, int uses = 1) {
+    const int bombObject = 3 + 2 * pages;
+    QByteArray kids;
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}};
+    for (int page = 0; page < pages; ++page) {
+        const int pageObject = 3 + 2 * page;
+        kids += QByteArray::number(pageObject) + " 0 R ";
+        QByteArray contents = QByteArray::number(pageObject + 1) + " 0 R";
+        if (page == bombPage) {
+            contents = "[";
+            for (int use = 0; use < uses; ++use) contents += QByteArray::number(bombObject) + " 0 R ";
+            contents += "]";
+        }
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents + " >>"
+                << PDFFixtures::streamObject("0 g 10 10 80 80 re f");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    const QByteArray stream = deflatedWithBlanks("0 g ", inflatedMB);
+    objects << "<< /Filter /FlateDecode /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
+                   "\nendstream";
+    return PDFFixtures::rawPDF(objects);
+}
+
 // A valid one-page document whose catalog and page tree lie in an object stream that inflates to
 // `inflatedMB` MiB (blanks after the objects, about 1/1000 of that in the file): a reader holds
 // all of it before it knows the page tree.
@@ -109,16 +149,7 @@ inline QByteArray objectStreamBomb(int inflatedMB) {
         index += QByteArray::number(i + 1) + ' ' + QByteArray::number(body.size()) + ' ';
         body += objects[i] + ' ';
     }
-    Pl_Buffer inflated("bomb");
-    Pl_Flate deflate("bomb", &inflated, Pl_Flate::a_deflate);
-    const QByteArray start = index + body;
-    deflate.write(reinterpret_cast<const unsigned char*>(start.constData()), size_t(start.size()));
-    const QByteArray blanks(1 << 20, ' ');
-    for (int i = 0; i < inflatedMB; ++i)
-        deflate.write(reinterpret_cast<const unsigned char*>(blanks.constData()), size_t(blanks.size()));
-    deflate.finish();
-    const auto data = inflated.getBufferSharedPointer();
-    const QByteArray stream(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
+    const QByteArray stream = deflatedWithBlanks(index + body, inflatedMB);
 
     QByteArray pdf = "%PDF-1.5\n";
     const qsizetype streamOffset = pdf.size();

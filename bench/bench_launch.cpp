@@ -1,31 +1,26 @@
-// Launching the app: the real `tavrick` executable runs in a child process with a private HOME
-// and XDG_DATA_HOME and its --measure-launch switch; we take the time to its first frame and to a
-// fully read list (every row with its page count and thumbnail), the processor time of the app
-// and its helpers together (wait4), and its peak memory. Side by side, whole process against
-// whole process: pdftoppm making the same first-page thumbnails and `qpdf --show-npages` reading
-// the same page counts, one process per document, as a desktop tool would.
+// Launching the app, whole process against whole process: the real `tavrick` executable runs in
+// a private HOME and XDG folders with its --measure-launch switch, which quits once the window
+// has drawn and the list has read every row (page count and thumbnail). Against it, the reference
+// tools doing the same work on the same files in one shell, one process per document as a
+// desktop tool would: `qpdf --show-npages` for the page counts, pdftoppm for the first-page
+// thumbnails (120 pixels wide, the scale of ours, JPEG at quality 100 as ours).
 //
-//  - first frame over 300 documents of 500 pages whose thumbnails are all missing;
-//  - cold launch over 1,000 ten-page documents (no thumbnails, nothing known): processor time
-//    against pdftoppm;
-//  - warm launch over the same folder (a launch before it read everything): time to the whole
-//    list and processor time against the qpdf loop;
-//  - eight decompression bombs and one normal document: the app and its helpers together, at
-//    their peak, and the rows listed.
+//  - warm launch (a launch before it read everything) over 1,000 ten-page documents and over
+//    20,000 one-page documents: the whole run against the qpdf loop; nothing is written;
+//  - cold launch (no thumbnails, nothing known) over 300 documents of 500 pages and 1,000 of ten:
+//    processor time of the app and its helpers against the pdftoppm loop's; both flush (our
+//    thumbnails are synced as they are written, the loop's round ends with an fsync of each);
+//  - eight documents whose page is a content-stream bomb, and one normal document: the memory of
+//    the app and its helpers together at their peak against the pdftoppm loop's.
 //
-// Run: build/bench/bench_launch  (TAVRICK_EXECUTABLE overrides where the app is looked for).
-#include <benchmark/benchmark.h>
-
+// Run: build/bench/bench_launch [filter]  (only the comparisons whose title contains filter;
+// TAVRICK_EXECUTABLE overrides where the app is looked for).
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
 
 #include "../tests/platform/pdf/HostilePDFs.h"
 #include "BenchSupport.h"
@@ -34,11 +29,10 @@
 
 namespace {
 
-using BenchSupport::ChildRun;
-using BenchSupport::runChild;
+using BenchSupport::Sample;
 
 // A private home whose app folder holds `documents` copies of one document of `pages` pages, and
-// `bombs` decompression bombs.
+// `bombs` content-stream bombs.
 class LaunchHome {
 public:
     LaunchHome(int documents, int pages, int bombs = 0) {
@@ -47,13 +41,14 @@ public:
         const QString sample = home_.filePath("sample.pdf");
         BenchSupport::writeSamplePdf(sample, pages, 6);
         for (int i = 0; i < documents; ++i)
-            QFile::copy(sample, folder_ + QStringLiteral("/Report %1.pdf").arg(i, 4, 10, QLatin1Char('0')));
-        const QByteArray bomb = bombs > 0 ? HostilePDFs::objectStreamBomb(4096) : QByteArray();
+            QFile::copy(sample, folder_ + QStringLiteral("/Report %1.pdf").arg(i, 5, 10, QLatin1Char('0')));
+        const QByteArray bomb = bombs > 0 ? HostilePDFs::contentStreamBomb(1024) : QByteArray();
         for (int i = 0; i < bombs; ++i) {
             QFile file(folder_ + QStringLiteral("/Bomb %1.pdf").arg(i));
             if (file.open(QIODevice::WriteOnly)) file.write(bomb);
         }
         thumbnails_ = home_.filePath("reference");
+        QDir().mkpath(thumbnails_);
     }
     // Makes this home the one a child process sees.
     void activate() const {
@@ -62,18 +57,14 @@ public:
         qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
         qputenv("XDG_CACHE_HOME", home_.filePath("cache").toUtf8());
     }
-    QStringList documents() const {
-        QStringList paths;
-        for (const QString& name : QDir(folder_).entryList({"*.pdf"}, QDir::Files)) paths << folder_ + '/' + name;
-        return paths;
-    }
     // Thumbnails and everything known of the documents go: the next launch is a cold one.
     void forget() const {
         QDir(folder_ + QStringLiteral("/.TavrickThumbs")).removeRecursively();
         QDir(thumbnails_).removeRecursively();
         QDir().mkpath(thumbnails_);
     }
-    QString thumbnailFor(int index) const { return thumbnails_ + QStringLiteral("/%1").arg(index); }
+    const QString& folder() const { return folder_; }
+    const QString& referenceThumbnails() const { return thumbnails_; }
 
 private:
     QTemporaryDir home_;
@@ -81,186 +72,125 @@ private:
     QString thumbnails_;
 };
 
-LaunchHome& largeDocuments() {
-    static LaunchHome instance(300, 500);
-    return instance;
-}
-
-LaunchHome& tenPageDocuments() {
-    static LaunchHome instance(1000, 10);
-    return instance;
-}
-
-LaunchHome& bombs() {
-    static LaunchHome instance(1, 10, 8);
-    return instance;
-}
-
 QString tavrickExecutable() {
     const QByteArray configured = qgetenv("TAVRICK_EXECUTABLE");
     if (!configured.isEmpty()) return QString::fromLocal8Bit(configured);
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../tavrick"));
 }
 
-// Figures by name, printed together at the end.
-std::map<std::string, double> figures;
-
-// Runs the app in `home` until it has listed its folder; a cold launch when `cold`.
-ChildRun runApp(const LaunchHome& home, bool cold, bool sampleTree = false) {
+// One launch of the app in home, until it has drawn and listed everything; not ok when it did
+// not list its folder or not every row.
+Sample launch(const LaunchHome& home, qsizetype rows, bool sampleTree = false) {
     home.activate();
-    if (cold) home.forget();
-    return runChild(tavrickExecutable(), {QStringLiteral("--measure-launch")}, sampleTree);
+    BenchSupport::ProcessOptions options;
+    options.sampleTree = sampleTree;
+    Sample sample = BenchSupport::runProcess(tavrickExecutable(), {QStringLiteral("--measure-launch")}, options);
+    sample.ok = sample.ok && sample.markMs("listed") > 0 && sample.valueOf("rows").toLongLong() == rows;
+    return sample;
 }
 
-// One measured launch; false with the error set when the app did not list its folder.
-bool launch(benchmark::State& state, const LaunchHome& home, bool cold, ChildRun& run, bool sampleTree = false) {
-    state.PauseTiming();
-    home.activate();
-    if (cold) home.forget();
-    state.ResumeTiming();
-    run = runApp(home, false, sampleTree);
-    if (!run.ok || run.listedMs == 0) {
-        state.SkipWithError("the app did not finish its launch");
-        return false;
+// The reference tools over every document of the folder in one shell.
+const char* const kPageCountLoop = "for f in \"$1\"/*.pdf; do qpdf --show-npages \"$f\" >/dev/null; done";
+const char* const kThumbnailLoop =
+    "i=0; for f in \"$1\"/*.pdf; do i=$((i+1)); pdftoppm -f 1 -l 1 -scale-to-x 120 -scale-to-y -1 -jpeg "
+    "-jpegopt quality=100 -singlefile \"$f\" \"$2/$i\"; done";
+
+Sample pageCountLoop(const LaunchHome& home) {
+    Sample sample = BenchSupport::runProcess("sh", {"-c", kPageCountLoop, "sh", home.folder()});
+    sample.ok = true;  // qpdf fails on a file that is no readable PDF, as the list shows such a row too
+    return sample;
+}
+
+Sample thumbnailLoop(const LaunchHome& home, bool sampleTree = false) {
+    BenchSupport::ProcessOptions options;
+    options.sampleTree = sampleTree;
+    Sample sample = BenchSupport::runProcess(
+        "sh", {"-c", kThumbnailLoop, "sh", home.folder(), home.referenceThumbnails()}, options);
+    sample.ok = true;  // pdftoppm fails on a file it cannot draw, as the list shows such a row without picture
+    return BenchSupport::withFlush(sample, [&] {
+        QStringList written;
+        for (const QString& name : QDir(home.referenceThumbnails()).entryList(QDir::Files))
+            written << home.referenceThumbnails() + '/' + name;
+        return BenchSupport::fsyncPaths(written);
+    });
+}
+
+// The median of a mark over the launches of a comparison.
+class Marks {
+public:
+    void note(const Sample& sample) {
+        listed_ << sample.markMs("listed");
+        firstFrame_ << sample.markMs("first-frame");
     }
-    state.SetIterationTime(run.listedMs / 1000.0);
-    return true;
-}
-
-void BM_FirstFrame300LargeDocuments(benchmark::State& state) {
-    largeDocuments();
-    double firstFrame = 0, listed = 0;
-    for (auto _ : state) {
-        ChildRun run;
-        if (!launch(state, largeDocuments(), true, run)) return;
-        firstFrame = std::max(firstFrame, run.firstFrameMs);
-        listed = std::max(listed, run.listedMs);
+    void print() const {
+        BenchSupport::SideFigures listed{listed_}, firstFrame{firstFrame_};
+        std::printf(
+            "  ours, from its start: first frame median %.1f ms (min %.1f, max %.1f), whole list median %.1f ms "
+            "(min %.1f, max %.1f)\n",
+            firstFrame.median(), firstFrame.minimum(), firstFrame.maximum(), listed.median(), listed.minimum(),
+            listed.maximum());
     }
-    state.counters["first_frame_ms_max"] = firstFrame;
-    state.counters["listed_ms_max"] = listed;
-    figures["first frame, 300 x 500 pages (ms, worst)"] = firstFrame;
-}
-BENCHMARK(BM_FirstFrame300LargeDocuments)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-void BM_ColdLaunch1000Documents(benchmark::State& state) {
-    tenPageDocuments();
-    double cpu = 0, listed = 0, peak = 0;
-    for (auto _ : state) {
-        ChildRun run;
-        if (!launch(state, tenPageDocuments(), true, run)) return;
-        cpu = std::max(cpu, run.cpuSeconds);
-        listed = std::max(listed, run.listedMs);
-        peak = std::max(peak, run.peakMB);
-    }
-    state.counters["cpu_s"] = cpu;
-    state.counters["listed_ms"] = listed;
-    figures["cold launch, 1000 docs: app + helpers CPU (s)"] = cpu;
-    figures["cold launch, 1000 docs: whole list (ms)"] = listed;
-    figures["cold launch, 1000 docs: app peak (MB)"] = peak;
-}
-BENCHMARK(BM_ColdLaunch1000Documents)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+private:
+    QList<double> listed_, firstFrame_;
+};
 
-void BM_PdftoppmThumbnails1000Documents(benchmark::State& state) {
-    const QStringList documents = tenPageDocuments().documents();
-    double cpu = 0, peak = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        tenPageDocuments().forget();
-        state.ResumeTiming();
-        QElapsedTimer clock;
-        clock.start();
-        double total = 0;
-        for (int i = 0; i < documents.size(); ++i) {
-            const ChildRun run = runChild(QStringLiteral("/usr/bin/pdftoppm"),
-                                          {"-f", "1", "-l", "1", "-scale-to", "240", "-jpeg", "-singlefile",
-                                           documents[i], tenPageDocuments().thumbnailFor(i)});
-            if (!run.ok) {
-                state.SkipWithError("pdftoppm failed");
-                return;
-            }
-            total += run.cpuSeconds;
-            peak = std::max(peak, run.peakMB);
-        }
-        cpu = std::max(cpu, total);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    }
-    state.counters["cpu_s"] = cpu;
-    figures["cold launch, 1000 docs: pdftoppm CPU (s)"] = cpu;
-    figures["cold launch, 1000 docs: pdftoppm peak (MB)"] = peak;
+BenchSupport::Result warmLaunch(const QString& title, const LaunchHome& home, qsizetype rows, int rounds) {
+    launch(home, rows);  // reads everything: the measured launches find it known
+    Marks marks;
+    BenchSupport::Comparison comparison;
+    comparison.title = title;
+    comparison.processModel = QStringLiteral("whole process vs whole process (qpdf --show-npages per document)");
+    comparison.durability = QStringLiteral("nothing is written");
+    comparison.rounds = rounds;
+    comparison.ours = {QStringLiteral("ours"),
+                       {},
+                       [&] {
+                           const Sample sample = launch(home, rows);
+                           marks.note(sample);
+                           return sample;
+                       },
+                       {}};
+    comparison.reference = {QStringLiteral("qpdf loop"), {}, [&] { return pageCountLoop(home); }, {}};
+    const BenchSupport::Result result = BenchSupport::compare(comparison);
+    marks.print();
+    return result;
 }
-BENCHMARK(BM_PdftoppmThumbnails1000Documents)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-void BM_WarmLaunch1000Documents(benchmark::State& state) {
-    // A first launch reads everything; the measured ones find it all known.
-    ChildRun run = runApp(tenPageDocuments(), true);
-    double cpu = 0, listed = 0, peak = 0;
-    for (auto _ : state) {
-        if (!launch(state, tenPageDocuments(), false, run)) return;
-        if (run.rows != 1000) {
-            state.SkipWithError("not every row showed its page count");
-            return;
-        }
-        cpu = std::max(cpu, run.cpuSeconds);
-        listed = std::max(listed, run.listedMs);
-        peak = std::max(peak, run.peakMB);
-    }
-    state.counters["cpu_s"] = cpu;
-    state.counters["listed_ms"] = listed;
-    figures["warm launch, 1000 docs: whole list (ms, worst)"] = listed;
-    figures["warm launch, 1000 docs: app CPU (s, worst)"] = cpu;
-    figures["warm launch, 1000 docs: app peak (MB)"] = peak;
+BenchSupport::Result coldLaunch(const QString& title, const LaunchHome& home, qsizetype rows, int rounds) {
+    Marks marks;
+    BenchSupport::Comparison comparison;
+    comparison.title = title;
+    comparison.processModel =
+        QStringLiteral("whole process vs whole process (pdftoppm per document); app and helpers together");
+    comparison.durability = QStringLiteral("both flush (fsync of every thumbnail)");
+    comparison.rounds = rounds;
+    comparison.metric = BenchSupport::Metric::processorTime;
+    comparison.ours = {QStringLiteral("ours"),
+                       [&] { home.forget(); },
+                       [&] {
+                           const Sample sample = launch(home, rows);
+                           marks.note(sample);
+                           return sample;
+                       },
+                       {}};
+    comparison.reference = {
+        QStringLiteral("pdftoppm"), [&] { home.forget(); }, [&] { return thumbnailLoop(home); }, {}};
+    const BenchSupport::Result result = BenchSupport::compare(comparison);
+    marks.print();
+    return result;
 }
-BENCHMARK(BM_WarmLaunch1000Documents)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-void BM_QpdfPageCounts1000Documents(benchmark::State& state) {
-    const QStringList documents = tenPageDocuments().documents();
-    double cpu = 0, wall = 0, peak = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        double total = 0;
-        for (const QString& document : documents) {
-            const ChildRun run = runChild(QStringLiteral("/usr/bin/qpdf"), {"--show-npages", document});
-            if (!run.ok) {
-                state.SkipWithError("qpdf failed");
-                return;
-            }
-            total += run.cpuSeconds;
-            peak = std::max(peak, run.peakMB);
-        }
-        cpu = std::max(cpu, total);
-        wall = std::max(wall, clock.nsecsElapsed() / 1e6);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
-    }
-    state.counters["cpu_s"] = cpu;
-    figures["warm launch, 1000 docs: qpdf loop (ms)"] = wall;
-    figures["warm launch, 1000 docs: qpdf loop CPU (s)"] = cpu;
-    figures["warm launch, 1000 docs: qpdf peak (MB)"] = peak;
-}
-BENCHMARK(BM_QpdfPageCounts1000Documents)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-void BM_EightBombsAndOneDocument(benchmark::State& state) {
-    bombs();
-    double together = 0, listed = 0;
-    for (auto _ : state) {
-        ChildRun run;
-        if (!launch(state, bombs(), true, run, true)) return;
-        if (run.rows != 9) {
-            state.SkipWithError("not every row was listed");
-            return;
-        }
-        together = std::max(together, run.treePeakMB);
-        listed = std::max(listed, run.listedMs);
-    }
-    state.counters["app_and_helpers_peak_MB"] = together;
-    figures["8 bombs + 1 doc: app and helpers together, peak (MB)"] = together;
-    figures["8 bombs + 1 doc: all nine rows listed (ms)"] = listed;
-}
-BENCHMARK(BM_EightBombsAndOneDocument)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
-
-void printRatio(const char* what, const std::string& ours, const std::string& reference) {
-    if (figures.count(ours) && figures.count(reference) && figures[reference] > 0)
-        std::printf("%s: %.2f\n", what, figures[ours] / figures[reference]);
+BenchSupport::Result bombs(const LaunchHome& home) {
+    BenchSupport::Comparison comparison;
+    comparison.title = QStringLiteral("cold launch, 8 content bombs + 1 document");
+    comparison.processModel = QStringLiteral("whole process vs whole process, each with its children");
+    comparison.durability = QStringLiteral("both flush (fsync of every thumbnail)");
+    comparison.rounds = 3;
+    comparison.ours = {QStringLiteral("ours"), [&] { home.forget(); }, [&] { return launch(home, 9, true); }, {}};
+    comparison.reference = {
+        QStringLiteral("pdftoppm"), [&] { home.forget(); }, [&] { return thumbnailLoop(home, true); }, {}};
+    return BenchSupport::compare(comparison);
 }
 
 }  // namespace
@@ -270,16 +200,30 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Tavrick"));
     QCoreApplication::setOrganizationName(QStringLiteral("Tavrick"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const auto& [name, value] : figures) std::printf("%s: %.2f\n", name.c_str(), value);
-    printRatio("cold launch CPU, app + helpers / pdftoppm", "cold launch, 1000 docs: app + helpers CPU (s)",
-               "cold launch, 1000 docs: pdftoppm CPU (s)");
-    printRatio("warm launch CPU, app / qpdf loop", "warm launch, 1000 docs: app CPU (s, worst)",
-               "warm launch, 1000 docs: qpdf loop CPU (s)");
-    printRatio("warm launch time, app / qpdf loop", "warm launch, 1000 docs: whole list (ms, worst)",
-               "warm launch, 1000 docs: qpdf loop (ms)");
-    return 0;
+    const QString filter = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const auto wanted = [&](const QString& title) { return filter.isEmpty() || title.contains(filter); };
+
+    QList<BenchSupport::Result> results;
+    if (wanted("warm launch, 1000")) {
+        const LaunchHome home(1000, 10);
+        results << warmLaunch(QStringLiteral("warm launch, 1000 docs of 10 pages"), home, 1000, 5);
+    }
+    if (wanted("warm launch, 20000")) {
+        const LaunchHome home(20000, 1);
+        results << warmLaunch(QStringLiteral("warm launch, 20000 docs of 1 page"), home, 20000, 3);
+    }
+    if (wanted("cold launch, 300")) {
+        const LaunchHome home(300, 500);
+        results << coldLaunch(QStringLiteral("cold launch, 300 docs of 500 pages"), home, 300, 3);
+    }
+    if (wanted("cold launch, 1000")) {
+        const LaunchHome home(1000, 10);
+        results << coldLaunch(QStringLiteral("cold launch, 1000 docs of 10 pages"), home, 1000, 3);
+    }
+    if (wanted("bombs")) {
+        const LaunchHome home(1, 10, 8);
+        results << bombs(home);
+    }
+    BenchSupport::printSummary(results);
+    return BenchSupport::exitStatus(results);
 }

@@ -1,157 +1,109 @@
-// Listing the documents folder of 1,000 ten-page PDFs: warm (thumbnails made, the documents read
-// once by this process: the app's every later refresh), first (thumbnails made, documents not
-// read yet in this process: the first refresh after a launch), cold (no thumbnails: every
-// document is read and its thumbnail made), and making one thumbnail. Side by side: `qpdf
-// --show-npages`, the reference tool's smallest reading of a page count, over the same files.
-#include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
+// Listing a documents folder of 1,000 ten-page PDFs with their page counts, in process against
+// the reference's library in process (libqpdf opening each file and counting its pages):
+//  - known: thumbnails made and the documents read by an earlier run, nothing of them in this
+//    process's memory (what a launch after the first finds: the notes on disk answer);
+//  - changed: thumbnails made, every document changed since (each is read again by a helper).
+// Nothing is written to keep: neither flushes. The peak memory of each side comes from a run of
+// it alone in a process of its own (`--side NAME`).
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
+#include <qpdf/QPDF.hh>
 
 #include "BenchSupport.h"
 #include "documents/LocalFileManager.h"
 #include "platform/foundation/URL.h"
+#include "platform/pdf/PDFFileFacts.h"
 
 namespace {
 
 constexpr int kDocuments = 1000;
 constexpr int kPagesPerDocument = 10;
+constexpr const char* kFolderVariable = "TAVRICK_BENCH_LISTING_FOLDER";
 
-// A folder of kDocuments copies of one sample document.
-class DocumentsFolder {
-public:
-    DocumentsFolder() {
-        const QString sample = dir_.filePath("sample.pdf.source");
-        BenchSupport::writeSamplePdf(sample, kPagesPerDocument, 40);
-        QDir().mkpath(dir_.filePath("docs"));
-        for (int i = 0; i < kDocuments; ++i) {
-            QFile::copy(sample, dir_.filePath(QStringLiteral("docs/Document %1.pdf").arg(i, 3, 10, QLatin1Char('0'))));
-        }
-        folder_ = fileURLWithPath(dir_.filePath("docs"), true);
-    }
-    const QUrl& url() const { return folder_; }
-    void removeThumbnails() const { QDir(urlPath(folder_) + "/.TavrickThumbs").removeRecursively(); }
-    // Gives every document a new modification time, so nothing read before counts as current.
-    void touchDocuments() const {
-        const QDateTime now = QDateTime::currentDateTime();
-        for (const QString& name : QDir(urlPath(folder_)).entryList({"*.pdf"}, QDir::Files)) {
-            QFile file(urlPath(folder_) + '/' + name);
-            if (file.open(QIODevice::ReadWrite)) file.setFileTime(now, QFileDevice::FileModificationTime);
-        }
-    }
-    QStringList documents() const {
-        QStringList paths;
-        for (const QString& name : QDir(urlPath(folder_)).entryList({"*.pdf"}, QDir::Files))
-            paths << urlPath(folder_) + '/' + name;
-        return paths;
-    }
-
-private:
-    QTemporaryDir dir_;
-    QUrl folder_;
-};
-
-DocumentsFolder& folder() {
-    static DocumentsFolder instance;
-    return instance;
+QString folder() {
+    return QString::fromLocal8Bit(qgetenv(kFolderVariable));
 }
 
-// Milliseconds a document, kept for the ratio printed at the end.
-double warmMsPerDocument = 0;
-double qpdfMsPerDocument = 0;
+QStringList documents() {
+    QStringList paths;
+    for (const QString& name : QDir(folder()).entryList({"*.pdf"}, QDir::Files)) paths << folder() + '/' + name;
+    return paths;
+}
 
-void BM_ListWarm(benchmark::State& state) {
-    LocalFileManager store;
-    store.listFiles(folder().url(), SortyFileType::date);  // makes the thumbnails
-    QElapsedTimer clock;
-    clock.start();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
+// Gives every document a new modification time, so that nothing read before counts as current.
+void touchDocuments() {
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString& path : documents()) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadWrite)) file.setFileTime(now, QFileDevice::FileModificationTime);
     }
-    warmMsPerDocument = clock.nsecsElapsed() / 1e6 / double(kDocuments * state.iterations());
-    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_ListWarm)->Unit(benchmark::kMillisecond);
 
-void BM_ListFirstInProcess(benchmark::State& state) {
-    LocalFileManager store;
-    store.listFiles(folder().url(), SortyFileType::date);  // makes the thumbnails
-    for (auto _ : state) {
-        state.PauseTiming();
-        folder().touchDocuments();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
+// The folder as the home list reads it, every row with its page count.
+bool ourListing() {
+    PDFFileFacts::forgetAll();
+    const auto files = LocalFileManager().listFiles(fileURLWithPath(folder(), true), SortyFileType::date);
+    return files.size() == kDocuments && std::all_of(files.cbegin(), files.cend(), [](const auto& file) {
+               return file->pagesCount == QStringLiteral("10 pages");
+           });
+}
+
+bool qpdfPageCounts() {
+    for (const QString& path : documents()) {
+        QPDF qpdf;
+        qpdf.setSuppressWarnings(true);
+        qpdf.processFile(path.toLocal8Bit().constData());
+        if (qpdf.getAllPages().size() != size_t(kPagesPerDocument)) return false;
     }
-    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    return true;
 }
-BENCHMARK(BM_ListFirstInProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_QpdfShowNpages(benchmark::State& state) {
-    const QStringList documents = folder().documents();
-    double peak = 0;
-    QElapsedTimer clock;
-    clock.start();
-    for (auto _ : state) {
-        for (const QString& document : documents) {
-            const BenchSupport::ChildRun run =
-                BenchSupport::runChild(QStringLiteral("/usr/bin/qpdf"), {QStringLiteral("--show-npages"), document});
-            if (!run.ok) {
-                state.SkipWithError("qpdf failed");
-                return;
-            }
-            peak = std::max(peak, run.peakMB);
-        }
-    }
-    qpdfMsPerDocument = clock.nsecsElapsed() / 1e6 / double(kDocuments * state.iterations());
-    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["peak_MB"] = peak;
+const QMap<QString, std::function<bool()>>& sides() {
+    static const QMap<QString, std::function<bool()>> all{{"ours", ourListing}, {"qpdf", qpdfPageCounts}};
+    return all;
 }
-BENCHMARK(BM_QpdfShowNpages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-void BM_ListCold(benchmark::State& state) {
-    LocalFileManager store;
-    for (auto _ : state) {
-        state.PauseTiming();
-        folder().removeThumbnails();
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(store.listFiles(folder().url(), SortyFileType::date));
-    }
-    state.counters["per_document"] = benchmark::Counter(double(kDocuments) * state.iterations(),
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+BenchSupport::Side side(const QString& name, std::function<void()> prepare = {}) {
+    return {name, std::move(prepare), [name] { return BenchSupport::runInProcess(sides().value(name)); },
+            [name] {
+                return BenchSupport::runSelf({"--side", name}).peakMB;
+            }};
 }
-BENCHMARK(BM_ListCold)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-void BM_GenerateOneThumbnail(benchmark::State& state) {
-    LocalFileManager store;
-    const QUrl document = appendingPathComponent(folder().url(), "Document 000.pdf");
-    store.createFolder(folder().url(), ".TavrickThumbs");
-    for (auto _ : state) store.generateThumbnail(document);
-}
-BENCHMARK(BM_GenerateOneThumbnail)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
-    std::printf("peak memory of this process (all listings): %.0f MB\n", self.ru_maxrss / 1024.0);
-    if (warmMsPerDocument > 0 && qpdfMsPerDocument > 0) {
-        std::printf("warm listing %.4f ms a document, qpdf --show-npages %.3f ms a document: ratio %.4f\n",
-                    warmMsPerDocument, qpdfMsPerDocument, warmMsPerDocument / qpdfMsPerDocument);
-    }
-    return 0;
+    if (argc == 3 && qstrcmp(argv[1], "--side") == 0) return sides().value(QString::fromLatin1(argv[2]))() ? 0 : 1;
+    QTemporaryDir dir;
+    const QString sample = dir.filePath("sample.pdf.source");
+    BenchSupport::writeSamplePdf(sample, kPagesPerDocument, 40);
+    QDir().mkpath(dir.filePath("docs"));
+    for (int i = 0; i < kDocuments; ++i)
+        QFile::copy(sample, dir.filePath(QStringLiteral("docs/Document %1.pdf").arg(i, 4, 10, QLatin1Char('0'))));
+    qputenv(kFolderVariable, dir.filePath("docs").toLocal8Bit());
+    ourListing();  // thumbnails and notes
+
+    QList<BenchSupport::Result> results;
+    BenchSupport::Comparison known;
+    known.title = QStringLiteral("list 1000 known documents");
+    known.processModel = QStringLiteral("in process vs libqpdf in process");
+    known.durability = QStringLiteral("nothing is written");
+    known.ours = side("ours");
+    known.reference = side("qpdf");
+    results << BenchSupport::compare(known);
+
+    BenchSupport::Comparison changed;
+    changed.title = QStringLiteral("list 1000 changed documents");
+    changed.processModel = known.processModel;
+    changed.durability = known.durability;
+    changed.rounds = 3;
+    changed.ours = side("ours", touchDocuments);
+    changed.reference = side("qpdf", touchDocuments);
+    results << BenchSupport::compare(changed);
+    BenchSupport::printSummary(results);
+    return BenchSupport::exitStatus(results);
 }

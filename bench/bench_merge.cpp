@@ -1,13 +1,10 @@
 // Merging two 500-page PDFs the way the merge screen does (page objects copied into a new
-// document, streamed into the file), side by side with
-// `qpdf --empty --pages a.pdf b.pdf -- out.pdf` on the same files, whole process against whole
-// process: our merge runs in a child process of this binary (`--merge a b out`).
-#include <benchmark/benchmark.h>
-
+// document, streamed into the file), against `qpdf --empty --pages a.pdf b.pdf -- out.pdf` on the
+// same files. Whole process against whole process: our merge runs in a process of this binary
+// (`--merge a b out`), which fails when an input gives no pages. Both flush: our write syncs the
+// file and its folder, and the reference's round ends with an fsync of its output and folder.
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
@@ -19,66 +16,17 @@ namespace {
 
 constexpr int kPages = 500;
 
-void writeSamplePdf(const QString& path, const QString& label) {
-    QPdfWriter writer(path);
-    writer.setResolution(72);
-    QPainter painter(&writer);
-    for (int page = 0; page < kPages; ++page) {
-        if (page > 0) writer.newPage();
-        painter.drawRect(36, 36, 520, 760);
-        for (int line = 0; line < 30; ++line) {
-            painter.drawText(54, 72 + line * 22,
-                             QStringLiteral("%1, page %2, line %3").arg(label).arg(page + 1).arg(line));
-        }
-    }
-}
-
-class Sources {
-public:
-    Sources() {
-        a_ = dir_.filePath("a.pdf");
-        b_ = dir_.filePath("b.pdf");
-        writeSamplePdf(a_, "First");
-        writeSamplePdf(b_, "Second");
-    }
-    const QString& a() const { return a_; }
-    const QString& b() const { return b_; }
-    QString output() const { return dir_.filePath("out.pdf"); }
-
-private:
-    QTemporaryDir dir_;
-    QString a_;
-    QString b_;
-};
-
-Sources& sources() {
-    static Sources instance;
-    return instance;
-}
-
-// The merge screen's path: both files' pages into a new document, written to output.
+// The merge screen's path: both files' pages into a new document, written to output. An input
+// that gives no pages fails the merge.
 bool mergeFiles(const QString& a, const QString& b, const QString& output) {
-    return mergedDocument({fileURLWithPath(a), fileURLWithPath(b)})->writeToURL(fileURLWithPath(output));
-}
-
-void BM_MergeScreenPath(benchmark::State& state) {
-    const QStringList arguments{"--merge", sources().a(), sources().b(), sources().output()};
-    for (auto _ : state) {
-        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), arguments) != 0)
-            state.SkipWithError("write failed");
+    QStringList unread;
+    const auto merged = mergedDocument({fileURLWithPath(a), fileURLWithPath(b)}, unread);
+    if (!unread.isEmpty()) {
+        for (const QString& line : unread) std::fprintf(stderr, "%s\n", qPrintable(line));
+        return false;
     }
-    state.counters["output_bytes"] = double(QFile(sources().output()).size());
+    return merged->writeToURL(fileURLWithPath(output));
 }
-BENCHMARK(BM_MergeScreenPath)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_QpdfCommandLine(benchmark::State& state) {
-    const QStringList arguments{"--empty", "--pages", sources().a(), sources().b(), "--", sources().output()};
-    for (auto _ : state) {
-        if (BenchSupport::runToEnd(QStringLiteral("qpdf"), arguments) != 0) state.SkipWithError("qpdf failed");
-    }
-    state.counters["output_bytes"] = double(QFile(sources().output()).size());
-}
-BENCHMARK(BM_QpdfCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
@@ -92,8 +40,37 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);  // fonts, for drawing the inputs
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.pdf"), b = dir.filePath("b.pdf");
+    BenchSupport::writeSamplePdf(a, kPages, 30);
+    BenchSupport::writeSamplePdf(b, kPages, 30);
+    const QString ours = dir.filePath("ours.pdf"), qpdf = dir.filePath("qpdf.pdf");
+
+    BenchSupport::Comparison merge;
+    merge.title = QStringLiteral("merge 2 x 500 pages");
+    merge.processModel = QStringLiteral("whole process vs whole process");
+    merge.durability = QStringLiteral("both flush (fsync of the output and its folder)");
+    merge.ours = {QStringLiteral("ours"),
+                  [&] { QFile::remove(ours); },
+                  [&] {
+                      return BenchSupport::runSelf({"--merge", a, b, ours});
+                  },
+                  {}};
+    merge.reference = {QStringLiteral("qpdf"),
+                       [&] { QFile::remove(qpdf); },
+                       [&] {
+                           return BenchSupport::withFlush(
+                               BenchSupport::runProcess("qpdf", {"--empty", "--pages", a, b, "--", qpdf}), [&] {
+                                   return BenchSupport::fsyncPaths({qpdf, dir.path()});
+                               });
+                       },
+                       {}};
+    const BenchSupport::Result result = BenchSupport::compare(merge);
+    std::printf("  output bytes: ours %lld, qpdf %lld\n", QFile(ours).size(), QFile(qpdf).size());
+
+    // A missing input must fail the merge, not write an empty document.
+    const bool refused = !BenchSupport::runSelf({"--merge", a, dir.filePath("missing.pdf"), ours}).ok;
+    std::printf("  a missing input fails the merge: %s\n", refused ? "yes" : "NO");
+    BenchSupport::printSummary({result});
+    return refused ? BenchSupport::exitStatus({result}) : 1;
 }

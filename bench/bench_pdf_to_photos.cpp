@@ -1,15 +1,13 @@
 // PDF to photos of 50 pages: the tool's drawing and saving path, side by side with
 //   pdftoppm -jpeg -r 144 in.pdf out
 // on the same 50-page text PDF (the tool draws at the screen's scale, at least 2: 144 dpi).
-// Whole process against whole process: our path runs in a child process of this binary,
-// pdftoppm is the command. Times come from Google Benchmark (real time, median of the
-// repetitions); at the end the pair is printed with the ratio ours / pdftoppm and the peak memory
-// of each (both under GNU time). Our photos go to the photo library of a temporary HOME.
+// Whole process against whole process: our path runs in a process of this binary, pdftoppm is
+// the command. Both flush: each of our photos is synced as it is saved, and each pdftoppm round
+// ends with an fsync of every page it wrote. Our photos go to the photo library of a temporary
+// HOME.
 //
 // Run: build/bench/bench_pdf_to_photos
 // The child mode (`--our-path <pdf>`) is our path alone.
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -40,38 +38,6 @@ void emptyFolder(const QString& path) {
     QDir().mkpath(path);
 }
 
-struct Inputs {
-    QString pdf;
-    QString scratch;
-};
-
-Inputs& inputs() {
-    static Inputs made;
-    return made;
-}
-
-void BM_Ours(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyFolder(PHPhotoLibrary::libraryPath());
-        state.ResumeTiming();
-        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), {kChildFlag, inputs().pdf}) != 0)
-            state.SkipWithError("a page was not saved");
-    }
-    state.counters["photos"] = double(QDir(PHPhotoLibrary::libraryPath()).entryList(QDir::Files).size());
-}
-
-void BM_Pdftoppm(benchmark::State& state) {
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyFolder(inputs().scratch);
-        state.ResumeTiming();
-        if (BenchSupport::runToEnd("pdftoppm", pdftoppmArguments(inputs().pdf, inputs().scratch)) != 0)
-            state.SkipWithError("pdftoppm failed");
-    }
-    state.counters["photos"] = double(QDir(inputs().scratch).entryList(QDir::Files).size());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,37 +53,37 @@ int main(int argc, char** argv) {
     if (child) return ourPath(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 
     QTemporaryDir work;
-    inputs().pdf = work.filePath("fifty.pdf");
-    inputs().scratch = work.filePath("pdftoppm");
-    BenchSupport::writeSamplePdf(inputs().pdf, kPages, 40);
+    const QString pdf = work.filePath("fifty.pdf");
+    const QString scratch = work.filePath("pdftoppm");
+    BenchSupport::writeSamplePdf(pdf, kPages, 40);
 
-    benchmark::RegisterBenchmark("Ours", BM_Ours)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->Iterations(1);
-    benchmark::RegisterBenchmark("Pdftoppm", BM_Pdftoppm)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5)
-        ->Iterations(1);
-    benchmark::Initialize(&argc, argv);
-    BenchSupport::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    emptyFolder(PHPhotoLibrary::libraryPath());
-    emptyFolder(inputs().scratch);
-    const QString report = work.filePath("peak.txt");
-    const long ourPeak =
-        BenchSupport::peakMemoryOf(report, QCoreApplication::applicationFilePath(), {kChildFlag, inputs().pdf});
-    const long referencePeak =
-        BenchSupport::peakMemoryOf(report, "pdftoppm", pdftoppmArguments(inputs().pdf, inputs().scratch));
-    const double ours = reporter.millis.value("Ours");
-    const double reference = reporter.millis.value("Pdftoppm");
-    std::printf(
-        "\n%d pages to photos: ours %.1f ms, pdftoppm %.1f ms, ratio %.2f; peak memory ours %.1f MiB, pdftoppm %.1f "
-        "MiB\n",
-        kPages, ours, reference, reference > 0 ? ours / reference : 0.0, ourPeak / 1024.0, referencePeak / 1024.0);
-    return 0;
+    BenchSupport::Comparison photos;
+    photos.title = QStringLiteral("50 pages to photos at 144 dpi");
+    photos.processModel = QStringLiteral("whole process vs whole process");
+    photos.durability = QStringLiteral("both flush (fsync of every photo)");
+    photos.rounds = 5;
+    photos.ours = {QStringLiteral("ours"),
+                   [] { emptyFolder(PHPhotoLibrary::libraryPath()); },
+                   [&] {
+                       return BenchSupport::runSelf({kChildFlag, pdf});
+                   },
+                   {}};
+    photos.reference = {QStringLiteral("pdftoppm"),
+                        [&] { emptyFolder(scratch); },
+                        [&] {
+                            return BenchSupport::withFlush(
+                                BenchSupport::runProcess("pdftoppm", pdftoppmArguments(pdf, scratch)), [&] {
+                                    QStringList written;
+                                    for (const QString& name : QDir(scratch).entryList(QDir::Files))
+                                        written << QDir(scratch).filePath(name);
+                                    return BenchSupport::fsyncPaths(written);
+                                });
+                        },
+                        {}};
+    const BenchSupport::Result result = BenchSupport::compare(photos);
+    std::printf("  photos: ours %lld, pdftoppm %lld\n",
+                qlonglong(QDir(PHPhotoLibrary::libraryPath()).entryList(QDir::Files).size()),
+                qlonglong(QDir(scratch).entryList(QDir::Files).size()));
+    BenchSupport::printSummary({result});
+    return BenchSupport::exitStatus({result});
 }

@@ -1,12 +1,10 @@
 // Photos to PDF of 50 twelve-megapixel JPEGs: the writer the photos tool uses, side by side with
-// `img2pdf` on the same files. Each side runs as a child process, so the peak memory reported
-// for it (wait4's maximum resident set) is its own. At the end it prints the time ratio of the
-// medians, both peaks and whether every page's JPEG stream is the photo file byte for byte.
+// `img2pdf` on the same files, whole process against whole process; both flush (our write syncs
+// the file and its folder, img2pdf's round ends with the same fsyncs). At the end it prints
+// whether every page's JPEG stream is the photo file byte for byte.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench/bench_photos_to_pdf
 // The child mode (`--write-photos <photo folder> <output folder>`) is our path alone.
-#include <benchmark/benchmark.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +24,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "BenchSupport.h"
 #include "conversions/ImagePagesPDFWriter.h"
 #include "documents/LocalFileManager.h"
 
@@ -93,8 +92,6 @@ public:
     }
     QString folder() const { return folder_; }
     QString outputFolder() const { return dir_.filePath(QStringLiteral("out")); }
-    // Where a side's last output is kept for the byte comparison.
-    QString keptOutput(const QString& name) const { return dir_.filePath(name); }
 
 private:
     QTemporaryDir dir_;
@@ -105,88 +102,6 @@ Photos& photos() {
     static Photos instance;
     return instance;
 }
-
-struct ChildRun {
-    double seconds = 0;
-    double peakMiB = 0;
-    bool succeeded = false;
-};
-
-ChildRun runChild(const QStringList& arguments) {
-    QList<QByteArray> bytes;
-    for (const QString& argument : arguments) bytes << argument.toLocal8Bit();
-    std::vector<char*> argv;
-    for (QByteArray& argument : bytes) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    const pid_t child = fork();
-    if (child == 0) {
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    ChildRun run;
-    run.seconds = double(timer.nsecsElapsed()) / 1e9;
-    run.peakMiB = double(usage.ru_maxrss) / 1024.0;
-    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return run;
-}
-
-struct Side {
-    QList<double> seconds;
-    double peakMiB = 0;
-    QString output;
-    double median() const {
-        QList<double> sorted = seconds;
-        std::sort(sorted.begin(), sorted.end());
-        return sorted.isEmpty() ? 0 : sorted[sorted.size() / 2];
-    }
-};
-Side ours;
-Side reference;
-
-void measure(benchmark::State& state, Side& side, const QStringList& command, const QString& output) {
-    for (auto _ : state) {
-        QDir(photos().outputFolder()).removeRecursively();
-        QDir().mkpath(photos().outputFolder());
-        const ChildRun run = runChild(command);
-        if (!run.succeeded) {
-            state.SkipWithError("the command failed");
-            return;
-        }
-        state.SetIterationTime(run.seconds);
-        side.seconds << run.seconds;
-        side.peakMiB = std::max(side.peakMiB, run.peakMiB);
-    }
-    const QStringList written = QDir(photos().outputFolder()).entryList({QStringLiteral("*.pdf")}, QDir::Files);
-    side.output =
-        output.isEmpty() && !written.isEmpty() ? QDir(photos().outputFolder()).filePath(written.first()) : output;
-    const QString kept =
-        photos().keptOutput(&side == &ours ? QStringLiteral("ours.pdf") : QStringLiteral("img2pdf.pdf"));
-    QFile::remove(kept);
-    QFile::rename(side.output, kept);
-    side.output = kept;
-    state.counters["peak_MiB"] = side.peakMiB;
-}
-
-void BM_PhotosToPDF_OurWriter(benchmark::State& state) {
-    measure(state, ours,
-            {QCoreApplication::applicationFilePath(), QString::fromLatin1(kChildFlag), photos().folder(),
-             photos().outputFolder()},
-            {});
-}
-BENCHMARK(BM_PhotosToPDF_OurWriter)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-
-void BM_PhotosToPDF_Img2pdf(benchmark::State& state) {
-    const QString output = QDir(photos().outputFolder()).filePath(QStringLiteral("img2pdf.pdf"));
-    measure(state, reference,
-            QStringList{QStringLiteral("img2pdf"), QStringLiteral("-o"), output} + photoPaths(photos().folder()),
-            output);
-}
-BENCHMARK(BM_PhotosToPDF_Img2pdf)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // True when page i's image stream of the PDF is photo i's file, byte for byte, for every page.
 bool streamsAreThePhotos(const QString& pdf) {
@@ -222,15 +137,45 @@ int main(int argc, char** argv) {
         return writePhotosAsChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (ours.seconds.isEmpty() || reference.seconds.isEmpty()) return 0;
-    std::printf("time ours / img2pdf (medians): %.2f (%.3f s / %.3f s)\n", ours.median() / reference.median(),
-                ours.median(), reference.median());
-    std::printf("peak memory: ours %.0f MiB, img2pdf %.0f MiB (ratio %.2f)\n", ours.peakMiB, reference.peakMiB,
-                ours.peakMiB / reference.peakMiB);
-    std::printf("JPEG streams are the photo files byte for byte: ours %s, img2pdf %s\n",
-                streamsAreThePhotos(ours.output) ? "yes" : "no", streamsAreThePhotos(reference.output) ? "yes" : "no");
-    return 0;
+    const QString output = photos().outputFolder();
+    const QString img2pdfOutput = QDir(output).filePath(QStringLiteral("img2pdf.pdf"));
+    const auto emptyOutput = [&] {
+        QDir(output).removeRecursively();
+        QDir().mkpath(output);
+    };
+    BenchSupport::Comparison comparison;
+    comparison.title = QStringLiteral("50 photos of 12 MP to a PDF");
+    comparison.processModel = QStringLiteral("whole process vs whole process");
+    comparison.durability = QStringLiteral("both flush (fsync of the output and its folder)");
+    comparison.rounds = 5;
+    comparison.ours = {QStringLiteral("ours"),
+                       emptyOutput,
+                       [&] {
+                           return BenchSupport::runSelf({kChildFlag, photos().folder(), output});
+                       },
+                       {}};
+    comparison.reference = {
+        QStringLiteral("img2pdf"),
+        emptyOutput,
+        [&] {
+            return BenchSupport::withFlush(
+                BenchSupport::runProcess(QStringLiteral("img2pdf"),
+                                         QStringList{"-o", img2pdfOutput} + photoPaths(photos().folder())),
+                [&] {
+                    return BenchSupport::fsyncPaths({img2pdfOutput, output});
+                });
+        },
+        {}};
+    const BenchSupport::Result result = BenchSupport::compare(comparison);
+    // The last round was img2pdf's or ours; each side's output is made once more to compare.
+    comparison.ours.prepare();
+    BenchSupport::runSelf({kChildFlag, photos().folder(), output});
+    const QStringList written = QDir(output).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    const QString ours = written.isEmpty() ? QString() : QDir(output).filePath(written.first());
+    BenchSupport::runProcess(QStringLiteral("img2pdf"),
+                             QStringList{"-o", img2pdfOutput} + photoPaths(photos().folder()));
+    std::printf("  JPEG streams are the photo files byte for byte: ours %s, img2pdf %s\n",
+                streamsAreThePhotos(ours) ? "yes" : "no", streamsAreThePhotos(img2pdfOutput) ? "yes" : "no");
+    BenchSupport::printSummary({result});
+    return BenchSupport::exitStatus({result});
 }

@@ -1,15 +1,13 @@
-// Printing a 500-page text PDF to a PDF file, whole process against whole process: the panel's
-// path (the document's own pages cut into a new document and written) run by this binary in a
-// process of its own, side by side with `qpdf --empty --pages doc.pdf 1-500 -- out.pdf` on the
-// same file. Drawing the pages into the printer (what destinations without PDF still get) has no
-// reference and runs in this process. A summary prints the medians, the ratio ours / qpdf, the
-// job's size against the document's and the peak memory of each process (GNU time, the shared
-// peak-memory helper, for both).
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
+// Printing a 500-page text PDF, whole process against whole process (our paths run by this
+// binary in a process of its own):
+//  - to a PDF file, as the panel does (the document's own pages cut into a new document and
+//    written) against `qpdf --empty --pages doc.pdf 1-500 -- out.pdf`; both flush;
+//  - drawing the pages into a PDF printer (what destinations without PDF get) against
+//    `pdftocairo -pdf doc.pdf out.pdf`, which draws them into a PDF too; neither flushes.
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
@@ -79,63 +77,67 @@ const QStringList& qpdfArguments() {
     return arguments;
 }
 
-const QStringList kOurProcess{"--print-once"};
+const char* const kPrintOnce = "--print-once";
+const char* const kDrawOnce = "--draw-once";
 
-void BM_OursProcess(benchmark::State& state) {
-    for (auto _ : state) {
-        if (BenchSupport::runToEnd(QCoreApplication::applicationFilePath(), kOurProcess) != 0)
-            state.SkipWithError("not printed");
-    }
-    state.counters["job_per_document"] = double(QFile(source().output()).size()) / double(source().documentBytes());
+// The pages drawn into a PDF printer, as a destination without PDF gets them.
+bool drawOnce() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(source().output());
+    return drawPrintPages(&printer, toFileRequest());
 }
-BENCHMARK(BM_OursProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
 
-void BM_QpdfProcess(benchmark::State& state) {
-    for (auto _ : state) {
-        if (BenchSupport::runToEnd(QStringLiteral("qpdf"), qpdfArguments()) != 0) state.SkipWithError("qpdf failed");
-    }
-    state.counters["job_per_document"] = double(QFile(source().output()).size()) / double(source().documentBytes());
+double jobPerDocument() {
+    return double(QFile(source().output()).size()) / double(source().documentBytes());
 }
-BENCHMARK(BM_QpdfProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)->Iterations(1);
-
-void BM_DrawnPages(benchmark::State& state) {
-    const PrintRequest request = toFileRequest();
-    for (auto _ : state) {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(source().output());
-        if (!drawPrintPages(&printer, request)) state.SkipWithError("not drawn");
-    }
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = double(usage.ru_maxrss) / 1024.0;
-}
-BENCHMARK(BM_DrawnPages)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && qstrcmp(argv[1], kOurProcess.first().toLatin1().constData()) == 0) {
+    if (argc == 2 && qstrcmp(argv[1], kPrintOnce) == 0) {
         // Our print to a file, as the panel runs it, in a process of its own.
         QCoreApplication app(argc, argv);
         return PrintDelivery::deliver(toFileRequest(), nullptr).printed ? 0 : 1;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], kDrawOnce) == 0) return drawOnce() ? 0 : 1;
     source();
-    benchmark::Initialize(&argc, argv);
-    BenchSupport::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const auto removeOutput = [] { QFile::remove(source().output()); };
 
-    const double ours = reporter.millis.value("BM_OursProcess");
-    const double qpdf = reporter.millis.value("BM_QpdfProcess");
-    const long ourPeak =
-        BenchSupport::peakMemoryOf(source().peakReport(), QCoreApplication::applicationFilePath(), kOurProcess);
-    const long qpdfPeak = BenchSupport::peakMemoryOf(source().peakReport(), "qpdf", qpdfArguments());
-    std::printf("\n%-14s %10s %10s %7s %12s %12s\n", "print to file", "ours ms", "qpdf ms", "ratio", "ours peak",
-                "qpdf peak");
-    std::printf("%-14s %10.1f %10.1f %7.2f %9.1f MiB %9.1f MiB\n", "500 pages", ours, qpdf,
-                qpdf > 0 ? ours / qpdf : 0.0, ourPeak / 1024.0, qpdfPeak / 1024.0);
-    return 0;
+    BenchSupport::Comparison print;
+    print.title = QStringLiteral("print 500 pages to a PDF file");
+    print.processModel = QStringLiteral("whole process vs whole process");
+    print.durability = QStringLiteral("both flush (fsync of the output and its folder)");
+    print.rounds = 5;
+    print.ours = {QStringLiteral("ours"), removeOutput, [] { return BenchSupport::runSelf({kPrintOnce}); }, {}};
+    print.reference = {
+        QStringLiteral("qpdf"),
+        removeOutput,
+        [] {
+            return BenchSupport::withFlush(BenchSupport::runProcess("qpdf", qpdfArguments()), [] {
+                return BenchSupport::fsyncPaths({source().output(), QFileInfo(source().output()).path()});
+            });
+        },
+        {}};
+    QList<BenchSupport::Result> results{BenchSupport::compare(print)};
+    std::printf("  job / document bytes: %.2f (the last round's)\n", jobPerDocument());
+
+    BenchSupport::Comparison drawn;
+    drawn.title = QStringLiteral("draw 500 pages into a PDF printer");
+    drawn.processModel = QStringLiteral("whole process vs whole process");
+    drawn.durability = QStringLiteral("neither flushes");
+    drawn.rounds = 3;
+    drawn.ours = {QStringLiteral("ours"), removeOutput, [] { return BenchSupport::runSelf({kDrawOnce}); }, {}};
+    drawn.reference = {
+        QStringLiteral("pdftocairo"),
+        removeOutput,
+        [] {
+            return BenchSupport::runProcess("pdftocairo", {"-pdf", source().document(), source().output()});
+        },
+        {}};
+    results << BenchSupport::compare(drawn);
+    BenchSupport::printSummary(results);
+    return BenchSupport::exitStatus(results);
 }

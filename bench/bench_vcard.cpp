@@ -1,14 +1,13 @@
 // Reading a contact card with a 4 MB photo: the 2.1 form (base64 continuation lines without a
-// leading blank) and the folded 3.0 form of the same data, side by side, with the raw base64
-// decoding of the photo as the floor. Prints each form's time over the floor's and the
-// process's peak memory.
-#include <benchmark/benchmark.h>
-#include <sys/resource.h>
-
+// leading blank) and the folded 3.0 form of the same data, each against the raw base64 decoding
+// of the photo as the floor (no reference tool reads cards), in process against in process; the
+// peak memory of each side comes from a run of it alone in a process of its own.
 #include <QCoreApplication>
 #include <QMap>
 #include <QRandomGenerator>
 #include <cstdio>
+
+#include "BenchSupport.h"
 
 #include "platform/media/VCardParser.h"
 
@@ -49,63 +48,46 @@ const QByteArray& cardFolded() {
     return card;
 }
 
-void parse(benchmark::State& state, const QByteArray& card) {
-    for (auto _ : state) {
-        const QList<CNContact> contacts = parseVCards(card);
-        if (contacts.size() != 1 || contacts.first().thumbnailImageData.size() != kPhotoBytes)
-            state.SkipWithError("the photo was not read whole");
-        benchmark::DoNotOptimize(contacts);
-    }
-    state.counters["card_bytes"] = double(card.size());
+bool parse(const QByteArray& card) {
+    const QList<CNContact> contacts = parseVCards(card);
+    return contacts.size() == 1 && contacts.first().thumbnailImageData.size() == kPhotoBytes;
 }
 
-void BM_VCard21Photo(benchmark::State& state) {
-    parse(state, card21());
+bool decodeOnly() {
+    static const QByteArray text = photoBase64();
+    return QByteArray::fromBase64(text).size() == kPhotoBytes;
 }
-BENCHMARK(BM_VCard21Photo)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_VCardFoldedPhoto(benchmark::State& state) {
-    parse(state, cardFolded());
+// Each side alone, once, in a process of its own, for its peak memory.
+const QMap<QString, std::function<bool()>>& sides() {
+    static const QMap<QString, std::function<bool()>> all{{"2.1", [] { return parse(card21()); }},
+                                                          {"folded", [] { return parse(cardFolded()); }},
+                                                          {"base64", decodeOnly}};
+    return all;
 }
-BENCHMARK(BM_VCardFoldedPhoto)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_Base64DecodeOnly(benchmark::State& state) {
-    const QByteArray text = photoBase64();
-    for (auto _ : state) benchmark::DoNotOptimize(QByteArray::fromBase64(text));
-}
-BENCHMARK(BM_Base64DecodeOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The console report, then each card form's time as a multiple of the bare decoding.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) seconds_[QString::fromStdString(run.benchmark_name())] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double floor = seconds_.value(QStringLiteral("BM_Base64DecodeOnly/real_time"));
-        for (const char* name : {"BM_VCard21Photo/real_time", "BM_VCardFoldedPhoto/real_time"}) {
-            const double time = seconds_.value(QString::fromLatin1(name));
-            if (floor > 0 && time > 0)
-                std::printf("%s: %.1f ms, %.1fx the bare base64 decoding\n", name, time, time / floor);
-        }
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        std::printf("peak memory of the process: %.0f MB\n", usage.ru_maxrss / 1024.0);
-    }
-
-private:
-    QMap<QString, double> seconds_;
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    if (argc == 3 && qstrcmp(argv[1], "--side") == 0) return sides().value(QString::fromLatin1(argv[2]))() ? 0 : 1;
+    const auto inProcess = [](const QString& name) {
+        return [name] { return BenchSupport::runInProcess(sides().value(name)); };
+    };
+    const auto peakOf = [](const QString& name) {
+        return [name] { return BenchSupport::runSelf({"--side", name}).peakMB; };
+    };
+    QList<BenchSupport::Result> results;
+    for (const QString& form : {QStringLiteral("2.1"), QStringLiteral("folded")}) {
+        BenchSupport::Comparison comparison;
+        comparison.title = QStringLiteral("vCard %1 with a 4 MB photo").arg(form);
+        comparison.processModel = QStringLiteral("in process vs in process (the floor: Qt's base64 decoding)");
+        comparison.durability = QStringLiteral("nothing is written");
+        comparison.rounds = 15;
+        comparison.ours = {QStringLiteral("ours"), {}, inProcess(form), peakOf(form)};
+        comparison.reference = {QStringLiteral("base64"), {}, inProcess("base64"), peakOf("base64")};
+        results << BenchSupport::compare(comparison);
+    }
+    BenchSupport::printSummary(results);
+    return BenchSupport::exitStatus(results);
 }

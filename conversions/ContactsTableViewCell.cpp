@@ -9,6 +9,8 @@ ContactsTableViewCell::ContactsTableViewCell(const QString& reuseIdentifier)
     contactLbl = ui_->contactLbl;
     checkBoxBtn = ui_->checkBoxBtn;
     checkBoxBtn->setCursor(Qt::PointingHandCursor);
+    // Heard as a check box, checked while the contact is included.
+    checkBoxBtn->setCheckable(true);
     connect(checkBoxBtn, &QAbstractButton::clicked, this, &ContactsTableViewCell::checkBoxBtnPressed);
 }
 

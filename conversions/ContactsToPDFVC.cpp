@@ -140,6 +140,7 @@ UITableViewCell* ContactsToPDFVC::cellForRowAtIndexPath(UITableView* table, cons
             if (self) self->tableView->reloadData();
         });
     };
+    cell->checkBoxBtn->setChecked(contact->isSelected);
     cell->checkBoxBtn->setImage(UIImage::systemImageNamed(contact->isSelected ? QStringLiteral("checkmark.circle.fill")
                                                                               : QStringLiteral("circle")));
     return cell;

@@ -160,6 +160,8 @@ void HomeVC::fillRow(const std::shared_ptr<File>& entry, const std::shared_ptr<F
 }
 
 void HomeVC::setEmptyStateShown(bool shown) {
+    // The box goes too: an empty box beside the list would still be read as "No documents".
+    ui_->emptyStateView->setHidden(!shown);
     covertedImageView->setHidden(!shown);
     ui_->emptyStateLbl->setHidden(!shown);
 }

@@ -80,6 +80,9 @@ UICollectionViewCell* DeletePDFPagesVC::cellForItemAtIndexPath(UICollectionView*
     const bool marked = pdfPages.at(indexPath.row).isDelete;
     cell->uncheckBtn->setHidden(marked);
     cell->deletePageBtn->setHidden(!marked);
+    const int page = indexPath.row + 1;
+    cell->uncheckBtn->setAccessibleName(QStringLiteral("Mark page %1 for deletion").arg(page));
+    cell->deletePageBtn->setAccessibleName(QStringLiteral("Keep page %1").arg(page));
     // Enter, Space and a screen reader's press mark or unmark the page, as its round button does.
     cell->setActivationControl(marked ? cell->deletePageBtn : cell->uncheckBtn);
     cell->setCheckedState(marked);

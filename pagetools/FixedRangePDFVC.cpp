@@ -11,6 +11,7 @@
 #include "platform/foundation/Chunked.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
@@ -54,6 +55,7 @@ void FixedRangePDFVC::loadView() {
     totalPagesLbl = ui_->totalPagesLbl;
     rangeTF = ui_->rangeTF;
     pdfDocWillBeGeneratedLbl = ui_->pdfDocWillBeGeneratedLbl;
+    AccessibilityTraits::markLive(pdfDocWillBeGeneratedLbl);
     fixedRangeBtn = ui_->fixedRangeBtn;
 
     fixedRangeBtn->setTitle(NSLocalizedString(QStringLiteral("Split PDF")));
@@ -87,7 +89,10 @@ void FixedRangePDFVC::viewDidLoad() {
 }
 
 void FixedRangePDFVC::showDocumentCount() {
-    pdfDocWillBeGeneratedLbl->setText(QStringLiteral("%1 PDF documents will be generated").arg(fixedRange));
+    const QString line = QStringLiteral("%1 PDF documents will be generated").arg(fixedRange);
+    if (pdfDocWillBeGeneratedLbl->text() == line) return;
+    pdfDocWillBeGeneratedLbl->setText(line);
+    AccessibilityTraits::announceChange(pdfDocWillBeGeneratedLbl);
 }
 
 bool FixedRangePDFVC::textFieldShouldChangeCharactersInRange(UITextField*, const QString& text, NSRange range,

@@ -298,6 +298,7 @@ UITableViewCell* LockPDFVC::cellForRowAtIndexPath(UITableView* tableView, const 
     const QString& name = urlArays.at(indexPath.row).pdfName;
     cell->fileNameLbl->setText(name);
     cell->setAccessibleName(name);
+    cell->removeFileBtn->setAccessibleName(QStringLiteral("Remove %1").arg(name));
     cell->imageViewFileType->setImage(UIImage::imageNamed(QStringLiteral("Lock PDF")));
     QPointer<LockPDFVC> self(this);
     cell->removeFileButton = [self, row = indexPath.row] {

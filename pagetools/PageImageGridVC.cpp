@@ -33,6 +33,7 @@ void PageImageGridVC::updateButtons() {
 OrganizedPDFCVCell* PageImageGridVC::dequeueCard(UICollectionView* view, const IndexPath& indexPath) {
     auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
     configureCard(cell, cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
+    cell->deletePageBtn->setAccessibleName(QStringLiteral("Remove page %1").arg(indexPath.row + 1));
     cell->setDelegate(this);
     View::layer(cell).setBackgroundColor(UIColor::whiteColor());
     return cell;

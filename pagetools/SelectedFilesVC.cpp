@@ -15,6 +15,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/URL.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/CALayer.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/SKStoreReviewController.h"
@@ -47,6 +48,7 @@ void SelectedFilesVC::loadView() {
     ui_->backBtn->setTintColor(UIColor::whiteColor());
     ui_->backBtn->setContentHorizontalAlignment(UIButton::HorizontalAlignment::fill);
     ui_->backBtn->setContentVerticalAlignment(UIButton::VerticalAlignment::fill);
+    AccessibilityTraits::markHeading(ui_->titleLbl);
     ui_->hintLbl->setTextColor(UIColor::secondaryLabelColor());
     ui_->hintLbl->setContentsMargins(20, 14, 20, 10);
     selectPDFBtn->setTitle(NSLocalizedString(QStringLiteral("Select PDF")));
@@ -178,6 +180,7 @@ UITableViewCell* SelectedFilesVC::cellForRowAtIndexPath(UITableView* tableView, 
     const QString& name = urlArays.at(indexPath.row).displayName;
     cell->fileNameLbl->setText(name);
     cell->setAccessibleName(name);
+    cell->removeFileButton->setAccessibleName(QStringLiteral("Remove %1").arg(name));
     return cell;
 }
 

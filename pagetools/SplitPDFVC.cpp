@@ -41,6 +41,8 @@ void SplitPDFVC::loadView() {
 
     ui_->fixedRangeChevron->setImage(UIImage::systemImageNamed(QStringLiteral("chevron.right")));
     extractAllPagesSelectionBtn->setTintColor(UIColor::rgb(255, 45, 39));
+    // Heard as a check box, checked while every page is to become a document.
+    extractAllPagesSelectionBtn->setCheckable(true);
     splitPDFBtn->setTitleColor(UIColor::whiteColor());
     splitPDFBtn->setTitleColor(UIColor::rgb(255, 200, 198), UIButton::State::disabled);
     splitPDFBtn->setCursor(Qt::PointingHandCursor);
@@ -81,6 +83,7 @@ void SplitPDFVC::extractAllPagesBtnPressed(UIButton*) {
         isExtractPDFPages = true;
         extractAllPagesSelectionBtn->setImage(UIImage::systemImageNamed(QStringLiteral("circle.inset.filled")));
     }
+    extractAllPagesSelectionBtn->setChecked(isExtractPDFPages);
 }
 
 void SplitPDFVC::splitPDFBtnPressed(UIButton*) {

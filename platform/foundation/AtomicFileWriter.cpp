@@ -1,6 +1,7 @@
 #include "platform/foundation/AtomicFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QDateTime>
@@ -64,6 +65,8 @@ AtomicFileWriter::AtomicFileWriter(const QString& destinationPath) : destination
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) throw fileSaveError(destinationPath_, reasonOf(errno));
+    // Held until the file is closed, by this process only: a file nobody holds is abandoned.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     // A file that is replaced keeps its permissions.
     struct stat existing {};
     if (::stat(QFile::encodeName(destinationPath_).constData(), &existing) == 0 && S_ISREG(existing.st_mode))
@@ -131,12 +134,26 @@ void syncFolderToDisk(const QString& folder) {
     syncDirectory(folder, true);
 }
 
+namespace {
+
+// Whether a writer (of any process) still holds the file. Opened without blocking and without
+// following a link; what cannot be opened counts as held.
+bool heldByWriter(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return true;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+}
+
+}  // namespace
+
 void removeAbandonedWrites(const QString& folder, std::chrono::seconds minimumAge) {
     const QDateTime cutoff = QDateTime::currentDateTimeUtc().addSecs(-minimumAge.count());
     QDirIterator entries(folder, {kTemporaryPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
                          QDirIterator::Subdirectories);
     while (entries.hasNext()) {
         const QFileInfo entry(entries.next());
-        if (entry.lastModified().toUTC() < cutoff) QFile::remove(entry.filePath());
+        if (entry.lastModified().toUTC() < cutoff && !heldByWriter(entry.filePath())) QFile::remove(entry.filePath());
     }
 }

@@ -16,8 +16,8 @@ enum class FileDurability {
 };
 
 // Writes a file so that it appears complete under its name or not at all: the bytes go to a
-// hidden temporary file in the destination's folder (".tavrick-write-XXXXXX", never listed),
-// which commit() renames over the destination. A kill or crash before the rename leaves at most
+// hidden temporary file in the destination's folder (".tavrick-write-XXXXXX", never listed,
+// locked with flock while the writer has it open), which commit() renames over the destination. A kill or crash before the rename leaves at most
 // that temporary file; an uncommitted writer removes it when destroyed. A new file gets the
 // usual permissions (0666 less the umask), a replaced one keeps its own. Used by one thread;
 // not copyable.
@@ -72,6 +72,8 @@ FileError fileSaveError(const QString& path, const QString& reason);
 void syncFolderToDisk(const QString& folder);
 
 // Removes the temporary files that writers killed before their commit left in folder and the
-// folders below it: hidden ".tavrick-write-" files not modified for minimumAge (a writer at work
-// keeps changing its file). Links are not followed; failures are silent. Any thread.
+// folders below it (hidden ones too): hidden ".tavrick-write-" files that no writer holds any
+// more (a writer holds a lock on its file while it lives, which ends with its process) and that
+// were not modified for minimumAge (a file just made is not locked yet). Links are not followed;
+// failures are silent. Any thread.
 void removeAbandonedWrites(const QString& folder, std::chrono::seconds minimumAge);

@@ -1,8 +1,10 @@
 #include "platform/foundation/CoreDumps.h"
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 void switchCoreDumpsOff() {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 }

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 
+#include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/UILabel.h"
 
 QWidget* makePickerBar(const QString& title, QWidget* left, QWidget* right, QWidget* parent) {
@@ -13,6 +14,7 @@ QWidget* makePickerBar(const QString& title, QWidget* left, QWidget* right, QWid
     auto* label = new UILabel(title, bar);
     label->setObjectName(QStringLiteral("titleLabel"));
     label->setAccessibleName(title);
+    AccessibilityTraits::markHeading(label);
     label->setAlignment(Qt::AlignCenter);
     QFont font = label->font();
     font.setPointSizeF(13);

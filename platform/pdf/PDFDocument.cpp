@@ -171,8 +171,7 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
         QPDFObjectHandle source = page.storage_->qpdf->getObject(page.objectID_, page.generation_);
         if (!source.isPageObject()) return;
         if (page.storage_ != storage_) {
-            // A copied page must carry what it inherits from its own page tree.
-            page.storage_->qpdf->pushInheritedAttributesToPage();
+            page.storage_->prepareForPageCopies();
             storage_->retainSource(page.storage_);
         }
         if (atIndex == count)
@@ -181,7 +180,7 @@ void PDFDocument::insertPage(const PDFPage& page, int atIndex) {
             storage_->qpdf->addPageAt(source, true, storage_->pages()[size_t(atIndex)]);
         if (page.storage_ != storage_) {
             QPDFObjectHandle copy = storage_->pages()[size_t(atIndex)];
-            storage_->copiedLinks.pageCopied(page.storage_.get(), source, copy);
+            storage_->pageCopiedFrom(*page.storage_, source, copy);
             keepJPEGImagesAsTheyAre(copy);
         }
     } catch (const std::exception& error) {
@@ -329,10 +328,11 @@ bool PDFDocument::isLocked() const {
 
 bool PDFDocument::unlockWithPassword(const QString& password) {
     if (storage_->qpdf) return true;
-    // The unlocked structure is only now readable: it gets the open budget too.
-    const QByteArray original = storage_->originalBytes();
-    if (original.isEmpty()) return false;
-    if (!pdfDataMayUnlock(original, password)) {
+    // The unlocked structure is only now readable: it gets the open budget too. A file is handed
+    // to the helper as it was opened, never read whole for it.
+    if (!storage_->file && storage_->bytes.isEmpty()) return false;
+    if (!(storage_->file ? pdfFileMayUnlock(storage_->file->descriptor(), password)
+                         : pdfDataMayUnlock(storage_->bytes, password))) {
         storage_->fail({PDFError::Code::refused, QStringLiteral("the password does not open the file")});
         return false;
     }

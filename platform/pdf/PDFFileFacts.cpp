@@ -1,30 +1,39 @@
 #include "platform/pdf/PDFFileFacts.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QFile>
 #include <QHash>
-#include <QList>
 #include <QPair>
-#include <QSaveFile>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <mutex>
 
+#include "platform/foundation/AtomicFileWriter.h"
 #include "platform/pdf/PDFSummaryNames.h"
 
 namespace {
 
 const QByteArray lineMark = "v1";
-// Notes larger than this are no notes of ours: they are read no further.
+// Notes larger than this are no notes of ours: they are read no further (and written afresh).
 constexpr qint64 maximumNotesBytes = 64 << 20;
+// Read at once while loading: the notes are never held whole.
+constexpr qint64 notesChunkBytes = 1 << 20;
 // Versions a folder keeps in memory at most; past that its table starts afresh from the disk.
 constexpr qsizetype maximumVersions = 200000;
+
+using FileKey = QPair<std::uint64_t, std::uint64_t>;  // device and inode
 
 struct FolderFacts {
     bool loaded = false;
     QHash<PDFFileIdentity, PDFFileSummary> known;
     // The version last noted of each file (device and inode): a file has one version at a time,
     // so a newer one supersedes the older.
-    QHash<QPair<std::uint64_t, std::uint64_t>, PDFFileIdentity> latest;
+    QHash<FileKey, PDFFileIdentity> latest;
 
     void insert(const PDFFileIdentity& identity, const PDFFileSummary& facts) {
         PDFFileIdentity& current = latest[{identity.device, identity.inode}];
@@ -60,61 +69,137 @@ QByteArray lineOf(const PDFFileIdentity& identity, const PDFFileSummary& facts) 
            QByteArray::number(kept.pageCount) + ' ' + PDFSummaryNames::nameOf(kept.firstPage) + '\n';
 }
 
-bool parseLine(const QByteArray& line, PDFFileIdentity& identity, PDFFileSummary& facts) {
-    const QList<QByteArray> fields = line.split(' ');
-    if (fields.size() != 9 || fields[0] != lineMark) return false;
-    bool ok[6] = {};
-    identity.device = fields[1].toULongLong(&ok[0]);
-    identity.inode = fields[2].toULongLong(&ok[1]);
-    identity.size = fields[3].toLongLong(&ok[2]);
-    identity.modifiedNs = fields[4].toLongLong(&ok[3]);
-    identity.changedNs = fields[5].toLongLong(&ok[4]);
-    facts.pageCount = fields[7].toInt(&ok[5]);
-    const auto status = PDFSummaryNames::statusNamed(fields[6]);
-    const auto firstPage = PDFSummaryNames::firstPageNamed(fields[8]);
-    for (bool read : ok)
-        if (!read) return false;
-    if (!status || !firstPage || facts.pageCount < 0) return false;
+// The fields of a line, one after another, without copying.
+class Fields {
+public:
+    explicit Fields(QByteArrayView line) : line_(line) {}
+    QByteArrayView next() {
+        if (atEnd()) return {};
+        const qsizetype end = line_.indexOf(' ', at_);
+        const qsizetype stop = end < 0 ? line_.size() : end;
+        const QByteArrayView field = line_.sliced(at_, stop - at_);
+        at_ = end < 0 ? line_.size() + 1 : end + 1;
+        return field;
+    }
+    template <typename Number>
+    bool next(Number& value) {
+        const QByteArrayView field = next();
+        const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+        return error == std::errc() && end == field.data() + field.size() && !field.isEmpty();
+    }
+    bool atEnd() const { return at_ > line_.size(); }
+
+private:
+    QByteArrayView line_;
+    qsizetype at_ = 0;
+};
+
+bool parseLine(QByteArrayView line, PDFFileIdentity& identity, PDFFileSummary& facts) {
+    Fields fields(line);
+    if (fields.next() != lineMark) return false;
+    if (!fields.next(identity.device) || !fields.next(identity.inode) || !fields.next(identity.size) ||
+        !fields.next(identity.modifiedNs) || !fields.next(identity.changedNs))
+        return false;
+    const auto status = PDFSummaryNames::statusNamed(fields.next().toByteArray());
+    const bool counted = fields.next(facts.pageCount);
+    const auto firstPage = PDFSummaryNames::firstPageNamed(fields.next().toByteArray());
+    if (!status || !counted || !firstPage || facts.pageCount < 0 || !fields.atEnd()) return false;
     facts.status = *status;
     facts.firstPage = *firstPage;
     return true;
 }
 
-void rewrite(const QString& notes, const FolderFacts& folder) {
-    QSaveFile file(notes);
-    if (!file.open(QIODevice::WriteOnly)) return;
-    for (auto it = folder.known.cbegin(); it != folder.known.cend(); ++it) file.write(lineOf(it.key(), it.value()));
-    file.commit();
+// The files in the folder now (links followed, as the list follows them).
+QSet<FileKey> filesIn(const QString& folderPath) {
+    QSet<FileKey> present;
+    DIR* folder = ::opendir(QFile::encodeName(folderPath).constData());
+    if (!folder) return present;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat status {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode))
+            present.insert({std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)});
+    }
+    ::closedir(folder);
+    return present;
 }
 
+// The notes file opened for `flags`, only when it is a regular file: never blocks (a FIFO in its
+// place is left alone) and follows no link. -1 otherwise.
+int openNotes(const QString& notes, int flags) {
+    const int file = ::open(QFile::encodeName(notes).constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file < 0) return -1;
+    struct stat status {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+void rewrite(const QString& notes, const FolderFacts& folder) {
+    try {
+        AtomicFileWriter file(notes);
+        for (auto it = folder.known.cbegin(); it != folder.known.cend(); ++it) {
+            const QByteArray line = lineOf(it.key(), it.value());
+            file.write(line.constData(), line.size());
+        }
+        // A cache: losing it to a power cut costs a reading of the documents again.
+        file.commit(FileDurability::endOfBatch);
+    } catch (const FileError&) {
+        // The notes stay as they were; the next load tries again.
+    }
+}
+
+// Reads the notes of the folder, keeping only the latest version of each file still in it: what
+// is kept is bounded by the folder, whatever the notes hold. Notes far larger than what is kept
+// (superseded versions, files gone, lines cut short or beyond the size read) are written afresh.
 void load(const QString& folderPath, FolderFacts& folder) {
     folder.loaded = true;
     if (notesFolderName.isEmpty()) return;
     const QString notes = PDFFileFacts::notesFileOf(folderPath);
-    QFile file(notes);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray text = file.read(maximumNotesBytes);
+    const int file = openNotes(notes, O_RDONLY);
+    if (file < 0) return;
+    const QSet<FileKey> present = filesIn(folderPath);
+    QByteArray text;
+    qint64 readBytes = 0;
     qsizetype lines = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0) break;  // a line cut short by a write that did not end
-        PDFFileIdentity identity;
-        PDFFileSummary facts;
-        if (parseLine(text.sliced(start, end - start), identity, facts)) folder.insert(identity, facts);
-        ++lines;
-        start = end + 1;
+    bool whole = false;
+    for (;;) {
+        const qsizetype kept = text.size();
+        const qint64 wanted = std::min(notesChunkBytes, maximumNotesBytes - readBytes);
+        if (wanted <= 0) break;
+        text.resize(kept + wanted);
+        const ssize_t got = ::read(file, text.data() + kept, size_t(wanted));
+        if (got < 0 && errno == EINTR) {
+            text.resize(kept);
+            continue;
+        }
+        text.resize(kept + std::max<ssize_t>(got, 0));
+        if (got <= 0) {
+            whole = got == 0;
+            break;
+        }
+        readBytes += got;
+        qsizetype start = 0;
+        for (qsizetype end; (end = text.indexOf('\n', start)) >= 0; start = end + 1) {
+            PDFFileIdentity identity;
+            PDFFileSummary facts;
+            if (parseLine(QByteArrayView(text).sliced(start, end - start), identity, facts) &&
+                present.contains({identity.device, identity.inode}))
+                folder.insert(identity, facts);
+            ++lines;
+        }
+        text.remove(0, start);  // a line not ended yet waits for the next piece
     }
-    // Superseded versions (and versions answered twice) pile up; a folder read with more such
-    // lines than current ones is written afresh.
-    if (lines > 2 * folder.known.size() + 256 || start < text.size()) rewrite(notes, folder);
+    ::close(file);
+    // A rest without its line feed is a line cut short by a write that did not end.
+    if (!whole || !text.isEmpty() || lines > 2 * folder.known.size() + 256) rewrite(notes, folder);
 }
 
 void append(const QString& folderPath, const QByteArray& line) {
     if (notesFolderName.isEmpty()) return;
-    const QByteArray notes = PDFFileFacts::notesFileOf(folderPath).toLocal8Bit();
     // Only where the product made its notes folder: a document elsewhere leaves nothing on disk.
-    const int file = ::open(notes.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int file = openNotes(PDFFileFacts::notesFileOf(folderPath), O_WRONLY | O_APPEND | O_CREAT);
     if (file < 0) return;
     // One write of one short line: runs appending at once do not mix their lines.
     [[maybe_unused]] const auto written = ::write(file, line.constData(), size_t(line.size()));

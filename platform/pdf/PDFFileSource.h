@@ -26,7 +26,7 @@ public:
     // The opened version's identity.
     const struct stat& status() const { return status_; }
     const QString& path() const { return path_; }
-    // The open descriptor (a drawing helper reads the same version through it).
+    // The open descriptor, for handing the opened version to another process.
     int descriptor() const { return fd_; }
 
     // False once the file is no longer the version opened (cut, rewritten, gone with its

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <vector>
 
 extern char** environ;
@@ -65,4 +67,21 @@ bool PDFHelperProcess::endedFromOutside() {
     if (WIFEXITED(status)) return WEXITSTATUS(status) == 127;  // it never ran
     const int signal = WTERMSIG(status);
     return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+}
+
+int sealedMemoryCopyOf(const QByteArray& bytes) {
+    const int memory = ::memfd_create("tavrick-pdf-bytes", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (memory < 0) return -1;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t now = ::write(memory, bytes.constData() + written, size_t(bytes.size() - written));
+        if (now < 0 && errno == EINTR) continue;
+        if (now <= 0) {
+            ::close(memory);
+            return -1;
+        }
+        written += now;
+    }
+    ::fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+    return memory;
 }

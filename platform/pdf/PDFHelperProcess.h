@@ -18,3 +18,7 @@ struct PDFHelperProcess {
     // was given) rather than ending on its own or by a crash. Stops it.
     bool endedFromOutside();
 };
+
+// The bytes in a memory file that nobody can change any more (for handing to a helper, or back);
+// -1 on failure.
+int sealedMemoryCopyOf(const QByteArray& bytes);

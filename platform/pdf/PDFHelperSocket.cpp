@@ -42,12 +42,25 @@ void takeDescriptors(msghdr& message, int* passed) {
 
 }  // namespace
 
-Wait sendAll(int socket, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+Wait sendAll(int socket, const QByteArray& bytes, int descriptor, const QDeadlineTimer& deadline) {
     qsizetype sent = 0;
     while (sent < bytes.size()) {
         if (const Wait waited = ready(socket, POLLOUT, deadline); waited != Wait::done) return waited;
-        const ssize_t written =
-            ::send(socket, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
+        iovec rest{const_cast<char*>(bytes.constData() + sent), size_t(bytes.size() - sent)};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &rest;
+        message.msg_iovlen = 1;
+        if (sent == 0 && descriptor >= 0) {
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            cmsghdr* part = CMSG_FIRSTHDR(&message);
+            part->cmsg_level = SOL_SOCKET;
+            part->cmsg_type = SCM_RIGHTS;
+            part->cmsg_len = CMSG_LEN(sizeof(int));
+            std::memcpy(CMSG_DATA(part), &descriptor, sizeof(int));
+        }
+        const ssize_t written = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (written < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (written <= 0) return Wait::closed;
         sent += written;

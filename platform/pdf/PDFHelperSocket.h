@@ -8,7 +8,8 @@
 
 enum class Wait { done, timedOut, closed };
 
-Wait sendAll(int socket, const QByteArray& bytes, const QDeadlineTimer& deadline);
+// Sends bytes, the descriptor (when not -1) with the first of them.
+Wait sendAll(int socket, const QByteArray& bytes, int descriptor, const QDeadlineTimer& deadline);
 // Reads into buffer until it holds `wanted` bytes. A descriptor passed along with the bytes
 // (SCM_RIGHTS) is put into *passed when given (one that was there is closed), else closed.
 Wait receive(int socket, QByteArray& buffer, qsizetype wanted, const QDeadlineTimer& deadline, int* passed = nullptr);

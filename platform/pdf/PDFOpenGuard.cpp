@@ -59,3 +59,9 @@ bool pdfDataMayUnlock(const QByteArray& bytes, const QString& password) {
     PDFOpenVerdicts::remember(key, *summary);
     return summary->status == PDFFileSummary::Status::readable;
 }
+
+bool pdfFileMayUnlock(int descriptor, const QString& password) {
+    if (PDFOpenBudget::inProcessOpensTrusted()) return true;
+    const auto summary = runPDFProbeOnDescriptor(descriptor, password);
+    return summary && summary->status == PDFFileSummary::Status::readable;
+}

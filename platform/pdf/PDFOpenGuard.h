@@ -20,3 +20,6 @@ bool pdfDataMayOpen(const QByteArray& bytes);
 // True when the helper unlocked the bytes with the password within the budget; false also for a
 // wrong password.
 bool pdfDataMayUnlock(const QByteArray& bytes, const QString& password);
+// The same for the open file `descriptor` (the helper reads the version opened, whatever the path
+// names by now). Not remembered: an unlock is asked for once.
+bool pdfFileMayUnlock(int descriptor, const QString& password);

@@ -16,7 +16,9 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <vector>
 
+#include "platform/foundation/Shutdown.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFDrawingProtocol.h"
 #include "platform/pdf/PDFFileSource.h"
@@ -95,6 +97,7 @@ struct PDFPageDrawer::Worker {
     quint64 inFlight = 0;
     std::atomic<bool> inFlightCancelled{false};
     std::atomic<bool> stopping{false};
+    std::atomic<bool> finished{false};
     bool releaseAsked = false;
     pid_t runningHelper = -1;  // under the lock: the destructor kills it
 
@@ -113,6 +116,17 @@ struct PDFPageDrawer::Worker {
     PDFPageDrawingResult answer(const PDFPageDrawingRequest& request, const QElapsedTimer& since);
     bool startHelper();
     void stopHelper();
+    // Asks the worker to end: queued requests are answered as failed, a drawing under way ends
+    // with its helper. Any thread.
+    void stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+            live.clear();
+            if (runningHelper > 0) ::kill(runningHelper, SIGKILL);
+        }
+        wake.notify_all();
+    }
     void askToRelease() {
         {
             std::lock_guard lock(mutex);
@@ -169,6 +183,46 @@ HelperSlots& helperSlots() {
     return *slots;
 }
 
+// How long the drawers' workers get to end when the app quits.
+constexpr std::chrono::milliseconds kQuitWait{1000};
+
+// The workers of the drawers alive, ended in the drawing stage of the app's shutdown.
+struct LiveWorkers {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<PDFPageDrawer::Worker>> workers;
+
+    void add(const std::shared_ptr<PDFPageDrawer::Worker>& worker) {
+        static std::once_flag registered;
+        std::call_once(registered, [this] { Shutdown::add(Shutdown::Stage::drawing, [this] { return endAll(); }); });
+        std::lock_guard lock(mutex);
+        std::erase_if(workers, [](const auto& weak) { return weak.expired(); });
+        workers.push_back(worker);
+    }
+    bool endAll() {
+        std::vector<std::shared_ptr<PDFPageDrawer::Worker>> running;
+        {
+            std::lock_guard lock(mutex);
+            for (const auto& weak : workers) {
+                if (auto worker = weak.lock()) running.push_back(std::move(worker));
+            }
+        }
+        for (const auto& worker : running) worker->stop();
+        helperSlots().wakeAll();
+        const QDeadlineTimer deadline(kQuitWait.count());
+        for (const auto& worker : running) {
+            while (!worker->finished && !deadline.hasExpired())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!worker->finished) return false;
+        }
+        return true;
+    }
+};
+
+LiveWorkers& liveWorkers() {
+    static auto* live = new LiveWorkers;
+    return *live;
+}
+
 }  // namespace
 
 void PDFPageDrawer::Worker::run() {
@@ -209,6 +263,7 @@ void PDFPageDrawer::Worker::run() {
     stopHelper();
     if (holdsSlot) helperSlots().release(this);
     holdsSlot = false;
+    finished = true;
 }
 
 PDFPageDrawingResult PDFPageDrawer::Worker::perform(const PDFPageDrawingRequest& request) {
@@ -242,7 +297,7 @@ PDFPageDrawingResult PDFPageDrawer::Worker::answer(const PDFPageDrawingRequest& 
     QByteArray buffer;
     QByteArray line;
     int passed = -1;
-    Wait waited = sendAll(helper.socket, PDFDrawingProtocol::encodeDraw(request), deadline);
+    Wait waited = sendAll(helper.socket, PDFDrawingProtocol::encodeDraw(request), -1, deadline);
     if (waited == Wait::timedOut) waited = Wait::closed;  // a helper that takes no request is gone
     while (waited != Wait::closed) {
         if (stopping || (inFlightCancelled && since.elapsed() >= kCancelGraceMs)) {
@@ -310,7 +365,7 @@ bool PDFPageDrawer::Worker::startHelper() {
     const QDeadlineTimer deadline(PDFOpenBudget::timeLimit().count());
     QByteArray buffer;
     QByteArray line;
-    Wait waited = sendAll(helper.socket, PDFDrawingProtocol::encodeOpen(password), deadline);
+    Wait waited = sendAll(helper.socket, PDFDrawingProtocol::encodeOpen(password), -1, deadline);
     if (waited == Wait::done) waited = receiveLine(helper.socket, buffer, line, deadline);
     const auto structure = waited == Wait::done ? PDFProbeProtocol::decodeStructure(line) : std::nullopt;
     if (structure && structure->status == PDFFileSummary::Status::readable && structure->pageCount == pageCount)
@@ -339,18 +394,8 @@ PDFPageDrawer::PDFPageDrawer(const PDFDocument& document) : worker_(std::make_sh
         worker.file = source.file;
         worker.document = source.file->descriptor();
     } else if (!source.bytes.isEmpty()) {
-        worker.document = memfd_create("tavrick-document", MFD_CLOEXEC);
+        worker.document = sealedMemoryCopyOf(source.bytes);
         worker.ownsDocument = worker.document >= 0;
-        qsizetype written = 0;
-        while (worker.document >= 0 && written < source.bytes.size()) {
-            const ssize_t put =
-                ::write(worker.document, source.bytes.constData() + written, size_t(source.bytes.size() - written));
-            if (put <= 0) break;
-            written += put;
-        }
-        if (written != source.bytes.size())
-            worker.unusable = {PDFError::Code::drawFailed,
-                               QStringLiteral("the document could not be handed to the drawing helper")};
     }
     if (worker.document < 0 || worker.pageCount == 0) {
         worker.unusable =
@@ -360,16 +405,11 @@ PDFPageDrawer::PDFPageDrawer(const PDFDocument& document) : worker_(std::make_sh
     }
     if (source.pageNotToDraw >= 0) worker.overBudgetPixels[source.pageNotToDraw] = 1;
     worker.thread = std::thread([&worker] { worker.run(); });
+    liveWorkers().add(worker_);
 }
 
 PDFPageDrawer::~PDFPageDrawer() {
-    {
-        std::lock_guard lock(worker_->mutex);
-        worker_->stopping = true;
-        worker_->live.clear();
-        if (worker_->runningHelper > 0) ::kill(worker_->runningHelper, SIGKILL);
-    }
-    worker_->wake.notify_all();
+    worker_->stop();
     helperSlots().wakeAll();
     worker_->thread.join();
 }

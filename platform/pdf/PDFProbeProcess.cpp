@@ -1,6 +1,8 @@
 #include "platform/pdf/PDFProbeProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -12,9 +14,13 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/foundation/Console.h"
+#include "platform/foundation/Shutdown.h"
 #include "platform/pdf/PDFHelperProcess.h"
 #include "platform/pdf/PDFHelperSocket.h"
 #include "platform/pdf/PDFOpenBudget.h"
@@ -83,12 +89,29 @@ struct Helper : PDFHelperProcess {
     }
 };
 
-// The helpers, handed to one caller at a time each.
+// How long idle helpers get to end on their own when the app quits, before they are killed (one
+// stopped by a signal never would).
+constexpr std::chrono::milliseconds endingDeadline{500};
+
+// Waits for the process to end until the deadline; true when it ended and was reaped.
+bool reapedBy(pid_t pid, const QDeadlineTimer& deadline) {
+    for (;;) {
+        const pid_t reaped = waitpid(pid, nullptr, WNOHANG);
+        if (reaped != 0) return true;  // ended, or no child of ours any more
+        if (deadline.hasExpired()) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// The helpers, handed to one caller at a time each. Closed when the app quits: no helper is
+// started after that, and callers get none.
 class HelperPool {
 public:
+    // -1 once the pool is closed.
     int acquire() {
         std::unique_lock lock(mutex_);
         for (;;) {
+            if (closed_) return -1;
             for (int i = 0; i < pdfProbeHelpers; ++i) {
                 if (busy_[size_t(i)]) continue;
                 busy_[size_t(i)] = true;
@@ -105,9 +128,13 @@ public:
         freed_.notify_one();
     }
     Helper& helper(int index) { return helpers_[size_t(index)]; }
-    // An idle helper sees its input end and ends; one still at work is stopped.
+    // An idle helper sees its input end and ends, within a short deadline or killed; one still
+    // at work is killed (its caller reaps it). Bounded whatever state the helpers are in.
     void endAll() {
         std::lock_guard lock(mutex_);
+        closed_ = true;
+        freed_.notify_all();
+        std::vector<Helper*> idle;
         for (size_t i = 0; i < helpers_.size(); ++i) {
             Helper& helper = helpers_[i];
             if (helper.pid <= 0) continue;
@@ -117,8 +144,15 @@ public:
             }
             ::close(helper.socket);
             helper.socket = -1;
-            waitpid(helper.pid, nullptr, 0);
-            helper.pid = -1;
+            idle.push_back(&helper);
+        }
+        const QDeadlineTimer deadline(endingDeadline.count());
+        for (Helper* helper : idle) {
+            if (!reapedBy(helper->pid, deadline)) {
+                ::kill(helper->pid, SIGKILL);
+                waitpid(helper->pid, nullptr, 0);
+            }
+            helper->pid = -1;
         }
     }
 
@@ -127,11 +161,13 @@ private:
     std::condition_variable freed_;
     std::array<Helper, pdfProbeHelpers> helpers_;
     std::array<bool, pdfProbeHelpers> busy_{};
+    bool closed_ = false;
 };
 
 HelperPool& pool();
 
-// At the app's end its helpers end with it, and are waited for: their processor time is the app's.
+// The helpers end with the app, and are waited for: their processor time is the app's. A
+// process without an application object ends them at its exit.
 void endHelpers() {
     pool().endAll();
 }
@@ -139,6 +175,10 @@ void endHelpers() {
 HelperPool& pool() {
     // Never destroyed: threads may still ask for a helper while the app ends.
     static HelperPool* instance = [] {
+        Shutdown::add(Shutdown::Stage::helpers, [] {
+            endHelpers();
+            return true;
+        });
         std::atexit(endHelpers);
         return new HelperPool;
     }();
@@ -148,7 +188,11 @@ HelperPool& pool() {
 class Lease {
 public:
     Lease() : index_(pool().acquire()) {}
-    ~Lease() { pool().release(index_); }
+    ~Lease() {
+        if (index_ >= 0) pool().release(index_);
+    }
+    // False once the app is quitting.
+    bool taken() const { return index_ >= 0; }
     Lease(const Lease&) = delete;
     Lease& operator=(const Lease&) = delete;
     Helper& helper() { return pool().helper(index_); }
@@ -157,9 +201,10 @@ private:
     int index_;
 };
 
-// One request on one helper.
-std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize) {
+// One request on one helper; `descriptor` (-1: none) goes with it.
+std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize, int descriptor) {
     Lease lease;
+    if (!lease.taken()) return std::nullopt;
     Helper& helper = lease.helper();
     if (!helper.running() && !helper.start()) {
         reportMissingHelperOnce(pdfProbeExecutable());
@@ -187,7 +232,7 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
 
     QByteArray buffer;
     QByteArray line;
-    Wait waited = sendAll(helper.socket, request, structureDeadline);
+    Wait waited = sendAll(helper.socket, request, descriptor, structureDeadline);
     if (waited == Wait::done) waited = receiveLine(helper.socket, buffer, line, structureDeadline);
     if (waited == Wait::timedOut) return outOfTime();
     if (waited == Wait::closed) return ended();
@@ -227,10 +272,14 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
 }
 
 // A file over budget is tried once more with a fresh helper before it counts as over budget.
-std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize) {
-    auto answer = attempt(request, thumbnailSize);
-    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize);
+std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize, int descriptor = -1) {
+    auto answer = attempt(request, thumbnailSize, descriptor);
+    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize, descriptor);
     return answer;
+}
+
+std::optional<QByteArray> utf8(const std::optional<QString>& password) {
+    return password ? std::optional(password->toUtf8()) : std::nullopt;
 }
 
 }  // namespace
@@ -251,8 +300,16 @@ std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thum
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
-    const std::optional<QByteArray> typed = password ? std::optional(password->toUtf8()) : std::nullopt;
-    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::data, bytes, {}, typed), {});
+    const int memory = sealedMemoryCopyOf(bytes);
+    if (memory < 0) return std::nullopt;
+    const auto answer = runPDFProbeOnDescriptor(memory, password);
+    ::close(memory);
+    return answer;
+}
+
+std::optional<PDFFileSummary> runPDFProbeOnDescriptor(int descriptor, const std::optional<QString>& password) {
+    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::descriptor, {}, {}, utf8(password)), {},
+               descriptor);
 }
 
 qint64 pdfProbeHelpersStarted() {

@@ -24,8 +24,11 @@
 // PDF layer.
 std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize);
 // With a password the helper also unlocks the bytes: readable means the password opened them.
-// The password goes over the helper's standard input, never on its command line.
+// The password goes over the helper's standard input, never on its command line. The bytes go
+// to the helper as sealed shared memory and the file as its open descriptor: the helper reads
+// them on demand and holds no copy, so their size does not count against its memory.
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password = {});
+std::optional<PDFFileSummary> runPDFProbeOnDescriptor(int descriptor, const std::optional<QString>& password = {});
 
 // Where the helper is looked for: the environment variable TAVRICK_PDF_PROBE when set, next to
 // the running executable, else where the build put it.

@@ -18,17 +18,17 @@ namespace PDFProbeProtocol {
 QByteArray encodeRequest(Source source, const QByteArray& payload, const QSize& thumbnailSize,
                          const std::optional<QByteArray>& password) {
     const QSize size = thumbnailSize.isEmpty() ? QSize(0, 0) : thumbnailSize;
-    return magic + (source == Source::file ? " file " : " data ") + QByteArray::number(size.width()) + ' ' +
+    return magic + (source == Source::file ? " file " : " fd ") + QByteArray::number(size.width()) + ' ' +
            QByteArray::number(size.height()) + ' ' + QByteArray::number(password ? password->size() : -1) + ' ' +
            QByteArray::number(payload.size()) + '\n' + password.value_or(QByteArray()) + payload;
 }
 
 std::optional<RequestHeader> decodeRequestHeader(const QByteArray& line) {
     const QList<QByteArray> fields = line.trimmed().split(' ');
-    if (fields.size() != 6 || fields[0] != magic || (fields[1] != "file" && fields[1] != "data")) return std::nullopt;
+    if (fields.size() != 6 || fields[0] != magic || (fields[1] != "file" && fields[1] != "fd")) return std::nullopt;
     bool ok[4] = {};
     RequestHeader header;
-    header.source = fields[1] == "file" ? Source::file : Source::data;
+    header.source = fields[1] == "file" ? Source::file : Source::descriptor;
     header.thumbnailSize = QSize(fields[2].toInt(&ok[0]), fields[3].toInt(&ok[1]));
     header.passwordBytes = fields[4].toLongLong(&ok[2]);
     header.payloadBytes = fields[5].toLongLong(&ok[3]);

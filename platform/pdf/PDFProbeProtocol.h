@@ -13,17 +13,19 @@ class PDFDocument;
 // layer.
 //
 // The helper is run as `tavrick-pdf-probe --memory-bytes N` and serves one request after another
-// on its standard input until it ends. A request is one line
-// "tavrick-pdf-probe (file|data) W H PASSWORDBYTES PAYLOADBYTES" followed by the password
-// (UTF-8; PASSWORDBYTES -1: none, the document is not unlocked) and the payload: a file's path, or
-// a file's bytes. W and H are the thumbnail's size (0 0: no thumbnail, the first page is still
+// on its standard input (a socket) until it ends. A request is one line
+// "tavrick-pdf-probe (file|fd) W H PASSWORDBYTES PAYLOADBYTES" followed by the password
+// (UTF-8; PASSWORDBYTES -1: none, the document is not unlocked) and the payload: a file's path
+// (file), or nothing (fd): the file to read then comes as a descriptor passed with the request's
+// first byte (SCM_RIGHTS), an opened file or bytes in shared memory. So the helper reads what it
+// checks on demand, as from any file, and never holds a copy of it in its share of memory. W and H are the thumbnail's size (0 0: no thumbnail, the first page is still
 // drawn, at one pixel). The helper answers on its standard output, first with the structure
 // "tavrick-pdf-probe STATUS PAGES" as soon as it is read, then, for a readable document, with the
 // first page "FIRSTPAGE PNGBYTES" followed by that many bytes of a PNG thumbnail. A helper at its
 // memory limit answers "overBudget" in place of either and ends.
 namespace PDFProbeProtocol {
 
-enum class Source { file, data };
+enum class Source { file, descriptor };
 
 struct RequestHeader {
     Source source = Source::file;

@@ -3,16 +3,19 @@
 #include <QFileInfo>
 #include <QThread>
 #include <algorithm>
+#include <cstdio>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <stdexcept>
 
+#include "platform/pdf/PDFCopiedLayers.h"
 #include "platform/pdf/PDFFileFacts.h"
 #include "platform/pdf/PDFFileInput.h"
 #include "platform/pdf/PDFOutputCheck.h"
 #include "platform/pdf/PDFPageTree.h"
+#include "platform/pdf/PDFUnusedResources.h"
 
 const std::vector<QPDFObjectHandle> PDFStorage::noPages;
 
@@ -85,6 +88,26 @@ bool replaceMissingPageObjects(QPDF& qpdf) {
     return true;
 }
 
+bool hasObjectStreams(QPDF& qpdf) {
+    for (const auto& [id, entry] : qpdf.getXRefTable()) {
+        if (entry.getType() == 2) return true;
+    }
+    return false;
+}
+
+// The version a document declares: its header's, or its catalog's when that is later.
+PDFVersion versionOf(QPDF& qpdf) {
+    PDFVersion version = qpdf.getVersionAsPDFVersion();
+    QPDFObjectHandle declared = qpdf.getRoot().getKey("/Version");
+    int major = 0;
+    int minor = 0;
+    if (declared.isName() && std::sscanf(declared.getName().c_str(), "/%d.%d", &major, &minor) == 2) {
+        const PDFVersion catalogVersion(major, minor);
+        if (version < catalogVersion) version = catalogVersion;
+    }
+    return version;
+}
+
 }  // namespace
 
 PDFStorage::PDFStorage(QByteArray bytes) : bytes(std::move(bytes)) {}
@@ -143,6 +166,7 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
     changed = changed || pagesReplaced;
     repaired = !parsed->getWarnings().empty() || pagesReplaced;
     encrypted = parsed->isEncrypted();
+    usesObjectStreams = hasObjectStreams(*parsed);
     qpdf = std::move(parsed);
     renderer_.reset();
     notePageTooLargeToDraw();
@@ -187,6 +211,32 @@ void PDFStorage::retainSource(const std::shared_ptr<PDFStorage>& source) {
     if (std::find(sources.begin(), sources.end(), source) == sources.end()) sources.push_back(source);
 }
 
+void PDFStorage::prepareForPageCopies() {
+    if (preparedForPageCopies || !qpdf) return;
+    preparedForPageCopies = true;
+    try {
+        // Only leaves out what no page draws: on failure the pages keep all they had.
+        dropUnusedSharedResources(*qpdf);
+    } catch (const std::exception&) {}
+    qpdf->pushInheritedAttributesToPage();
+}
+
+void PDFStorage::pageCopiedFrom(PDFStorage& source, QPDFObjectHandle original, QPDFObjectHandle copy) {
+    if (layersCarriedFrom.insert(&source).second) carryOptionalContent(*qpdf, *source.qpdf);
+    copiedLinks.pageCopied(&source, original, copy);
+    copiedForms.pageCopied(*qpdf, *source.qpdf, copy);
+}
+
+void PDFStorage::configureWriter(QPDFWriter& writer) const {
+    bool sourcesUseObjectStreams = false;
+    for (const auto& source : sources) {
+        if (!source->qpdf) continue;
+        writer.setMinimumPDFVersion(versionOf(*source->qpdf));
+        sourcesUseObjectStreams = sourcesUseObjectStreams || source->usesObjectStreams;
+    }
+    if (sourcesUseObjectStreams && !usesObjectStreams) writer.setObjectStreamMode(qpdf_o_generate);
+}
+
 QByteArray PDFStorage::serialize(Protection protection, const QString& userPassword,
                                  const QString& ownerPassword) const {
     if (!qpdf) return {};
@@ -195,6 +245,7 @@ QByteArray PDFStorage::serialize(Protection protection, const QString& userPassw
         AppendingPipeline pipeline(output);
         QPDFWriter writer(*qpdf);
         writer.setOutputPipeline(&pipeline);
+        configureWriter(writer);
         protect(writer, protection, userPassword, ownerPassword);
         writer.write();
         return output;
@@ -209,6 +260,7 @@ void PDFStorage::serializeTo(FILE* stream, Protection protection, const QString&
     if (!qpdf) throw std::runtime_error("the document is locked");
     QPDFWriter writer(*qpdf);
     writer.setOutputFile("output", stream, false);
+    configureWriter(writer);
     protect(writer, protection, userPassword, ownerPassword);
     writer.write();
 }

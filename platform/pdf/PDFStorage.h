@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <set>
 #include <vector>
 
+#include "platform/pdf/PDFCopiedForms.h"
 #include "platform/pdf/PDFCopiedLinks.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFError.h"
@@ -51,6 +54,13 @@ struct PDFStorage {
     void markChanged();
     // Keeps `source` alive as long as this storage (stream data is copied lazily).
     void retainSource(const std::shared_ptr<PDFStorage>& source);
+    // Readies this document for having its pages copied into others, once: pages carry what
+    // they inherit, and pages that share resources keep only those they use.
+    void prepareForPageCopies();
+    // `copy`, a page of this document, was just made from `original`, a page of source: it takes
+    // along the form fields on it, the named destinations its links use and the source's
+    // optional-content settings.
+    void pageCopiedFrom(PDFStorage& source, QPDFObjectHandle original, QPDFObjectHandle copy);
 
     // A new serialisation; empty on failure.
     QByteArray serialize(Protection protection, const QString& userPassword = {},
@@ -91,12 +101,16 @@ struct PDFStorage {
     std::vector<std::shared_ptr<PDFStorage>> sources;
     std::shared_ptr<QPDF> qpdf;  // null while locked
     PDFCopiedLinks copiedLinks;  // declared after qpdf: its handles go first
+    PDFCopiedForms copiedForms;
+    std::set<const PDFStorage*> layersCarriedFrom;
     QUrl url;
     QString password;        // the password that opened it, handed to the renderer
     std::string openedWith;  // that password in the encoding the file took
     bool encrypted = false;
     bool repaired = false;  // qpdf had to repair the file: its page list may differ from pdfium's
     bool changed = false;
+    bool usesObjectStreams = false;  // as read: some objects were in object streams
+    bool preparedForPageCopies = false;
     // The page the checking helper ran out of memory drawing (its file's first page), wherever
     // it moves: never drawn in this process.
     std::optional<QPDFObjGen> pageTooLargeToDraw;
@@ -105,6 +119,9 @@ struct PDFStorage {
     mutable PDFError lastError;
 
 private:
+    // The writer's settings for this document: never a lower PDF version than a document its
+    // pages came from, object streams where such a document had them.
+    void configureWriter(QPDFWriter& writer) const;
     // Reads from what is known of the opened file whether its first page is too large to draw.
     void notePageTooLargeToDraw();
 

@@ -12,9 +12,11 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -23,6 +25,8 @@
 #include "platform/foundation/CoreDumps.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFDrawingProtocol.h"
+#include "platform/pdf/PDFHelperProcess.h"
+#include "platform/pdf/PDFHelperSocket.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
 
@@ -33,7 +37,7 @@ enum class Phase { idle, structure, drawing };
 std::atomic<Phase> phase{Phase::idle};
 std::mutex answerMutex;
 std::int64_t memoryLimit = pdfProbeMemoryLimit / pdfProbeHelpers;
-// How often the resident memory is looked at.
+// How often the resident memory and the parent are looked at.
 constexpr std::chrono::milliseconds memoryWatchInterval{4};
 
 void limit(int resource, rlim_t value) {
@@ -61,21 +65,8 @@ void answer(const QByteArray& bytes, Phase next) {
 // Writes a line with a descriptor passed along (SCM_RIGHTS), then moves on to the next phase.
 void answerWithDescriptor(const QByteArray& line, int fd, Phase next) {
     std::lock_guard lock(answerMutex);
-    iovec data{const_cast<char*>(line.constData()), size_t(line.size())};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = SOL_SOCKET;
-    header->cmsg_type = SCM_RIGHTS;
-    header->cmsg_len = CMSG_LEN(sizeof(int));
-    memcpy(CMSG_DATA(header), &fd, sizeof fd);
-    const ssize_t sent = ::sendmsg(STDOUT_FILENO, &message, MSG_NOSIGNAL);
-    if (sent <= 0) _exit(1);  // the app is gone
-    if (sent < line.size()) writeAll(line.constData() + sent, size_t(line.size() - sent));
+    if (sendAll(STDOUT_FILENO, line, fd, QDeadlineTimer(QDeadlineTimer::Forever)) != Wait::done)
+        _exit(1);  // the app is gone
     phase = next;
 }
 
@@ -101,16 +92,23 @@ std::int64_t residentBytes() {
 }
 
 // Answers before the kernel would refuse memory: a bomb that grows page by page is caught here.
-void watchMemory() {
+// Also ends this helper when the app that started it is gone (it then has a new parent), busy
+// or not: nobody waits for its answers. (A parent-death signal would come when the app's thread
+// that started it ends, not the app.)
+void watch(pid_t app) {
     for (;;) {
         std::this_thread::sleep_for(memoryWatchInterval);
+        if (getppid() != app) _exit(0);
         if (residentBytes() > memoryLimit) answerOverBudgetAndEnd();
     }
 }
 
-// Buffered reads of the standard input.
+// Buffered reads of the standard input, keeping the descriptors that come with its bytes.
 class Input {
 public:
+    ~Input() {
+        for (int descriptor : descriptors_) ::close(descriptor);
+    }
     // False at the end of the input.
     bool read(char* into, qint64 size) {
         while (size > 0) {
@@ -138,10 +136,41 @@ public:
         if (!read(bytes.data(), size)) return std::nullopt;
         return bytes;
     }
+    // The oldest descriptor received and not taken yet (the caller closes it); -1 when none.
+    int takeDescriptor() {
+        if (descriptors_.empty()) return -1;
+        const int descriptor = descriptors_.front();
+        descriptors_.pop_front();
+        return descriptor;
+    }
 
 private:
     bool fill() {
-        const ssize_t got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+        iovec space{buffer_, sizeof buffer_};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)];
+        msghdr message{};
+        message.msg_iov = &space;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        ssize_t got = 0;
+        do {
+            got = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+            // A pipe (the helper run by hand) carries bytes only.
+            if (got < 0 && errno == ENOTSOCK) {
+                message.msg_controllen = 0;
+                got = ::read(STDIN_FILENO, buffer_, sizeof buffer_);
+            }
+        } while (got < 0 && errno == EINTR);
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+            if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
+            const size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int descriptor = -1;
+                memcpy(&descriptor, CMSG_DATA(part) + i * sizeof(int), sizeof(int));
+                descriptors_.push_back(descriptor);
+            }
+        }
         if (got <= 0) return false;
         begin_ = 0;
         end_ = got;
@@ -150,25 +179,8 @@ private:
     char buffer_[65536];
     qint64 begin_ = 0;
     qint64 end_ = 0;
+    std::deque<int> descriptors_;
 };
-
-// The pixels of a picture in a memory file; -1 when none could be made.
-int memoryFileOf(const QImage& image) {
-    const int fd = memfd_create("tavrick-page", MFD_CLOEXEC);
-    if (fd < 0) return -1;
-    const char* bytes = reinterpret_cast<const char*>(image.constBits());
-    qsizetype left = image.sizeInBytes();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, bytes, size_t(left));
-        if (written <= 0) {
-            ::close(fd);
-            return -1;
-        }
-        bytes += written;
-        left -= written;
-    }
-    return fd;
-}
 
 // Draw mode: opens the document on descriptor 3 once, then draws what the app asks for.
 int serveDrawings(Input& input) {
@@ -193,7 +205,9 @@ int serveDrawings(Input& input) {
         QImage image = drawPageRequest(*document, *request);
         if (!image.isNull() && image.format() != QImage::Format_RGB32)
             image = image.convertToFormat(QImage::Format_RGB32);
-        const int pixels = image.isNull() ? -1 : memoryFileOf(image);
+        const int pixels = image.isNull() ? -1
+                                          : sealedMemoryCopyOf(QByteArray::fromRawData(
+                                                reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
         if (pixels < 0) {
             answer(PDFDrawingProtocol::encodeUndrawable(), Phase::idle);
             continue;
@@ -203,6 +217,15 @@ int serveDrawings(Input& input) {
         answerWithDescriptor(drawn, pixels, Phase::idle);
         ::close(pixels);
     }
+}
+
+// The document a request names: the file at its path, or the file passed as a descriptor
+// (read through this process's own descriptor table, on demand, like any file).
+std::shared_ptr<PDFDocument> openRequested(const PDFProbeProtocol::RequestHeader& request, const QByteArray& payload,
+                                           int descriptor) {
+    if (request.source == PDFProbeProtocol::Source::file) return PDFDocument::fromPath(QString::fromLocal8Bit(payload));
+    if (descriptor < 0) return nullptr;
+    return PDFDocument::fromPath(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
 }
 
 }  // namespace
@@ -218,7 +241,7 @@ int main(int argc, char** argv) {
     limit(RLIMIT_DATA, rlim_t(2 * memoryLimit));
     std::set_new_handler(answerOverBudgetAndEnd);
     PDFOpenBudget::trustInProcessOpens();
-    std::thread(watchMemory).detach();
+    std::thread(watch, getppid()).detach();
 
     auto input = std::make_unique<Input>();
     if (arguments.contains(QStringLiteral("--draw"))) return serveDrawings(*input);
@@ -234,11 +257,10 @@ int main(int argc, char** argv) {
         if (request->passwordBytes >= 0 && !(password = input->readBytes(request->passwordBytes))) return 0;
         const auto payload = input->readBytes(request->payloadBytes);
         if (!payload) return 0;
+        const int descriptor = request->source == PDFProbeProtocol::Source::descriptor ? input->takeDescriptor() : -1;
 
         phase = Phase::structure;
-        std::shared_ptr<PDFDocument> document = request->source == PDFProbeProtocol::Source::file
-                                                    ? PDFDocument::fromPath(QString::fromLocal8Bit(*payload))
-                                                    : PDFDocument::fromData(*payload);
+        std::shared_ptr<PDFDocument> document = openRequested(*request, *payload, descriptor);
         if (document && password) document->unlockWithPassword(QString::fromUtf8(*password));
         const PDFFileSummary summary = PDFProbeProtocol::summarize(document);
         const bool readable = summary.status == PDFFileSummary::Status::readable;
@@ -248,6 +270,7 @@ int main(int argc, char** argv) {
             answer(PDFProbeProtocol::encodeDrawing(drawing.firstPage, drawing.thumbnail), Phase::idle);
         }
         document.reset();
+        if (descriptor >= 0) ::close(descriptor);
         malloc_trim(0);
     }
 }

@@ -44,6 +44,7 @@ void PDFPageCanvas::paintEvent(QPaintEvent* event) {
     const QImage image = view_->pageImage();
     if (image.isNull()) {
         painter.fillRect(page, Qt::white);
+        if (view_->isCurrentPageAnswered()) Q_EMIT view_->pagePainted(view_->current_, QSize());
         return;
     }
     painter.drawImage(page, image);

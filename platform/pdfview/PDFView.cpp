@@ -347,9 +347,12 @@ void PDFView::takeDrawing(int index, const QSize& size, const PDFPageDrawingResu
 }
 
 QImage PDFView::pageImage() const {
+    return isCurrentPageAnswered() ? pictures_.value(current_).image : QImage();
+}
+
+bool PDFView::isCurrentPageAnswered() const {
     const auto it = pictures_.constFind(current_);
-    if (it == pictures_.cend() || it->ticket != 0 || it->size != pixelSizeOfPage(current_)) return {};
-    return it->image;
+    return it != pictures_.cend() && it->ticket == 0 && it->size == pixelSizeOfPage(current_);
 }
 
 void PDFView::dropRendering() {

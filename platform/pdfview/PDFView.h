@@ -119,7 +119,8 @@ Q_SIGNALS:
     void pageChanged();
     void documentChanged();
     void scaleChanged();
-    // The current page's drawn picture was painted (its pixels are on screen).
+    // The current page reached the screen: its drawn picture (of pixelSize), or blank paper for
+    // a page that cannot be drawn within the budget (an empty size).
     void pagePainted(int pageIndex, const QSize& pixelSize);
 
 protected:
@@ -144,6 +145,8 @@ private:
     QSize pixelSizeOfPage(int index) const;
     // The current page's picture, null while it is being drawn or when it cannot be.
     QImage pageImage() const;
+    // Whether the drawer answered for the current page at its size (drawn or not).
+    bool isCurrentPageAnswered() const;
     // A drawer for the document as it is now; what was drawn goes.
     void renewDrawer();
     // Asks for the current page and its neighbours at their sizes, lets go of the others.

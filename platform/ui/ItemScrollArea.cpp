@@ -94,6 +94,30 @@ void ItemScrollArea::announceCurrentItem() {
     }
 }
 
+void ItemScrollArea::announceCurrentItemLater() {
+    // Qt reports the focus on the view itself once the focus-in handlers have run; the current
+    // item's report has to come after it to be the one a screen reader keeps.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (hasFocus()) announceCurrentItem();
+        },
+        Qt::QueuedConnection);
+}
+
+void ItemScrollArea::cellShowsNewItem(QWidget* cell) {
+    for (const QAccessible::Event kind : {QAccessible::NameChanged, QAccessible::DescriptionChanged}) {
+        QAccessibleEvent event(cell, kind);
+        QAccessible::updateAccessibility(&event);
+    }
+    QAccessible::State changed;
+    changed.selected = true;
+    changed.checked = true;
+    changed.focused = true;
+    QAccessibleStateChangeEvent event(cell, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
 IndexPath ItemScrollArea::itemAPageAway(const IndexPath& from, int key) const {
     const int lineKey = key == Qt::Key_PageDown ? Qt::Key_Down : Qt::Key_Up;
     const qreal start = frameOfItem(from).center().y();
@@ -193,10 +217,10 @@ void ItemScrollArea::focusInEvent(QFocusEvent* event) {
     keyboardInUse_ = true;
     if (currentItem().isValid()) {
         updateFocusRing();
-        announceCurrentItem();
-        return;
+    } else {
+        moveCurrentItemTo(firstItemInSight());
     }
-    moveCurrentItemTo(firstItemInSight());
+    announceCurrentItemLater();
 }
 
 IndexPath ItemScrollArea::firstItemInSight() const {

@@ -22,7 +22,8 @@ void installItemScrollAreaAccessibility();
 //
 // Assistive technology: the view is read as a list of its cells in reading order (top to bottom,
 // left to right); each cell says what its labels show unless it names itself, offers a press
-// action that does what a tap does, and reports its state (ItemScrollAreaAccessible.cpp).
+// action that does what a tap does, and reports its state (ItemScrollAreaAccessible.cpp). Focus
+// taken by the view is reported on its current item, after the view's own focus event.
 class ItemScrollArea : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -87,6 +88,10 @@ protected:
 
     // Places the focus ring on the current cell; subclasses call it once the cells are placed.
     void updateFocusRing();
+    // Tells assistive technology that a cell now shows another item (or was just configured):
+    // its name, description and states are new. A screen reader keeps what it heard of a cell,
+    // so a reused cell that stays silent would be announced with the item it showed before.
+    void cellShowsNewItem(QWidget* cell);
     // Ends a press without a tap.
     void endPress();
 
@@ -111,6 +116,8 @@ private:
     IndexPath itemAPageAway(const IndexPath& from, int key) const;
     IndexPath firstItemInSight() const;
     void announceCurrentItem();
+    // Announces the current item once Qt has reported the focus on the view itself.
+    void announceCurrentItemLater();
 
     IndexPath current_{-1, -1};
     int pressScroll_ = 0;

@@ -22,7 +22,9 @@ SideMenuController* UIViewController::sideMenuController() const {
     return nullptr;
 }
 
-// Dims the content while a menu is open and closes the menu when tapped.
+// Dims the content while a menu is open and closes the menu when tapped. Once the menu is open
+// the content itself is hidden (under the menu nothing is there to reach or to hear) and the
+// overlay draws a picture of it in its place.
 class SideMenuOverlay : public QWidget {
 public:
     SideMenuOverlay(QWidget* parent, SideMenuController* owner) : QWidget(parent), owner_(owner) {
@@ -33,10 +35,18 @@ public:
         dim_ = alpha;
         update();
     }
+    // Draws content's picture where content lies; null for none.
+    void drawPictureOf(QWidget* content) {
+        covered_ = content;
+        picture_ = content ? content->grab() : QPixmap();
+        update();
+    }
+    QWidget* covered() const { return covered_; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
+        if (covered_ && !picture_.isNull()) painter.drawPixmap(covered_->geometry().topLeft(), picture_);
         painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * dim_)));
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
@@ -47,6 +57,8 @@ protected:
 
 private:
     QPointer<SideMenuController> owner_;
+    QPointer<QWidget> covered_;
+    QPixmap picture_;
     double dim_ = 0;
 };
 
@@ -103,8 +115,23 @@ void SideMenuController::loadView() {
 }
 
 bool SideMenuController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == viewIfLoaded() && event->type() == QEvent::Resize) applyProgress(progress_);
+    if (watched == viewIfLoaded() && event->type() == QEvent::Resize) {
+        applyProgress(progress_);
+        if (QWidget* covered = overlay_->covered()) overlay_->drawPictureOf(covered);  // at its new size
+    }
     return UIViewController::eventFilter(watched, event);
+}
+
+void SideMenuController::coverContent(bool covered) {
+    if (!content_ || !content_->isViewLoaded()) return;
+    QWidget* content = content_->view();
+    if (covered) {
+        overlay_->drawPictureOf(content);
+        content->hide();
+    } else {
+        content->show();
+        overlay_->drawPictureOf(nullptr);
+    }
 }
 
 QList<UIViewController*> SideMenuController::childViewControllersForAppearance() const {
@@ -138,7 +165,10 @@ void SideMenuController::showMenu(Side side, bool animated) {
     }
     // The menu's controls take the focus once they are all in sight.
     animateTo(1.0, animated, [this, side] {
-        if (QWidget* holder = panel(side); holder && shown_ && open_ == side) KeyboardFocus::focusFirst(holder);
+        if (QWidget* holder = panel(side); holder && shown_ && open_ == side) {
+            KeyboardFocus::focusFirst(holder);
+            coverContent(true);
+        }
     });
     if (isVisible() && guarded) guarded->endAppearanceTransition();
 }
@@ -148,6 +178,7 @@ void SideMenuController::hideMenu(bool animated) {
     UIViewController* vc = menu(open_);
     shown_ = false;
     if (QWidget* holder = panel(open_)) KeyboardFocus::setHoldsKeyboard(holder, false);
+    coverContent(false);
     focusReturn_.restore();
     if (vc && isVisible()) vc->beginAppearanceTransition(false, animated);
     animateTo(0.0, animated);

@@ -49,6 +49,8 @@ protected:
 
 private:
     void showMenu(Side side, bool animated);
+    // Hides the content under the open menu (its picture stays in sight), or shows it again.
+    void coverContent(bool covered);
     void animateTo(double target, bool animated, std::function<void()> done = {});
     void applyProgress(double progress);
     UIViewController* menu(Side side) const { return side == Side::left ? left_ : right_; }

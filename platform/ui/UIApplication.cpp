@@ -1,12 +1,16 @@
 #include "platform/ui/UIApplication.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDesktopServices>
+#include <cstdio>
 
 #include "platform/foundation/AtomicFileWriter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileManager.h"
+#include "platform/foundation/Shutdown.h"
+#include "platform/foundation/TerminationSignals.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UIWindow.h"
@@ -50,9 +54,21 @@ int UIApplicationMain(UIApplicationDelegate& delegate) {
     application.setDelegate(&delegate);
     Appearance::installApplicationLook();
     UIDocumentPickerViewController::removeStaleCopies();
-    // Files a killed run was writing; ten minutes untouched means no writer is at work on them.
+    // Files a killed run was writing (in the documents' folders and their notes folders): no
+    // writer holds them any more.
     const QString documents = FileManager::defaultManager().documentDirectoryURL().toLocalFile();
-    DispatchQueue::global().async([documents] { removeAbandonedWrites(documents, std::chrono::minutes(10)); });
+    DispatchQueue::global().async([documents] { removeAbandonedWrites(documents, std::chrono::seconds(2)); });
+    quitOnTerminationSignals([] {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    });
     delegate.didFinishLaunching(application);
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Drawing and helpers end in order while the application object is still there; work that
+    // could not be stopped in time (a page inside the renderer) ends with the process, at once.
+    if (!Shutdown::run()) {
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    return status;
 }

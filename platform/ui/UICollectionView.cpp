@@ -177,7 +177,8 @@ void UICollectionView::layoutCells() {
     const QPointF offset = contentOffset();
     for (const IndexPath& path : wanted) {
         UICollectionViewCell* cell = visible_.value(path);
-        if (!cell) {
+        const bool fresh = !cell;
+        if (fresh) {
             if (!dataSource_) break;
             cell = dataSource_->cellForItemAtIndexPath(this, path);
             if (!cell) continue;
@@ -190,6 +191,7 @@ void UICollectionView::layoutCells() {
         cell->setGeometry(QRect(QPoint(qRound(frame.left()), qRound(frame.top())),
                                 QPoint(qRound(frame.right()) - 1, qRound(frame.bottom()) - 1)));
         cell->show();
+        if (fresh) cellShowsNewItem(cell);
     }
     if (isMovingItem()) {
         if (UICollectionViewCell* moving = visible_.value(movingSource_)) moving->raise();

@@ -4,9 +4,12 @@
 #include <QTextLayout>
 #include <algorithm>
 
+#include "platform/ui/AccessibilityTraits.h"
+
 UILabel::UILabel(QWidget* parent) : UILabel(QString(), parent) {}
 
 UILabel::UILabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    AccessibilityTraits::install();
     setTextFormat(Qt::PlainText);
 }
 

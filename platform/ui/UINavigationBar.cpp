@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/UIBarButtonItem.h"
 #include "platform/ui/UIButton.h"
@@ -36,6 +37,8 @@ UINavigationBar::UINavigationBar(QWidget* parent)
     title_->setAdjustsFontSizeToFitWidth(true);
     title_->setMinimumScaleFactor(kSmallestTitleScale);
     largeTitleLabel_->setObjectName(QStringLiteral("navigationLargeTitle"));
+    AccessibilityTraits::markHeading(title_);
+    AccessibilityTraits::markHeading(largeTitleLabel_);
     largeTitleLabel_->setFont(Appearance::largeTitleFont());
     largeTitleLabel_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     largeTitleLabel_->setAdjustsFontSizeToFitWidth(true);
@@ -120,7 +123,7 @@ QWidget* UINavigationBar::widgetForItem(UIBarButtonItem* item) {
     const QString identifier = item->accessibilityIdentifier();
     button->setObjectName(identifier.isEmpty() ? (item->title().isEmpty() ? QStringLiteral("barButton") : item->title())
                                                : identifier);
-    button->setAccessibleName(item->title().isEmpty() ? button->objectName() : item->title());
+    button->setAccessibleName(item->title());
     if (!item->image().isNull()) button->setImage(item->image());
     if (!item->title().isEmpty()) button->setTitle(item->title());
     if (item->style() == UIBarButtonItem::Style::done) {

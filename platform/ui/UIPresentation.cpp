@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusFrame>
 #include <QGraphicsOpacityEffect>
 #include <QMouseEvent>
 #include <QPainter>
@@ -93,7 +94,26 @@ UIPresentation::UIPresentation(UIViewController* vc, UIViewController* presenter
 
 UIPresentation::~UIPresentation() {
     if (animation_) animation_->stop();
+    showCovered();
     delete host_.data();
+}
+
+void UIPresentation::hideCovered() {
+    if (style_ != UIModalPresentationStyle::fullScreen || !window_ || !host_) return;
+    for (QObject* child : window_->children()) {
+        if (child == host_) break;  // children are in stacking order: what lies below comes first
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || !widget->isVisible() || qobject_cast<QFocusFrame*>(widget)) continue;
+        widget->hide();
+        covered_.append(widget);
+    }
+}
+
+void UIPresentation::showCovered() {
+    for (const QPointer<QWidget>& widget : std::as_const(covered_)) {
+        if (widget) widget->show();
+    }
+    covered_.clear();
 }
 
 UIModalPresentationStyle UIPresentation::resolvedStyle(UIViewController* vc) {
@@ -252,7 +272,9 @@ void UIPresentation::present(UIViewController* presenter, UIViewController* vc, 
     vc->beginAppearanceTransition(true, animated);
     KeyboardFocus::focusFirst(vc->view(), vc->preferredFocusedView());
     QPointer<UIViewController> shown = vc;
-    presentation->transition(true, animated, [shown, context, completion = std::move(completion)]() mutable {
+    QPointer<UIPresentation> covering = presentation;
+    presentation->transition(true, animated, [shown, covering, context, completion = std::move(completion)]() mutable {
+        if (covering) covering->hideCovered();
         // Called at the end of the transition, or at once without one; the did-callbacks and
         // the completion never run inside presentViewController().
         runLater([shown, context, completion = std::move(completion)] {
@@ -274,6 +296,7 @@ void UIPresentation::dismiss(UIViewController* presenter, bool animated, std::fu
     auto* presentation = vc->findChild<UIPresentation*>(QString(), Qt::FindDirectChildrenOnly);
     if (presentation && presentation->host_) {
         KeyboardFocus::setHoldsKeyboard(presentation->host_, false);
+        presentation->showCovered();
         presentation->focusReturn_.restore();
     }
     QPointer<UIViewController> context = presentation ? presentation->appearanceContext() : nullptr;

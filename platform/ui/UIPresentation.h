@@ -46,6 +46,11 @@ private:
     void transition(bool in, bool animated, std::function<void()> finished);
     void applyProgress(double progress);
     UIViewController* appearanceContext() const;
+    // A full-screen screen, once in, hides what it covers: nobody sees it, so nobody reaches it
+    // with the keyboard or hears it (a screen reader would still find it showing). Dismissal
+    // shows it again before the focus goes back.
+    void hideCovered();
+    void showCovered();
 
     UIViewController* vc_;
     QPointer<UIViewController> presenter_;
@@ -54,6 +59,7 @@ private:
     QPointer<QWidget> card_;
     QPointer<QVariantAnimation> animation_;
     KeyboardFocus::Return focusReturn_;
+    QList<QPointer<QWidget>> covered_;
     UIModalPresentationStyle style_;
     double progress_ = 0;
 };

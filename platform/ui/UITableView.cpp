@@ -225,6 +225,7 @@ void UITableView::layoutCells() {
             applyEditingState(cell, path);
             if (delegate_) delegate_->willDisplayCell(this, cell, path);
             cell->show();
+            cellShowsNewItem(cell);
         }
     }
     layoutEditingViews();

@@ -1,5 +1,6 @@
 // The editing side of UITableView: editing mode with its delete controls and reorder handles,
 // trailing swipe actions (and the right-click menu offering them), row deletion and the footer.
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
@@ -56,8 +57,16 @@ void UITableView::applyEditingState(UITableViewCell* cell, const IndexPath& inde
     const bool movable = editing_ && dataSource_ && dataSource_->canMoveRowAtIndexPath(this, indexPath);
     const bool indents = !delegate_ || delegate_->shouldIndentWhileEditingRowAtIndexPath(this, indexPath);
     cell->setEditing(editing_, style == UITableViewCellEditingStyle::deleteStyle, movable, indents);
+    // Each row's controls say which row they act on ("Delete three.pdf"), not just what they do.
+    const QAccessibleInterface* row = QAccessible::queryAccessibleInterface(cell);
+    const QString rowName = row ? row->text(QAccessible::Name) : QString();
+    const auto nameFor = [&rowName](const QString& action) {
+        return rowName.isEmpty() ? action : QStringLiteral("%1 %2").arg(action, rowName);
+    };
+    if (QWidget* handle = cell->reorderControl()) handle->setAccessibleName(nameFor(QStringLiteral("Reorder")));
     QAbstractButton* control = cell->deleteControl();
     if (!control) return;
+    control->setAccessibleName(nameFor(QStringLiteral("Delete")));
     disconnect(control, nullptr, this, nullptr);
     connect(control, &QAbstractButton::clicked, this, [this, cell] {
         const IndexPath path = indexPathForCell(cell);

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputMethod>
-#include <QLabel>
 #include <QTimer>
 
 #include "platform/ui/CALayer.h"
@@ -88,9 +87,8 @@ QString accessibilityIdentifier(const UIView* view) {
 }
 
 void setAccessibilityIdentifier(UIView* view, const QString& identifier) {
+    // An identifier finds the view in tests; it is a name of the code, never spoken.
     view->setObjectName(identifier);
-    // A label is spoken by its text; an identifier would hide it.
-    if (view->accessibleName().isEmpty() && !qobject_cast<QLabel*>(view)) view->setAccessibleName(identifier);
 }
 
 bool hasFrame(const UIView* view) {

@@ -44,8 +44,8 @@ void setTag(UIView* view, int tag);
 // Depth-first search of view and its descendants for the first view with tag.
 UIView* viewWithTag(UIView* view, int tag);
 
-// The identifier automation finds a view by (the object name). Setting it also gives the view
-// an accessible name when it has none, except a label, which is spoken by its text.
+// The identifier automation finds a view by (the object name). It is never spoken: what a
+// screen reader says is the accessible name or a label's text.
 QString accessibilityIdentifier(const UIView* view);
 void setAccessibilityIdentifier(UIView* view, const QString& identifier);
 

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIPopoverPresentationController.h"
@@ -37,8 +38,9 @@ void UIViewController::setView(UIView* view) {
     if (view_) view_->removeEventFilter(this);
     view_ = view;
     if (!view) return;
+    // The class name finds the view in tests and tools; it is no name for a person to hear.
     if (view->objectName().isEmpty()) view->setObjectName(QString::fromLatin1(metaObject()->className()));
-    if (view->accessibleName().isEmpty()) view->setAccessibleName(view->objectName());
+    AccessibilityTraits::install();  // before the scene's frames are asked for their interfaces
     view->installEventFilter(this);
     applyInterfaceStyle();
 }

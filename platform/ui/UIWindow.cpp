@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/AccessibleFactory.h"
 #include "platform/ui/FocusRing.h"
 #include "platform/ui/KeyboardFocus.h"
@@ -67,6 +68,7 @@ bool isBusy(const QWidget* window) {
 
 UIWindow::UIWindow(const QRectF& frame, QWidget* parent) : QWidget(parent) {
     installAccessibleInterface<UIWindow, WindowAccessible>();
+    AccessibilityTraits::install();
     FocusRing::install();
     setObjectName(QStringLiteral("UIWindow"));
     const QString name = Bundle::main().objectForInfoDictionaryKey(QStringLiteral("CFBundleDisplayName")).toString();

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QDirIterator>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QXmlStreamReader>
 
@@ -9,10 +10,16 @@
 #include "AppFixture.h"
 #include "app/AppTabBar.h"
 #include "app/TabBarVC.h"
+#include "conversions/ConvertionsVC.h"
 #include "documents/HomeVC.h"
+#include "pagetools/DeletePDFPagesTableViewCell.h"
+#include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/SelectedFilesVC.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
+#include "platform/ui/UICollectionView.h"
+#include "platform/ui/UIDocumentPickerViewController.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIStoryboard.h"
 #include "platform/ui/UITableView.h"
 #include "support/TableGestures.h"
@@ -75,6 +82,44 @@ QStringList childNames(QAccessibleInterface* iface) {
     return names;
 }
 
+// The names of what a reader finds showing in the window.
+QStringList showingNames(QWidget* window) {
+    QStringList names;
+    for (QAccessibleInterface* iface : treeOf(window)) {
+        if (!iface->state().invisible) names.append(iface->text(QAccessible::Name));
+    }
+    return names;
+}
+
+// The class names of every object of the app's screens and of their controllers, base classes
+// included.
+QSet<QString> classNamesIn(const QObject* root) {
+    QSet<QString> names;
+    for (const QObject* object : root->findChildren<QObject*>()) {
+        for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass())
+            names.insert(QString::fromLatin1(meta->className()));
+    }
+    return names;
+}
+
+void press(QWidget* window, Qt::Key key) {
+    QTest::keyClick(window->windowHandle(), key);
+}
+
+// Presses the child named name of a list or grid as a screen reader does, the list scrolled to
+// its end first (a reader scrolls to what it reads).
+bool pressItemNamed(ItemScrollArea* view, const QString& name) {
+    view->setContentOffset(QPointF(0, view->verticalScrollBar()->maximum()));
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(view);
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        if (item->text(QAccessible::Name) != name || !item->actionInterface()) continue;
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 class ScreenReaderTest : public QObject {
@@ -87,17 +132,39 @@ class ScreenReaderTest : public QObject {
 private Q_SLOTS:
     void initTestCase() { View::setAnimationsEnabled(false); }
 
-    void init() {
+    // Starts the app on a folder of the given documents.
+    void launchWith(const QStringList& documents) {
+        app_.reset();
         QDir(ProducedDocuments::appFolder()).removeRecursively();
         QDir().mkpath(ProducedDocuments::appFolder());
-        Fixtures::writePdf(ProducedDocuments::appFolder() + "/Tom & Jerry.pdf", 2);
+        for (const QString& name : documents) Fixtures::writePdf(ProducedDocuments::appFolder() + "/" + name, 2);
         app_ = std::make_unique<LaunchedApp>();
         app_->window()->resize(390, 844);
         app_->window()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(app_->window()));
         tabs_ = app_->container()->findChild<TabBarVC*>();
         home_ = app_->container()->findChild<HomeVC*>();
-        QTRY_COMPARE(home_->tableView->numberOfRowsInSection(0), 1);
+        QTRY_COMPARE(home_->tableView->numberOfRowsInSection(0), documents.size());
+    }
+
+    void init() { launchWith({"Tom & Jerry.pdf"}); }
+
+    // "Delete Pages" from the tools grid, pressed by the reader, with the document's two pages
+    // picked; null when it does not get there.
+    DeletePDFPagesVC* deletePagesOfTheDocument() {
+        tabs_->setSelectedIndex(0);
+        auto* tools = app_->container()->findChild<ConvertionsVC*>();
+        const auto top = [&] { return tools->navigationController()->topViewController(); };
+        if (!QTest::qWaitFor([&] { return pressItemNamed(tools->collectionViewConvertions, "Delete Pages"); }))
+            return nullptr;
+        auto* pages = qobject_cast<DeletePDFPagesVC*>(top());
+        if (!pages) return nullptr;
+        WindowTaps::tapCentreOf(pages->choosePDFBtn);
+        auto* picker = qobject_cast<UIDocumentPickerViewController*>(pages->presentedViewController());
+        if (!picker) return nullptr;
+        picker->pickDocumentsAtURLs({QUrl::fromLocalFile(ProducedDocuments::appFolder() + "/Tom & Jerry.pdf")});
+        const bool listed = QTest::qWaitFor([&] { return pages->collectionView->numberOfItemsInSection(0) == 2; });
+        return listed ? pages : nullptr;
     }
     void cleanup() { app_.reset(); }
 
@@ -208,6 +275,111 @@ private Q_SLOTS:
         QCOMPARE(alert->title(), QStringLiteral("Rename document"));
         QVERIFY(!firstWithRole(app_->window(), QAccessible::PopupMenu));
         QVERIFY(QFile::exists(ProducedDocuments::appFolder() + "/Tom & Jerry.pdf"));
+    }
+
+    // Only what a person can see is showing: not the list under the full-screen Merge or under
+    // the open side menu, not the empty state beside a list of documents.
+    void whatIsCoveredIsNotShowing() {
+        QTRY_VERIFY(showingNames(app_->window()).contains("Tom & Jerry"));
+        QVERIFY(!showingNames(app_->window()).contains("No documents"));
+
+        WindowTaps::tapCentreOf(home_->mergrPDFbtn);
+        QTRY_VERIFY(qobject_cast<SelectedFilesVC*>(home_->presentedViewController()));
+        QTRY_VERIFY(!showingNames(app_->window()).contains("Tom & Jerry"));
+        QVERIFY(showingNames(app_->window()).contains("Select PDF"));
+        press(app_->window(), Qt::Key_Escape);
+        QTRY_VERIFY(!home_->presentedViewController());
+        QVERIFY(showingNames(app_->window()).contains("Tom & Jerry"));
+
+        app_->container()->showLeftMenu(false);
+        const QStringList underMenu = showingNames(app_->window());
+        QVERIFY(underMenu.contains("Rate us"));
+        QVERIFY(!underMenu.contains("Tom & Jerry") && !underMenu.contains("Merge PDF"));
+        press(app_->window(), Qt::Key_Escape);
+        QVERIFY(!app_->container()->isLeftMenuVisible());
+        QVERIFY(showingNames(app_->window()).contains("Tom & Jerry"));
+    }
+
+    // No name or description a reader hears on the main screens is a class name of the code;
+    // "frame" (the window's role) is the window's alone; the screens' titles are headings.
+    void namesAreWordsNotClassNames_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("heading");
+        const QList<std::pair<QString, QString>> screens{{"documents", ""}, {"tools", ""},
+                                                         {"menu", ""},      {"merge", "Merge PDF"},
+                                                         {"picker", ""},    {"delete pages", "Delete PDF Pages"}};
+        for (const auto& [screen, heading] : screens) QTest::newRow(qPrintable(screen)) << screen << heading;
+    }
+    void namesAreWordsNotClassNames() {
+        QFETCH(QString, screen);
+        QFETCH(QString, heading);
+        QWidget* window = app_->window();
+        if (screen == "tools") tabs_->setSelectedIndex(0);
+        if (screen == "menu") app_->container()->showLeftMenu(false);
+        if (screen == "merge" || screen == "picker") WindowTaps::tapCentreOf(home_->mergrPDFbtn);
+        if (screen == "picker") {
+            QTRY_VERIFY(home_->presentedViewController());
+            auto* merge = qobject_cast<SelectedFilesVC*>(home_->presentedViewController());
+            WindowTaps::tapCentreOf(merge->selectPDFBtn);
+            QTRY_VERIFY(qobject_cast<UIDocumentPickerViewController*>(merge->presentedViewController()));
+        }
+        if (screen == "delete pages") QVERIFY(deletePagesOfTheDocument());
+        QTest::qWait(50);  // queued reloads and transitions settle
+
+        QSet<QString> classNames = classNamesIn(window);
+        classNames.unite(classNamesIn(app_->container()));
+        QStringList misnamed;
+        QStringList framed;
+        QStringList headings;
+        for (QAccessibleInterface* iface : treeOf(window)) {
+            for (const QAccessible::Text kind : {QAccessible::Name, QAccessible::Description}) {
+                if (classNames.contains(iface->text(kind))) misnamed.append(iface->text(kind));
+            }
+            const bool frame = iface->role() == QAccessible::Border || iface->role() == QAccessible::Window;
+            if (frame && iface->object() != window) framed.append(iface->object()->objectName());
+            if (iface->role() == QAccessible::Heading && !iface->state().invisible)
+                headings.append(iface->text(QAccessible::Name));
+        }
+        QVERIFY2(misnamed.isEmpty(), qPrintable(misnamed.join(", ")));
+        QVERIFY2(framed.isEmpty(), qPrintable(framed.join(", ")));
+        if (!heading.isEmpty()) QVERIFY2(headings.contains(heading), qPrintable(headings.join(", ")));
+    }
+
+    // Controls repeated on every row or card say which one they act on.
+    void repeatedControlsNameTheirItem() {
+        DeletePDFPagesVC* pages = deletePagesOfTheDocument();
+        QVERIFY(pages);
+        const auto card = [&](int row) {
+            return static_cast<DeletePDFPagesTableViewCell*>(
+                pages->collectionView->cellForItemAtIndexPath(IndexPath::forRow(row)));
+        };
+        QCOMPARE(card(1)->uncheckBtn->accessibleName(), QStringLiteral("Mark page 2 for deletion"));
+        WindowTaps::tapCentreOf(card(1)->uncheckBtn);
+        QTRY_COMPARE(card(1)->deletePageBtn->accessibleName(), QStringLiteral("Keep page 2"));
+        QCOMPARE(card(0)->uncheckBtn->accessibleName(), QStringLiteral("Mark page 1 for deletion"));
+    }
+
+    void mergeRowsNameTheirFile() {
+        WindowTaps::tapCentreOf(home_->mergrPDFbtn);
+        QTRY_VERIFY(qobject_cast<SelectedFilesVC*>(home_->presentedViewController()));
+        auto* merge = qobject_cast<SelectedFilesVC*>(home_->presentedViewController());
+        for (const QString& name : {QStringLiteral("one.pdf"), QStringLiteral("three.pdf")}) {
+            const QString path = QDir(ProducedDocuments::appFolder()).filePath("../" + name);
+            Fixtures::writePdf(path, 1);
+            WindowTaps::tapCentreOf(merge->selectPDFBtn);
+            QTRY_VERIFY(qobject_cast<UIDocumentPickerViewController*>(merge->presentedViewController()));
+            qobject_cast<UIDocumentPickerViewController*>(merge->presentedViewController())
+                ->pickDocumentsAtURLs({QUrl::fromLocalFile(path)});
+            QTRY_VERIFY(!merge->presentedViewController());
+        }
+        QTRY_COMPARE(merge->tableView->numberOfRowsInSection(0), 2);
+        QStringList names;
+        for (QAccessibleInterface* iface : treeOf(app_->window())) {
+            const QString name = iface->text(QAccessible::Name);
+            if (name.startsWith("Delete ") || name.startsWith("Remove ")) names.append(name);
+        }
+        names.sort();
+        QCOMPARE(names, (QStringList{"Delete one.pdf", "Delete three.pdf", "Remove one.pdf", "Remove three.pdf"}));
     }
 
     void closingTheMenuChangesNothing_data() {

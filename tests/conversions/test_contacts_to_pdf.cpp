@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -52,9 +53,13 @@ std::shared_ptr<PhoneContact> contact(const QString& name, QStringList phones, Q
     return person;
 }
 
-// The symbol the row's check box shows.
+// The symbol the row's check box shows, and what a reader hears of it: a check box, checked
+// with the filled symbol.
 bool showsSymbol(ContactsTableViewCell* cell, const char* symbol) {
-    return cell && cell->checkBoxBtn->image().toImage() == UIImage::systemImageNamed(symbol).toImage();
+    if (!cell || cell->checkBoxBtn->image().toImage() != UIImage::systemImageNamed(symbol).toImage()) return false;
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(cell->checkBoxBtn);
+    return box->role() == QAccessible::CheckBox && box->text(QAccessible::Name) == QStringLiteral("Include contact") &&
+           box->state().checked == (QByteArray(symbol) == "checkmark.circle.fill");
 }
 
 // The page's text without any blank, line break or control character between the glyphs.

@@ -1,7 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include "../documents/DocumentFixtures.h"
 #include "ConversionsFixture.h"
@@ -50,6 +55,47 @@ void writeProtectedPdf(const QString& path, const PDFWriteOptions& protection) {
     document->setAttribute(PDFDocumentAttribute::title, QStringLiteral("Quarterly"));
     QVERIFY(document->writeToURL(fileURLWithPath(path), protection));
     QFile::remove(plain);
+}
+
+// Gives the same block of bytes as every stream's data, so a large file costs no memory to make.
+class RepeatedBlock : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit RepeatedBlock(std::string block) : block_(std::move(block)) {}
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        pipeline->writeString(block_);
+        pipeline->finish();
+    }
+
+private:
+    std::string block_;
+};
+
+// A one-page document locked with AES-256 whose size is mostly `blocks` streams of 10 MB of
+// random bytes that no page draws (nothing to compress, and every byte encrypted).
+void writeLargeLockedPdf(const QString& path, int blocks, const QString& password) {
+    QPDF qpdf;
+    qpdf.emptyPDF();
+    std::string random(10 << 20, '\0');
+    QRandomGenerator generator(19);
+    generator.fillRange(reinterpret_cast<quint32*>(random.data()), qsizetype(random.size() / sizeof(quint32)));
+    auto provider = std::make_shared<RepeatedBlock>(std::move(random));
+    QPDFObjectHandle filling = QPDFObjectHandle::newArray();
+    for (int block = 0; block < blocks; ++block) {
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&qpdf);
+        stream.replaceStreamData(provider, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+        filling.appendItem(stream);
+    }
+    QPDFObjectHandle page = qpdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 300] /Resources << >> /Contents null >>"));
+    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&qpdf, "0 0 m 200 300 l S"));
+    page.replaceKey("/PieceInfo", QPDFObjectHandle::parse("<< /Tavrick << /Private null >> >>"));
+    page.getKey("/PieceInfo").getKey("/Tavrick").replaceKey("/Private", filling);
+    qpdf.addPage(page, false);
+    QPDFWriter writer(qpdf, QFile::encodeName(path).constData());
+    writer.setCompressStreams(false);
+    const std::string user = password.toStdString();
+    writer.setR6EncryptionParameters(user.c_str(), "owner", true, true, true, true, true, true, qpdf_r3p_full, true);
+    writer.write();
 }
 
 QList<QSizeF> mediaBoxes(const PDFDocument& document) {
@@ -246,6 +292,23 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(documentsCopy()));
         QCOMPARE(console.lines(), (QStringList{"The file \u201cMissing.pdf\u201d couldn\u2019t be opened.",
                                                "The file \u201cStatement.pdf\u201d couldn\u2019t be saved."}));
+    }
+
+    // Larger than a helper's share of memory: it checks the bytes in shared memory, never a copy.
+    void aLargeLockedDocumentUnlocks() {
+        writeLargeLockedPdf(documentsCopy(), 42, kRight);
+        QVERIFY(QFileInfo(documentsCopy()).size() > 420 << 20);
+        const bool unlocked =
+            ConvertionsVC::unlockAndSave(fileURLWithPath(documentsCopy()), kRight, LocalFileManager());
+        const QString output = QDir(appFolder()).filePath(kName);
+        const auto document = PDFDocument::fromPath(output);
+        const qint64 outputSize = QFileInfo(output).size();
+        QFile::remove(documentsCopy());
+        QFile::remove(output);
+        QVERIFY(unlocked);
+        QVERIFY(document && !document->isEncrypted());
+        QCOMPARE(document->pageCount(), 1);
+        QVERIFY(outputSize > 420 << 20);
     }
 
     void aProtectedDocumentWithoutPagesIsWrittenWithoutPages() {

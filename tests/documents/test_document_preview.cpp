@@ -167,9 +167,11 @@ private Q_SLOTS:
         PeakMemoryWatch memory;
         ShownPreview shown(url);
         QSignalSpy painted(shown.pdfView(), &PDFView::pagePainted);
-        const auto paintedPages = [&painted] {
+        // The pages that showed drawn, and those that showed as blank paper.
+        const auto paintedPages = [&painted](bool drawn = true) {
             QSet<int> pages;
-            for (const auto& signal : painted) pages.insert(signal.at(0).toInt());
+            for (const auto& signal : painted)
+                if (signal.at(1).toSize().isEmpty() != drawn) pages.insert(signal.at(0).toInt());
             return pages;
         };
         QTRY_VERIFY(paintedPages().contains(0));
@@ -179,6 +181,7 @@ private Q_SLOTS:
         QTest::keyClick(shown.pdfView(), Qt::Key_Left);
         shown.pdfView()->repaint();
         QVERIFY(!paintedPages().contains(2));
+        QVERIFY(paintedPages(false).contains(2));
         qInfo("app and helpers together at most %lld MiB", qlonglong(memory.peak() >> 20));
         QVERIFY(memory.peak() < (std::int64_t(1536) << 20));
     }

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QPageSize>
@@ -232,8 +233,15 @@ private Q_SLOTS:
         SplitPDFVC* screen = openSplitScreen(threePages_);
         QTest::mouseClick(screen->splitPDFBtn, Qt::LeftButton);
         screen->splitIntoSinglePages();  // as if a disabled button got through
+        // A reader hears the toggle as a check box, checked while it is on.
+        QAccessibleInterface* toggle = QAccessible::queryAccessibleInterface(screen->extractAllPagesSelectionBtn);
+        QCOMPARE(toggle->role(), QAccessible::CheckBox);
+        QCOMPARE(toggle->text(QAccessible::Name), QStringLiteral("Extract all pages"));
+        QVERIFY(toggle->state().checkable && !toggle->state().checked);
         QTest::mouseClick(screen->extractAllPagesSelectionBtn, Qt::LeftButton);
+        QVERIFY(toggle->state().checked && screen->isExtractPDFPages);
         QTest::mouseClick(screen->extractAllPagesSelectionBtn, Qt::LeftButton);
+        QVERIFY(!toggle->state().checked);
         QVERIFY(!screen->isExtractPDFPages && !screen->splitPDFBtn->isEnabled());
         QVERIFY(showsSymbol(screen->extractAllPagesSelectionBtn, "circle"));
         screen->splitIntoSinglePages();
@@ -368,6 +376,10 @@ private Q_SLOTS:
         QCOMPARE(screen->fixedRange, documents);
         QCOMPARE(screen->pdfDocWillBeGeneratedLbl->text(),
                  QStringLiteral("%1 PDF documents will be generated").arg(documents));
+        // A notification: spoken when the count changes.
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(screen->pdfDocWillBeGeneratedLbl);
+        QCOMPARE(line->role(), QAccessible::Notification);
+        QCOMPARE(line->text(QAccessible::Name), screen->pdfDocWillBeGeneratedLbl->text());
     }
 
     void splitsIntoFixedRangesAndReturnsToTheGrid() {

@@ -98,7 +98,7 @@ inline QByteArray beyondDouble() {
     return "1" + QByteArray(400, '0') + ".0";
 }
 
-// `start` followed by `inflatedMB` MiB of blanks, Flate-compressed (about 1/1000 of that).
+// The bytes followed by `inflatedMB` MiB of blanks, deflated.
 inline QByteArray deflatedWithBlanks(const QByteArray& start, int inflatedMB) {
     Pl_Buffer inflated("bomb");
     Pl_Flate deflate("bomb", &inflated, Pl_Flate::a_deflate);
@@ -136,6 +136,17 @@ inline QByteArray contentBomb(int pages, int bombPage, int inflatedMB, int uses 
     objects << "<< /Filter /FlateDecode /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
                    "\nendstream";
     return PDFFixtures::rawPDF(objects);
+}
+
+// A valid one-page document whose page's content stream inflates to `inflatedMB` MiB (a line
+// drawn, then blanks; about 1/1000 of that in the file): a renderer that holds a page's content
+// before it draws holds all of it.
+inline QByteArray contentStreamBomb(int inflatedMB) {
+    const QByteArray content = deflatedWithBlanks("0 0 m 200 200 l S\n", inflatedMB);
+    return PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>",
+                                "<< /Filter /FlateDecode /Length " + QByteArray::number(content.size()) +
+                                    " >>\nstream\n" + content + "\nendstream"});
 }
 
 // A valid one-page document whose catalog and page tree lie in an object stream that inflates to

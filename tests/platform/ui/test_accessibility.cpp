@@ -6,6 +6,7 @@
 #include "platform/ui/UILabel.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarItem.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIView.h"
 #include "support/TestMain.h"
 
@@ -32,6 +33,44 @@ private Q_SLOTS:
         QCOMPARE(spokenName(&label), QStringLiteral("Yesterday"));
         label.setAccessibleName(QStringLiteral("Page 1 of 3"));
         QCOMPARE(spokenName(&label), QStringLiteral("Page 1 of 3"));
+    }
+
+    // A secure field is a password field: a reader hears its name, never what is typed nor how
+    // much. It has no text interface, so the AT-SPI bridge forwards none of its text and caret
+    // events (it drops those of an object without one); offscreen, no events flow to look at.
+    void aPasswordFieldTellsNothingOfWhatIsTyped() {
+        UITextField field;
+        field.setPlaceholder(QStringLiteral("Password"));
+        QVERIFY(QAccessible::queryAccessibleInterface(&field)->textInterface());  // made before it is secure
+        field.setSecureTextEntry(true);
+        field.show();
+        field.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&field));
+        for (const char key : QByteArrayLiteral("s3cret")) QTest::keyClick(field.windowHandle(), key);
+        QTest::keyClick(field.windowHandle(), Qt::Key_Backspace);
+        QCOMPARE(field.text(), QStringLiteral("s3cre"));
+
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&field);
+        QCOMPARE(iface->role(), QAccessible::EditableText);
+        QVERIFY(iface->state().passwordEdit && iface->state().editable);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Password"));
+        QCOMPARE(iface->text(QAccessible::Value), QString());
+        QVERIFY(!iface->textInterface() && !iface->editableTextInterface());
+
+        field.setSecureTextEntry(false);  // shown again: read as any field
+        QAccessibleInterface* plain = QAccessible::queryAccessibleInterface(&field);
+        QVERIFY(plain->textInterface() && !plain->state().passwordEdit);
+        QCOMPARE(plain->text(QAccessible::Value), QStringLiteral("s3cre"));
+    }
+
+    void aFieldsClearButtonHasAName() {
+        UITextField field;
+        field.setClearButtonEnabled(true);
+        field.setText(QStringLiteral("Report"));
+        field.show();
+        auto* clear = field.findChild<QAbstractButton*>();
+        QVERIFY(clear);
+        QCOMPARE(QAccessible::queryAccessibleInterface(clear)->text(QAccessible::Name), QStringLiteral("Clear text"));
     }
 
     void tabButtonsSayWhichTabIsSelected() {

@@ -35,7 +35,7 @@ private Q_SLOTS:
         QCOMPARE(View::viewWithTag(&root, 8), nullptr);
         View::setAccessibilityIdentifier(inner, QStringLiteral("pageCount"));
         QCOMPARE(inner->objectName(), QStringLiteral("pageCount"));
-        QCOMPARE(inner->accessibleName(), QStringLiteral("pageCount"));
+        QVERIFY(inner->accessibleName().isEmpty());  // a name of the code, never spoken
         QCOMPARE(View::allSubviews(&root).size(), 2);
     }
 

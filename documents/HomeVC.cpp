@@ -81,6 +81,10 @@ void HomeVC::loadView() {
     setView(view);
 }
 
+QWidget* HomeVC::preferredFocusedView() {
+    return tableView && tableView->hasItems() ? tableView : nullptr;
+}
+
 void HomeVC::viewDidLoad() {
     BaseVC::viewDidLoad();
     setTitle(NSLocalizedString(QStringLiteral("Documents")));

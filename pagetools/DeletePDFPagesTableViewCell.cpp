@@ -13,6 +13,9 @@ DeletePDFPagesTableViewCell::DeletePDFPagesTableViewCell(const QString& reuseIde
     PageCardStyle::styleNumberLabel(pageNumbLbl);
     PageCardStyle::styleRoundButton(deletePageBtn, QStringLiteral("trash"), PageCardStyle::removeColor());
     PageCardStyle::styleRoundButton(uncheckBtn, QStringLiteral("circle"), PageCardStyle::neutralColor());
+    // The grid is one Tab stop: Space or Return on the current card presses its visible button.
+    deletePageBtn->setFocusPolicy(Qt::NoFocus);
+    uncheckBtn->setFocusPolicy(Qt::NoFocus);
     connect(deletePageBtn, &QAbstractButton::clicked, this, &DeletePDFPagesTableViewCell::deletePageBtnPressed);
     connect(uncheckBtn, &QAbstractButton::clicked, this, &DeletePDFPagesTableViewCell::uncheckBtnPressed);
 }

@@ -18,6 +18,7 @@
 #include "platform/pdf/PDFDocument.h"
 #include "platform/ui/BehindProgressOverlay.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIBarButtonItem.h"
@@ -184,8 +185,10 @@ void LockPDFVC::importPickedFiles(const QList<QUrl>& urls) {
             showPickFailure(view(), error);
             continue;
         }
+        const QPointer<QWidget> focus = KeyboardFocus::focusIn(view());
         refreshButtons();
         tableView->reloadData();
+        KeyboardFocus::refocusIfGone(view(), focus);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/CALayer.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UILabel.h"
@@ -70,8 +71,11 @@ void PageGridVC::loadPages(const QList<QUrl>& urls) {
     const QList<PageImage> pages = loadPageImages(copy.toLocalFile());
     if (pages.isEmpty() && variant_ == LoadVariant::append) return;
     for (const PageImage& page : pages) appendPage(page);
+    const QPointer<QWidget> focus = KeyboardFocus::focusIn(view());
     updateButtons();
     collectionView->reloadData();
+    // The pick button may have gone: the pages come next.
+    KeyboardFocus::refocusIfGone(view(), focus, collectionView->hasItems() ? collectionView : nullptr);
 }
 
 int PageGridVC::numberOfItemsInSection(UICollectionView*, int) {

@@ -13,14 +13,20 @@ QPDFObjectHandle topFieldOf(QPDFObjectHandle widget) {
     return field;
 }
 
-// The top fields of the widgets on page.
-std::vector<QPDFObjectHandle> topFieldsOn(QPDFObjectHandle page) {
+// The top fields of the widgets on page that its document's form lists.
+std::vector<QPDFObjectHandle> formFieldsOn(QPDFObjectHandle page, QPDFObjectHandle form) {
+    std::set<QPDFObjGen> listed;
+    QPDFObjectHandle all = form.getKey("/Fields");
+    if (all.isArray()) {
+        for (QPDFObjectHandle field : all.aitems()) listed.insert(field.getObjGen());
+    }
     std::vector<QPDFObjectHandle> fields;
     QPDFObjectHandle annotations = page.getKey("/Annots");
     if (!annotations.isArray()) return fields;
     for (QPDFObjectHandle annotation : annotations.aitems()) {
-        if (annotation.isDictionary() && annotation.getKey("/Subtype").isNameAndEquals("/Widget"))
-            fields.push_back(topFieldOf(annotation));
+        if (!annotation.isDictionary() || !annotation.getKey("/Subtype").isNameAndEquals("/Widget")) continue;
+        QPDFObjectHandle field = topFieldOf(annotation);
+        if (field.isIndirect() && listed.count(field.getObjGen()) > 0) fields.push_back(field);
     }
     return fields;
 }
@@ -70,12 +76,14 @@ void joinForm(QPDF& destination, QPDFObjectHandle form, QPDFObjectHandle sourceF
 
 }  // namespace
 
-void PDFCopiedForms::pageCopied(QPDF& destination, QPDF& source, QPDFObjectHandle copy) {
+void PDFCopiedForms::pageCopied(QPDF& destination, QPDF& source, QPDFObjectHandle original) {
     QPDFObjectHandle sourceForm = source.getRoot().getKey("/AcroForm");
     if (!sourceForm.isDictionary()) return;
     std::vector<QPDFObjectHandle> fields;
-    for (QPDFObjectHandle field : topFieldsOn(copy)) {
-        if (field.isIndirect() && fieldsAdded_.insert(field.getObjGen()).second) fields.push_back(field);
+    for (QPDFObjectHandle field : formFieldsOn(original, sourceForm)) {
+        // The page copy made the field's copy already; this finds it.
+        QPDFObjectHandle copy = destination.copyForeignObject(field);
+        if (fieldsAdded_.insert(copy.getObjGen()).second) fields.push_back(copy);
     }
     if (fields.empty()) return;
     if (!form_) form_ = std::make_unique<QPDFAcroFormDocumentHelper>(destination);

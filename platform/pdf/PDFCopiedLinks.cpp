@@ -55,6 +55,10 @@ QPDFObjectHandle lookUpDestination(QPDF& document, QPDFObjectHandle name) {
     return found.isArray() ? found : QPDFObjectHandle::newNull();
 }
 
+QPDFObjectHandle destinationName(bool asName, const std::string& text) {
+    return asName ? QPDFObjectHandle::newName(text) : QPDFObjectHandle::newUnicodeString(text);
+}
+
 void storeDestination(QPDF& document, bool asName, const std::string& name, QPDFObjectHandle destination) {
     QPDFObjectHandle root = document.getRoot();
     if (asName) {
@@ -110,10 +114,11 @@ void PDFCopiedLinks::carryNamedDestination(const void* source, QPDF& from, QPDF&
     } else {
         QPDFObjectHandle destination = copiedDestination(source, lookUpDestination(from, name), into);
         if (destination.isNull()) return;
-        carried = nameInCopy(source, kind, original);
+        carried = freeName(into, asName, original);
+        names_[{source, kind + original}] = carried;
         storeDestination(into, asName, carried, destination);
     }
-    holder.replaceKey(key, asName ? QPDFObjectHandle::newName(carried) : QPDFObjectHandle::newUnicodeString(carried));
+    holder.replaceKey(key, destinationName(asName, carried));
 }
 
 QPDFObjectHandle PDFCopiedLinks::copiedDestination(const void* source, QPDFObjectHandle destination, QPDF& into) {
@@ -133,10 +138,9 @@ QPDFObjectHandle PDFCopiedLinks::copiedDestination(const void* source, QPDFObjec
     return copy;
 }
 
-std::string PDFCopiedLinks::nameInCopy(const void* source, const std::string& kind, const std::string& name) {
+std::string PDFCopiedLinks::freeName(QPDF& into, bool asName, const std::string& name) {
     std::string free = name;
-    for (int n = 2; namesTaken_.count(kind + free) > 0; ++n) free = name + "-" + std::to_string(n);
-    namesTaken_.insert(kind + free);
-    names_[{source, kind + name}] = free;
+    for (int n = 2; !lookUpDestination(into, destinationName(asName, free)).isNull(); ++n)
+        free = name + "-" + std::to_string(n);
     return free;
 }

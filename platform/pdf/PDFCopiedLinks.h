@@ -2,7 +2,6 @@
 
 #include <map>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,11 +27,10 @@ private:
     // A copy in `into` of the explicit destination `destination` of source; null when it names
     // no page of source.
     QPDFObjectHandle copiedDestination(const void* source, QPDFObjectHandle destination, QPDF& into);
-    // The destination's name in the copy, the same unless another document's took it.
-    std::string nameInCopy(const void* source, const std::string& kind, const std::string& name);
+    // `name`, or when a destination of into has it, the first free "name-2", "name-3", ...
+    static std::string freeName(QPDF& into, bool asName, const std::string& name);
 
     std::map<Target, QPDFObjectHandle> copies_;                         // the copy of every page copied
     std::map<Target, std::vector<QPDFObjectHandle>> waiting_;           // destination arrays to complete
     std::map<std::pair<const void*, std::string>, std::string> names_;  // (source, kind + name)
-    std::set<std::string> namesTaken_;                                  // kind + name
 };

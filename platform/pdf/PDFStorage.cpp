@@ -88,13 +88,6 @@ bool replaceMissingPageObjects(QPDF& qpdf) {
     return true;
 }
 
-bool hasObjectStreams(QPDF& qpdf) {
-    for (const auto& [id, entry] : qpdf.getXRefTable()) {
-        if (entry.getType() == 2) return true;
-    }
-    return false;
-}
-
 // The version a document declares: its header's, or its catalog's when that is later.
 PDFVersion versionOf(QPDF& qpdf) {
     PDFVersion version = qpdf.getVersionAsPDFVersion();
@@ -166,7 +159,6 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
     changed = changed || pagesReplaced;
     repaired = !parsed->getWarnings().empty() || pagesReplaced;
     encrypted = parsed->isEncrypted();
-    usesObjectStreams = hasObjectStreams(*parsed);
     qpdf = std::move(parsed);
     renderer_.reset();
     notePageTooLargeToDraw();
@@ -224,7 +216,20 @@ void PDFStorage::prepareForPageCopies() {
 void PDFStorage::pageCopiedFrom(PDFStorage& source, QPDFObjectHandle original, QPDFObjectHandle copy) {
     if (layersCarriedFrom.insert(&source).second) carryOptionalContent(*qpdf, *source.qpdf);
     copiedLinks.pageCopied(&source, original, copy);
-    copiedForms.pageCopied(*qpdf, *source.qpdf, copy);
+    copiedForms.pageCopied(*qpdf, *source.qpdf, original);
+}
+
+bool PDFStorage::usesObjectStreams() const {
+    if (!objectStreams_) {
+        objectStreams_ = false;
+        for (const auto& [id, entry] : qpdf->getXRefTable()) {
+            if (entry.getType() == 2) {
+                objectStreams_ = true;
+                break;
+            }
+        }
+    }
+    return *objectStreams_;
 }
 
 void PDFStorage::configureWriter(QPDFWriter& writer) const {
@@ -232,9 +237,9 @@ void PDFStorage::configureWriter(QPDFWriter& writer) const {
     for (const auto& source : sources) {
         if (!source->qpdf) continue;
         writer.setMinimumPDFVersion(versionOf(*source->qpdf));
-        sourcesUseObjectStreams = sourcesUseObjectStreams || source->usesObjectStreams;
+        sourcesUseObjectStreams = sourcesUseObjectStreams || source->usesObjectStreams();
     }
-    if (sourcesUseObjectStreams && !usesObjectStreams) writer.setObjectStreamMode(qpdf_o_generate);
+    if (sourcesUseObjectStreams && !usesObjectStreams()) writer.setObjectStreamMode(qpdf_o_generate);
 }
 
 QByteArray PDFStorage::serialize(Protection protection, const QString& userPassword,

@@ -109,7 +109,6 @@ struct PDFStorage {
     bool encrypted = false;
     bool repaired = false;  // qpdf had to repair the file: its page list may differ from pdfium's
     bool changed = false;
-    bool usesObjectStreams = false;  // as read: some objects were in object streams
     bool preparedForPageCopies = false;
     // The page the checking helper ran out of memory drawing (its file's first page), wherever
     // it moves: never drawn in this process.
@@ -119,6 +118,8 @@ struct PDFStorage {
     mutable PDFError lastError;
 
 private:
+    // Whether some objects of the file as read were in object streams (asked once, when written).
+    bool usesObjectStreams() const;
     // The writer's settings for this document: never a lower PDF version than a document its
     // pages came from, object streams where such a document had them.
     void configureWriter(QPDFWriter& writer) const;
@@ -126,5 +127,6 @@ private:
     void notePageTooLargeToDraw();
 
     std::unique_ptr<PDFRenderer> renderer_;
+    mutable std::optional<bool> objectStreams_;
     static const std::vector<QPDFObjectHandle> noPages;
 };

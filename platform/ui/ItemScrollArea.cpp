@@ -4,8 +4,10 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/RowActionsMenu.h"
 #include "platform/ui/UIGestureRecognizer.h"
 
 namespace {
@@ -50,15 +52,22 @@ void ItemScrollArea::setContentOffset(const QPointF& offset) {
     verticalScrollBar()->setValue(qRound(offset.y()));
 }
 
+bool ItemScrollArea::hasItems() const {
+    for (int s = 0; s < sectionCount(); ++s) {
+        if (itemCount(s) > 0) return true;
+    }
+    return false;
+}
+
 void ItemScrollArea::moveCurrentItemTo(const IndexPath& indexPath) {
     const bool exists =
         indexPath.isValid() && indexPath.section < sectionCount() && indexPath.row < itemCount(indexPath.section);
     setCurrentItem(exists ? indexPath : IndexPath{-1, -1});
     if (exists) {
-        // As little scrolling as shows the whole item.
+        // As little scrolling as shows the whole item, clear of what lies over the view.
         const QRectF frame = frameOfItem(indexPath);
         const qreal top = contentOffset().y();
-        const qreal height = viewport()->height();
+        const qreal height = viewport()->height() - coveredHeightAtBottom(frame.left(), frame.right());
         if (frame.top() < top) {
             setContentOffset(QPointF(0, frame.top()));
         } else if (itemInDirection(indexPath, Qt::Key_Down) == indexPath) {
@@ -66,11 +75,26 @@ void ItemScrollArea::moveCurrentItemTo(const IndexPath& indexPath) {
             // controls over the view's bottom edge).
             setContentOffset(QPointF(0, verticalScrollBar()->maximum()));
         } else if (frame.bottom() > top + height) {
-            setContentOffset(QPointF(0, frame.bottom() - height));
+            setContentOffset(QPointF(0, std::min(frame.top(), frame.bottom() - height)));
         }
     }
     updateFocusRing();
     if (hasFocus()) announceCurrentItem();
+}
+
+qreal ItemScrollArea::coveredHeightAtBottom(qreal left, qreal right) const {
+    QWidget* shown = window();
+    const int bottom = viewport()->height() - 1;
+    const QList<int> columns{qRound(left) + 1, qRound((left + right) / 2), qRound(right) - 1};
+    int covered = 0;
+    for (int y = bottom; y > bottom / 2; --y, ++covered) {
+        const bool clear = std::all_of(columns.cbegin(), columns.cend(), [&](int x) {
+            const QWidget* hit = shown->childAt(viewport()->mapTo(shown, QPoint(x, y)));
+            return !hit || isAncestorOf(hit);
+        });
+        if (clear) break;
+    }
+    return covered;
 }
 
 void ItemScrollArea::updateFocusRing() {
@@ -166,6 +190,49 @@ IndexPath ItemScrollArea::itemInDirection(const IndexPath& from, int key) const 
     return best.isValid() ? best : from;
 }
 
+QList<ItemScrollArea::ItemMove> ItemScrollArea::itemMoves(const IndexPath& indexPath) const {
+    QList<ItemMove> moves;
+    if (!indexPath.isValid() || !canMoveItem(indexPath)) return moves;
+    const QList<std::pair<int, QString>> directions{{Qt::Key_Up, tr("Move up")},
+                                                    {Qt::Key_Down, tr("Move down")},
+                                                    {Qt::Key_Left, tr("Move left")},
+                                                    {Qt::Key_Right, tr("Move right")}};
+    for (const auto& [key, title] : directions) {
+        const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+        if (sideways && !itemsFormLines()) continue;
+        const IndexPath to = itemInDirection(indexPath, key);
+        if (to != indexPath && to.section == indexPath.section) moves.append({title, key});
+    }
+    return moves;
+}
+
+bool ItemScrollArea::moveItemInDirection(const IndexPath& indexPath, int arrowKey) {
+    const auto moves = itemMoves(indexPath);
+    if (std::none_of(moves.cbegin(), moves.cend(),
+                     [arrowKey](const ItemMove& move) { return move.arrowKey == arrowKey; }))
+        return false;
+    const IndexPath to = itemInDirection(indexPath, arrowKey);
+    moveItem(indexPath, to);
+    moveCurrentItemTo(to);
+    return true;
+}
+
+QPoint ItemScrollArea::menuAnchorOfItem(const IndexPath& indexPath) const {
+    const QRectF frame = frameOfItem(indexPath).translated(-contentOffset());
+    return viewport()->mapTo(window(), QPointF(frame.center().x(), frame.bottom()).toPoint());
+}
+
+void ItemScrollArea::showItemActions(const IndexPath& indexPath) {
+    const QList<ItemMove> moves = itemMoves(indexPath);
+    if (moves.isEmpty()) return;
+    QList<RowActionsMenu::Item> items;
+    for (const ItemMove& move : moves) items.append({move.title, {}});
+    QPointer<ItemScrollArea> self(this);
+    RowActionsMenu::open(this, menuAnchorOfItem(indexPath), items, [self, indexPath, moves](int index) {
+        if (self) self->moveItemInDirection(indexPath, moves.at(index).arrowKey);
+    });
+}
+
 void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
@@ -174,6 +241,12 @@ void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
         const IndexPath item = currentItem().isValid() ? currentItem() : itemAtPoint(contentOffset());
         if (!item.isValid() || !hasItemActions(item)) return event->ignore();
         showItemActions(item);
+        return event->accept();
+    }
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    if (arrow && (event->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier && canMoveItem(currentItem())) {
+        keyboardInUse_ = true;
+        moveItemInDirection(currentItem(), key);
         return event->accept();
     }
     if (!isPlainKey(event)) return QAbstractScrollArea::keyPressEvent(event);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QList>
 #include <QPointer>
+#include <QString>
 
 #include "platform/ui/IndexPath.h"
 
@@ -32,6 +34,8 @@ public:
     QPointF contentOffset() const;
     void setContentOffset(const QPointF& offset);
 
+    // Whether there is any item at all.
+    bool hasItems() const;
     // The item the keyboard is on; (-1, -1) for none.
     virtual IndexPath currentItem() const { return current_; }
     // Makes indexPath the current item (scrolled into sight); an item that does not exist clears it.
@@ -46,13 +50,29 @@ public:
     // The item a cell shows; (-1, -1) when the cell is not shown by this view.
     virtual IndexPath itemOfCell(const QWidget* cell) const = 0;
 
-    // Whether a cell's row has actions of its own beyond a tap (a menu the menu key opens).
-    virtual bool hasItemActions(const IndexPath& indexPath) const {
+    // Whether a cell's row has actions of its own beyond a tap (a menu the menu key opens): by
+    // default its moves.
+    virtual bool hasItemActions(const IndexPath& indexPath) const { return !itemMoves(indexPath).isEmpty(); }
+    // Opens the item's actions in a menu below its middle; nothing when it has none.
+    virtual void showItemActions(const IndexPath& indexPath);
+
+    // Reordering without a drag: Alt and an arrow key move the current item, and the item's menu
+    // and a screen reader offer the same moves ("Move up", ...). A move puts the item in the
+    // place of its neighbour in the arrow's direction, within its section (up and down only in a
+    // list), and keeps it current.
+    struct ItemMove {
+        QString title;
+        int arrowKey;
+    };
+    virtual bool canMoveItem(const IndexPath& indexPath) const {
         Q_UNUSED(indexPath);
         return false;
     }
-    // Opens the item's actions; nothing when it has none.
-    virtual void showItemActions(const IndexPath& indexPath) { Q_UNUSED(indexPath); }
+    QList<ItemMove> itemMoves(const IndexPath& indexPath) const;
+    // Whether items stand side by side too (a grid), so left and right are moves of their own.
+    virtual bool itemsFormLines() const { return false; }
+    // False when the item cannot go that way.
+    bool moveItemInDirection(const IndexPath& indexPath, int arrowKey);
 
     // The frame drawn around the current cell while the view has focus, the keyboard is in use
     // and the cell is in sight; hidden otherwise. It is drawn only, no view of the content.
@@ -86,6 +106,15 @@ protected:
         return false;
     }
 
+    // Takes the item out and puts it back at `to` (the index once it is out), as the data source
+    // is told after a drag, and shows the new order.
+    virtual void moveItem(const IndexPath& from, const IndexPath& to) {
+        Q_UNUSED(from);
+        Q_UNUSED(to);
+    }
+    // Where the item's menu opens: below the middle of its cell, in window coordinates.
+    QPoint menuAnchorOfItem(const IndexPath& indexPath) const;
+
     // Places the focus ring on the current cell; subclasses call it once the cells are placed.
     void updateFocusRing();
     // Tells assistive technology that a cell now shows another item (or was just configured):
@@ -115,6 +144,9 @@ private:
     // The item a view's height above or below from, line by line (at least one line on).
     IndexPath itemAPageAway(const IndexPath& from, int key) const;
     IndexPath firstItemInSight() const;
+    // How high other widgets of the window (a raised tab bar button) cover the viewport from its
+    // bottom edge up, over the horizontal span left...right of the viewport.
+    qreal coveredHeightAtBottom(qreal left, qreal right) const;
     void announceCurrentItem();
     // Announces the current item once Qt has reported the focus on the view itself.
     void announceCurrentItemLater();

@@ -1,4 +1,5 @@
 #include <QAccessibleWidget>
+#include <QKeySequence>
 #include <QLabel>
 #include <algorithm>
 
@@ -103,6 +104,7 @@ public:
         if (!area || !item().isValid()) return {};
         QStringList names{pressAction()};
         if (area->hasItemActions(item())) names.append(showMenuAction());
+        for (const ItemScrollArea::ItemMove& move : area->itemMoves(item())) names.append(move.title);
         return names;
     }
     void doAction(const QString& action) override {
@@ -111,10 +113,18 @@ public:
         if (!area || !path.isValid()) return;
         if (action == pressAction()) area->activateItem(path);
         if (action == showMenuAction() && area->hasItemActions(path)) area->showItemActions(path);
+        for (const ItemScrollArea::ItemMove& move : area->itemMoves(path)) {
+            if (action == move.title) area->moveItemInDirection(path, move.arrowKey);
+        }
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction()) return {QStringLiteral("Return")};
         if (action == showMenuAction()) return {QStringLiteral("Menu")};
+        if (ItemScrollArea* area = view()) {
+            for (const ItemScrollArea::ItemMove& move : area->itemMoves(item())) {
+                if (action == move.title) return {QStringLiteral("Alt+") + QKeySequence(move.arrowKey).toString()};
+            }
+        }
         return {};
     }
 

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "platform/ui/ItemScrollArea.h"
+
 namespace {
 
 const char* const kHoldsKeyboard = "tavrickHoldsKeyboard";
@@ -28,9 +30,15 @@ bool isInSight(const QWidget* widget, const QWidget* scope) {
     return true;
 }
 
+// A list or grid without items has nothing to act on, so Tab passes it by.
+bool isEmptyList(const QWidget* widget) {
+    const auto* list = qobject_cast<const ItemScrollArea*>(widget);
+    return list && !list->hasItems();
+}
+
 bool isTabStop(const QWidget* widget, const QWidget* scope) {
     return (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy() && widget->isVisible() &&
-           widget->isEnabled() && isInSight(widget, scope);
+           widget->isEnabled() && !isEmptyList(widget) && isInSight(widget, scope);
 }
 
 }  // namespace
@@ -109,6 +117,16 @@ void focusFirst(QWidget* scope, QWidget* preferred, Qt::FocusReason reason) {
         preferred = stops.isEmpty() ? scope : stops.first();
     }
     preferred->setFocus(reason);
+}
+
+QPointer<QWidget> focusIn(QWidget* scope) {
+    QWidget* focus = scope->window()->focusWidget();
+    return focus && scope->isAncestorOf(focus) ? focus : nullptr;
+}
+
+void refocusIfGone(QWidget* scope, const QPointer<QWidget>& had, QWidget* preferred) {
+    if (!had || (had->isVisible() && had->isEnabled())) return;
+    focusFirst(scope, preferred);
 }
 
 void Return::remember(QWidget* window) {

@@ -26,6 +26,13 @@ void moveFocus(QWidget* window, bool next);
 // itself (so no key reaches the controls behind it).
 void focusFirst(QWidget* scope, QWidget* preferred = nullptr, Qt::FocusReason reason = Qt::OtherFocusReason);
 
+// The control of scope that has the focus, or null.
+QPointer<QWidget> focusIn(QWidget* scope);
+// When `had` (what focusIn(scope) gave before a change) has gone from sight or been disabled
+// since, the focus goes to preferred, else to the first control of scope, not to whatever
+// follows the hidden control.
+void refocusIfGone(QWidget* scope, const QPointer<QWidget>& had, QWidget* preferred = nullptr);
+
 // The focus of a window before a part of it took the keyboard, given back when that part goes.
 class Return {
 public:

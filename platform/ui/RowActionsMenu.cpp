@@ -49,14 +49,19 @@ RowActionsMenu* RowActionsMenu::open(QWidget* owner, const QPoint& windowPoint, 
     QWidget* window = owner->window();
     auto* overlay = new RowActionsMenu(window);
     overlay->restoreFocus_ = owner;
-    for (int i = 0; i < items.size(); ++i) {
-        QAction* action = overlay->menu_->addAction(items.at(i).icon, items.at(i).title);
-        QPointer<RowActionsMenu> guard(overlay);
-        connect(action, &QAction::triggered, overlay, [guard, chosen, i] {
-            if (!guard) return;
-            guard->close();
-            if (chosen) chosen(i);
-        });
+    QAction* firstHarmless = nullptr;
+    for (const bool destructive : {false, true}) {
+        for (int i = 0; i < items.size(); ++i) {
+            if (items.at(i).destructive != destructive) continue;
+            QAction* action = overlay->menu_->addAction(items.at(i).icon, items.at(i).title);
+            if (!destructive && !firstHarmless) firstHarmless = action;
+            QPointer<RowActionsMenu> guard(overlay);
+            connect(action, &QAction::triggered, overlay, [guard, chosen, i] {
+                if (!guard) return;
+                guard->close();
+                if (chosen) chosen(i);
+            });
+        }
     }
     overlay->setGeometry(window->rect());
     overlay->menu_->adjustSize();
@@ -67,7 +72,7 @@ RowActionsMenu* RowActionsMenu::open(QWidget* owner, const QPoint& windowPoint, 
     overlay->show();
     overlay->raise();
     overlay->menu_->show();
-    if (!overlay->menu_->actions().isEmpty()) overlay->menu_->setActiveAction(overlay->menu_->actions().first());
+    if (firstHarmless) overlay->menu_->setActiveAction(firstHarmless);
     overlay->menu_->setFocus(Qt::PopupFocusReason);
     return overlay;
 }

@@ -149,8 +149,18 @@ void UIAlertController::cancel() {
 
 QWidget* UIAlertController::preferredFocusedView() {
     if (!textFields().isEmpty()) return textFields().first();
-    return preferredAction_ && sheet_ ? sheet_->buttonForRow(static_cast<int>(actions_.indexOf(preferredAction_)))
-                                      : nullptr;
+    if (!sheet_) return nullptr;
+    // A stray Return must not destroy: without a preferred action the focus starts on Cancel,
+    // else on the first action that is not destructive.
+    UIAlertActionPtr action = preferredAction_;
+    const auto styled = [this](UIAlertActionStyle style, bool is) {
+        const auto found = std::find_if(actions_.cbegin(), actions_.cend(),
+                                        [style, is](const UIAlertActionPtr& a) { return (a->style() == style) == is; });
+        return found == actions_.cend() ? nullptr : *found;
+    };
+    if (!action) action = styled(UIAlertActionStyle::cancel, true);
+    if (!action) action = styled(UIAlertActionStyle::destructive, false);
+    return action ? sheet_->buttonForRow(static_cast<int>(actions_.indexOf(action))) : nullptr;
 }
 
 void UIAlertController::returnPressed(int focusedRow) {

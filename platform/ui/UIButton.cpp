@@ -4,8 +4,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "platform/ui/ButtonKeys.h"
-
 namespace {
 constexpr qreal kImageTitleSpacing = 6;
 constexpr qreal kDefaultImageSide = 24;
@@ -190,8 +188,4 @@ void UIButton::paintEvent(QPaintEvent*) {
         const QRectF textRect(QPointF(x, verticalPosition(textSize.height())), textSize);
         painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, title);
     }
-}
-
-void UIButton::keyPressEvent(QKeyEvent* event) {
-    if (!pressOnEnter(this, event)) QAbstractButton::keyPressEvent(event);
 }

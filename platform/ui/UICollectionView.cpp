@@ -245,6 +245,17 @@ void UICollectionView::activateItem(const IndexPath& indexPath) {
     }
 }
 
+bool UICollectionView::canMoveItem(const IndexPath& indexPath) const {
+    auto* self = const_cast<UICollectionView*>(this);  // the data source takes the view as it is
+    return dataSource_ && !isMovingItem() && indexPath.isValid() &&
+           dataSource_->canMoveItemAtIndexPath(self, indexPath);
+}
+
+void UICollectionView::moveItem(const IndexPath& from, const IndexPath& to) {
+    dataSource_->moveItemAtIndexPath(this, from, to);
+    reloadData();
+}
+
 IndexPath UICollectionView::itemOfCell(const QWidget* cell) const {
     return indexPathForCell(qobject_cast<const UICollectionViewCell*>(cell));
 }

@@ -185,6 +185,9 @@ public:
     void activateItem(const IndexPath& indexPath) override;
     QWidget* cellOfItem(const IndexPath& indexPath) const override { return cellForItemAtIndexPath(indexPath); }
     IndexPath itemOfCell(const QWidget* cell) const override;
+    // An item moves from the keyboard where the data source lets it be dragged.
+    bool canMoveItem(const IndexPath& indexPath) const override;
+    bool itemsFormLines() const override { return true; }
 
     QSizeF contentSize() const { return layout_.collectionViewContentSize(); }
     // Scrolls as little as needed to show the item whole.
@@ -220,6 +223,7 @@ protected:
     IndexPath itemAtPoint(const QPointF& point) const override { return indexPathForItemAtPoint(point); }
     void setCellHighlighted(QWidget* cell, bool highlighted) override;
     bool allowsTaps() const override { return allowsSelection_; }
+    void moveItem(const IndexPath& from, const IndexPath& to) override;
 
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;

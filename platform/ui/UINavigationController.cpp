@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QVariantAnimation>
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UINavigationBar.h"
 #include "platform/ui/UINavigationItem.h"
 #include "platform/ui/UIPresentation.h"
@@ -228,6 +229,26 @@ QList<UIViewController*> UINavigationController::popToRootViewControllerAnimated
     return popped;
 }
 
+QWidget* UINavigationController::preferredFocusedView() {
+    UIViewController* top = topViewController();
+    return top ? top->preferredFocusedView() : nullptr;
+}
+
+void UINavigationController::moveFocus(UIViewController* from, UIViewController* to, bool push) {
+    QWidget* focus = view()->window()->focusWidget();
+    if (focus && !view()->isAncestorOf(focus)) return;  // a presented screen or another part holds it
+    QWidget* back = push ? nullptr : coveredFocus_.take(to).data();
+    if (push && from) coveredFocus_.insert(from, focus);
+    for (auto it = coveredFocus_.begin(); it != coveredFocus_.end();) {
+        it = childViewControllers().contains(it.key()) ? std::next(it) : coveredFocus_.erase(it);
+    }
+    if (back && back->isVisible() && back->isEnabled()) {
+        back->setFocus(Qt::OtherFocusReason);
+    } else {
+        KeyboardFocus::focusFirst(to->view(), to->preferredFocusedView());
+    }
+}
+
 void UINavigationController::transition(UIViewController* from, UIViewController* to, bool push, bool animated,
                                         QList<UIViewController*> discarded, std::function<void()> completion) {
     const bool visible = isVisible();
@@ -236,6 +257,7 @@ void UINavigationController::transition(UIViewController* from, UIViewController
     toView->setGeometry(content_->rect());
     toView->show();
     if (push) toView->raise();
+    moveFocus(from, to, push);
     if (visible) {
         if (from) from->beginAppearanceTransition(false, animated);
         to->beginAppearanceTransition(true, animated);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 #include <functional>
 
@@ -10,7 +11,10 @@ class UINavigationBar;
 
 // A stack of screens with a navigation bar. Pushed screens slide in from the right; popped ones
 // slide out and are deleted once the transition is over. Completion blocks run after the
-// transition (on the main queue; never inside the call).
+// transition (on the main queue; never inside the call). The keyboard follows: a pushed screen
+// takes the focus (its preferred view, else its first control) when the stack held it, and a
+// pop gives the focus back to the control of the uncovered screen that had it (the row or tile
+// the user came from), else to that screen's first control.
 class UINavigationController : public UIViewController {
     Q_OBJECT
 
@@ -41,6 +45,8 @@ public:
 
     // The top screen's own way back, else a pop when its back button shows (never the root's).
     bool accessibilityPerformEscape() override;
+    // The top screen's.
+    QWidget* preferredFocusedView() override;
 
 protected:
     void loadView() override;
@@ -51,6 +57,8 @@ private:
     void transition(UIViewController* from, UIViewController* to, bool push, bool animated,
                     QList<UIViewController*> discarded, std::function<void()> completion);
     void finishRunningTransition();
+    // Moves the focus held by the stack (or by nobody) from one screen to the next.
+    void moveFocus(UIViewController* from, UIViewController* to, bool push);
     void layoutContent();
     void updateBar();
     void updateBottomBar();
@@ -61,4 +69,6 @@ private:
     QWidget* content_ = nullptr;
     bool barHidden_ = false;
     QPointer<QVariantAnimation> animation_;
+    // Per screen under another one: the control that had the focus when it was covered.
+    QHash<UIViewController*, QPointer<QWidget>> coveredFocus_;
 };

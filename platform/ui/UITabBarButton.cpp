@@ -6,7 +6,6 @@
 
 #include "platform/ui/AccessibleFactory.h"
 #include "platform/ui/Appearance.h"
-#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarItem.h"
 
@@ -96,8 +95,4 @@ void UITabBarButton::paintEvent(QPaintEvent*) {
         painter.setPen(color);
         painter.drawText(QRectF(0, kTitleTop, width(), 16), Qt::AlignHCenter | Qt::AlignTop, item_->title());
     }
-}
-
-void UITabBarButton::keyPressEvent(QKeyEvent* event) {
-    if (!pressOnEnter(this, event)) QAbstractButton::keyPressEvent(event);
 }

@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
+#include <QPointer>
 #include <QPropertyAnimation>
 
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/UITabBar.h"
 #include "platform/ui/UITabBarItem.h"
 
@@ -132,6 +134,7 @@ void UITabBarController::setSelectedIndex(int index) {
 void UITabBarController::showSelected(UIViewController* previous) {
     UIViewController* selected = selectedViewController();
     const bool visible = isVisible();
+    const QPointer<QWidget> focus = KeyboardFocus::focusIn(content_);
     if (visible && previous) previous->beginAppearanceTransition(false, false);
     if (selected) {
         UIView* view = selected->view();
@@ -156,6 +159,9 @@ void UITabBarController::showSelected(UIViewController* previous) {
         }
     }
     if (previous && previous->isViewLoaded() && previous != selected) previous->view()->hide();
+    // Focus inside the tab that went (a tool switching tabs when it is done) moves to the new
+    // tab, not to whatever control follows.
+    if (selected) KeyboardFocus::refocusIfGone(selected->view(), focus, selected->preferredFocusedView());
     if (visible && previous) previous->endAppearanceTransition();
     if (visible && selected) selected->endAppearanceTransition();
 }

@@ -138,6 +138,16 @@ void UITableView::updateScrollRange() {
 }
 
 void UITableView::reloadData() {
+    // The keyboard stays where it was: on the same control of the same row (a check box).
+    QWidget* focus = window()->focusWidget();
+    IndexPath focusRow{-1, -1};
+    QString focusName;
+    for (auto it = visible_.cbegin(); it != visible_.cend() && focus; ++it) {
+        if (it.value() != focus && it.value()->isAncestorOf(focus)) {
+            focusRow = it.key();
+            focusName = focus->objectName();
+        }
+    }
     clearRevealedActions();
     reorderSource_ = IndexPath{-1, -1};
     for (UITableViewCell* cell : std::as_const(visible_)) recycle(cell);
@@ -147,6 +157,9 @@ void UITableView::reloadData() {
     updateScrollRange();
     layoutHeaders();
     layoutCells();
+    UITableViewCell* cell = focusName.isEmpty() ? nullptr : cellForRowAtIndexPath(focusRow);
+    if (auto* control = cell ? cell->findChild<QWidget*>(focusName) : nullptr; control && control->isVisible())
+        control->setFocus(Qt::OtherFocusReason);
 }
 
 void UITableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths) {

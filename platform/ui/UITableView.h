@@ -216,10 +216,12 @@ public:
     void tapItem(const IndexPath& indexPath) override { tapRowAtIndexPath(indexPath); }
     QWidget* cellOfItem(const IndexPath& indexPath) const override { return cellForRowAtIndexPath(indexPath); }
     IndexPath itemOfCell(const QWidget* cell) const override;
-    // A row has actions when it has trailing swipe actions; the menu key (Shift+F10) and a
-    // right-click offer them in a menu.
+    // A row has actions when it has trailing swipe actions (while editing: the delete its
+    // control offers) or can be moved; the menu key (Shift+F10) and a right-click offer them in
+    // a menu, moves first. A row moves where the data source lets it, while editing.
     bool hasItemActions(const IndexPath& indexPath) const override;
     void showItemActions(const IndexPath& indexPath) override;
+    bool canMoveItem(const IndexPath& indexPath) const override;
 
 protected:
     // Re-places the cells in sight; subclasses (editing, swipe actions) add to it.
@@ -235,6 +237,7 @@ protected:
     bool pressForItemGesture(QMouseEvent* event) override;
     bool moveForItemGesture(QMouseEvent* event) override;
     bool releaseForItemGesture(QMouseEvent* event) override;
+    void moveItem(const IndexPath& from, const IndexPath& to) override;
 
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -256,6 +259,7 @@ private:
     void layoutHeaders();
 
     // Editing (UITableViewEditing.cpp).
+    UITableViewCellEditingStyle editingStyleOfRow(const IndexPath& indexPath) const;
     void applyEditingState(UITableViewCell* cell, const IndexPath& indexPath);
     // Where the row is drawn: moved sideways while swiped, up or down while another row is dragged.
     QRectF displayedRectForRow(const IndexPath& indexPath, const QRectF& rect) const;

@@ -49,11 +49,16 @@ void UITableView::setEditing(bool editing, bool animated) {
     layoutCells();
 }
 
+UITableViewCellEditingStyle UITableView::editingStyleOfRow(const IndexPath& indexPath) const {
+    auto* self = const_cast<UITableView*>(this);  // the data source and delegate take the table as it is
+    const bool editable = editing_ && dataSource_ && dataSource_->canEditRowAtIndexPath(self, indexPath);
+    return !editable   ? UITableViewCellEditingStyle::none
+           : delegate_ ? delegate_->editingStyleForRowAtIndexPath(self, indexPath)
+                       : UITableViewCellEditingStyle::deleteStyle;
+}
+
 void UITableView::applyEditingState(UITableViewCell* cell, const IndexPath& indexPath) {
-    const bool editable = editing_ && dataSource_ && dataSource_->canEditRowAtIndexPath(this, indexPath);
-    const UITableViewCellEditingStyle style = !editable   ? UITableViewCellEditingStyle::none
-                                              : delegate_ ? delegate_->editingStyleForRowAtIndexPath(this, indexPath)
-                                                          : UITableViewCellEditingStyle::deleteStyle;
+    const UITableViewCellEditingStyle style = editingStyleOfRow(indexPath);
     const bool movable = editing_ && dataSource_ && dataSource_->canMoveRowAtIndexPath(this, indexPath);
     const bool indents = !delegate_ || delegate_->shouldIndentWhileEditingRowAtIndexPath(this, indexPath);
     cell->setEditing(editing_, style == UITableViewCellEditingStyle::deleteStyle, movable, indents);
@@ -368,8 +373,15 @@ bool UITableView::releaseForItemGesture(QMouseEvent* event) {
 }
 
 UISwipeActionsConfigurationPtr UITableView::rowActions(const IndexPath& indexPath) const {
-    if (editing_ || !indexPath.isValid() || !delegate_ || !dataSource_) return nullptr;
+    if (!indexPath.isValid() || !dataSource_) return nullptr;
     auto* self = const_cast<UITableView*>(this);  // the data source and delegate take the table as it is
+    // While editing, what the row's delete control offers.
+    if (editing_) {
+        return editingStyleOfRow(indexPath) == UITableViewCellEditingStyle::deleteStyle
+                   ? self->deleteConfirmation(indexPath)
+                   : nullptr;
+    }
+    if (!delegate_) return nullptr;
     if (!dataSource_->canEditRowAtIndexPath(self, indexPath)) return nullptr;
     UISwipeActionsConfigurationPtr configuration =
         delegate_->trailingSwipeActionsConfigurationForRowAtIndexPath(self, indexPath);
@@ -377,13 +389,22 @@ UISwipeActionsConfigurationPtr UITableView::rowActions(const IndexPath& indexPat
 }
 
 bool UITableView::hasItemActions(const IndexPath& indexPath) const {
-    return rowActions(indexPath) != nullptr;
+    return rowActions(indexPath) != nullptr || ItemScrollArea::hasItemActions(indexPath);
 }
 
 void UITableView::showItemActions(const IndexPath& indexPath) {
-    // The menu opens below the row's middle.
-    const QRectF row = rectForRowAtIndexPath(indexPath).translated(-contentOffset());
-    openRowActions(indexPath, viewport()->mapTo(window(), QPointF(row.center().x(), row.bottom()).toPoint()));
+    openRowActions(indexPath, menuAnchorOfItem(indexPath));
+}
+
+bool UITableView::canMoveItem(const IndexPath& indexPath) const {
+    auto* self = const_cast<UITableView*>(this);
+    return editing_ && dataSource_ && indexPath.isValid() && dataSource_->canMoveRowAtIndexPath(self, indexPath);
+}
+
+void UITableView::moveItem(const IndexPath& from, const IndexPath& to) {
+    clearRevealedActions();
+    dataSource_->moveRowAtIndexPath(this, from, to);
+    reloadData();
 }
 
 void UITableView::contextMenuEvent(QContextMenuEvent* event) {
@@ -398,17 +419,26 @@ void UITableView::contextMenuEvent(QContextMenuEvent* event) {
 
 void UITableView::openRowActions(const IndexPath& indexPath, const QPoint& anchor) {
     const UISwipeActionsConfigurationPtr configuration = rowActions(indexPath);
-    if (!configuration) return;
+    const QList<ItemMove> moves = itemMoves(indexPath);
+    if (!configuration && moves.isEmpty()) return;
     QList<RowActionsMenu::Item> items;
-    for (const UIContextualActionPtr& action : configuration->actions()) {
+    for (const ItemMove& move : moves) items.append({move.title, {}});
+    const QList<UIContextualActionPtr> actions =
+        configuration ? configuration->actions() : QList<UIContextualActionPtr>{};
+    for (const UIContextualActionPtr& action : actions) {
         const UIImage image = action->image();
         const QIcon icon = image.isNull()
                                ? QIcon()
                                : QIcon(image.pixmap(QSizeF(16, 16), action->backgroundColor(), devicePixelRatioF()));
-        items.append({action->title(), icon});
+        items.append({action->title(), icon, action->style() == UIContextualAction::Style::destructive});
     }
     QPointer<UITableView> self(this);
-    RowActionsMenu::open(this, anchor, items, [self, indexPath, configuration](int index) {
-        if (self) self->performAction(indexPath, configuration, index);
+    RowActionsMenu::open(this, anchor, items, [self, indexPath, configuration, moves](int index) {
+        if (!self) return;
+        if (index < moves.size()) {
+            self->moveItemInDirection(indexPath, moves.at(index).arrowKey);
+        } else {
+            self->performAction(indexPath, configuration, static_cast<int>(index - moves.size()));
+        }
     });
 }

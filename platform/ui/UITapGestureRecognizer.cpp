@@ -1,5 +1,6 @@
 #include "platform/ui/UITapGestureRecognizer.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -12,6 +13,7 @@ UITapGestureRecognizer::UITapGestureRecognizer(Action action, QObject* parent)
 void UITapGestureRecognizer::attach(UIView* view) {
     UIGestureRecognizer::attach(view);
     view->installEventFilter(this);
+    if (view->focusPolicy() == Qt::NoFocus) view->setFocusPolicy(Qt::StrongFocus);
 }
 
 bool UITapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
@@ -41,6 +43,16 @@ bool UITapGestureRecognizer::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         setState(State::ended, mouse->globalPosition());  // may close the screen: touch nothing after
+        return true;
+    }
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool activates =
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (!activates || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) break;
+        if (!key->isAutoRepeat()) {
+            setState(State::ended, view()->mapToGlobal(QRectF(view()->rect()).center()));  // may close the screen
+        }
         return true;
     }
     default: break;

@@ -7,6 +7,8 @@
 // A tap: a left-button press and release inside the view, without the pointer travelling
 // farther than a small slop in between. The action runs once, in the ended state. Presses that
 // a child control takes for itself (a button, a text field) never reach the recogniser.
+// A view that answers taps is a control for the keyboard as well: Tab reaches it, and Return,
+// Enter or Space on it is a tap on its middle.
 class UITapGestureRecognizer : public UIGestureRecognizer {
     Q_OBJECT
 

@@ -1,5 +1,6 @@
 #include "platform/ui/UIWindow.h"
 
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMenu>
@@ -12,7 +13,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/AccessibilityTraits.h"
 #include "platform/ui/AccessibleFactory.h"
+#include "platform/ui/ButtonKeys.h"
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/ItemScrollArea.h"
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/ProgressOverlayView.h"
 #include "platform/ui/UIApplication.h"
@@ -39,6 +42,12 @@ bool isBackKey(const QKeyEvent* key) {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     return (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) || key->key() == Qt::Key_Back ||
            (key->key() == Qt::Key_Left && modifiers == Qt::AltModifier);
+}
+
+// In a grid whose current item can move, Alt+Left moves it rather than going back.
+bool movesCurrentItem(const QKeyEvent* key, QWidget* focus) {
+    auto* area = qobject_cast<ItemScrollArea*>(focus);
+    return area && key->key() == Qt::Key_Left && area->itemsFormLines() && area->canMoveItem(area->currentItem());
 }
 
 // Tab moves the focus unless a text editor takes it as text; Ctrl+Tab always does.
@@ -166,7 +175,7 @@ bool UIWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // A held key goes back once.
-        if (isBackKey(key)) return key->isAutoRepeat() || goBack();
+        if (isBackKey(key) && !movesCurrentItem(key, focusWidget())) return key->isAutoRepeat() || goBack();
         if (movesFocus(key, focusWidget())) {
             // A progress overlay keeps the focus away from the controls underneath.
             if (!qobject_cast<ProgressOverlayView*>(focusWidget())) {
@@ -174,6 +183,8 @@ bool UIWindow::eventFilter(QObject* watched, QEvent* event) {
             }
             return true;
         }
+        // Enter presses whatever button has the focus, as Space does: toolbar and bar buttons too.
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) return pressOnEnter(button, key);
     } else if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
         if (static_cast<QMouseEvent*>(event)->button() == Qt::BackButton) return goBack();
     }

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void cleanup() { app_.reset(); }
 
     // Tab starts at the top (the menu button), not at the bottom bar, and ends in the tab bar,
-    // left to right; every stop wears the ring.
+    // left to right; every stop wears the ring. The list, empty here, is passed by.
     void tabGoesThroughTheHomeScreenInReadingOrder() {
         QStringList names{focus()->objectName()};
         for (int i = 0; i < 10; ++i) {
@@ -37,7 +37,7 @@ private Q_SLOTS:
             names.append(focus()->objectName());
             QCOMPARE(FocusRing::shownIn(app_->window())->target(), focus());
         }
-        QCOMPARE(names, (QStringList{"menuButton", "tableView", "mergrPDFbtn", "tabBarItem Tools", "middleButton",
+        QCOMPARE(names, (QStringList{"menuButton", "mergrPDFbtn", "tabBarItem Tools", "middleButton",
                                      "tabBarItem Documents"}));
     }
 

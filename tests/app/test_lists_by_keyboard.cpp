@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QMenu>
 #include <QTest>
 
 #include "../conversions/ProducedDocuments.h"
@@ -11,7 +12,11 @@
 #include "documents/HomeVC.h"
 #include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/OrganizedPDFVC.h"
+#include "platform/pdf/PDFDocument.h"
+#include "platform/pdfview/CustomPDFView.h"
 #include "platform/ui/FocusRing.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/UIAlertController.h"
 #include "platform/ui/UIButton.h"
 #include "platform/ui/UIDocumentPickerViewController.h"
 #include "platform/ui/UINavigationController.h"
@@ -122,6 +127,13 @@ private Q_SLOTS:
             qobject_cast<DocumentPreviewViewController*>(home_->navigationController()->topViewController());
         QVERIFY(preview);
         QCOMPARE(preview->file->displayName, QStringLiteral("Alpha"));
+        // The preview takes the focus; closing it gives the focus back to the row it came from.
+        QVERIFY(preview->view()->isAncestorOf(QApplication::focusWidget()));
+        press(window(), Qt::Key_Escape);
+        QTRY_COMPARE(home_->navigationController()->topViewController(), home_);
+        QCOMPARE(QApplication::focusWidget(), list);
+        QCOMPARE(currentOf(list)->text(QAccessible::Name), QStringLiteral("Alpha"));
+        QVERIFY(list->focusRing()->isVisible());
     }
 
     // Tiles are buttons in reading order; End and Enter start the last tool, whose page grid then
@@ -152,10 +164,13 @@ private Q_SLOTS:
         picker->pickDocumentsAtURLs({QUrl::fromLocalFile(three)});
         QCOMPARE(namesOf(itemsOf(pages->collectionView)), (QStringList{"Page 1", "Page 2", "Page 3"}));
 
-        // The grid may hold the focus from before its pages came: the first arrow then lands on
-        // the first page.
+        // The grid is one Tab stop, the cards' buttons none.
+        const QList<QWidget*> stops = KeyboardFocus::tabStops(window());
+        QCOMPARE(std::count(stops.cbegin(), stops.cend(), pages->collectionView), 1);
+        QVERIFY(std::none_of(stops.cbegin(), stops.cend(), [grid = pages->collectionView](const QWidget* stop) {
+            return stop != grid && grid->isAncestorOf(stop);
+        }));
         QVERIFY(tabTo(window(), pages->collectionView));
-        press(window(), Qt::Key_Down);
         QCOMPARE(currentOf(pages->collectionView)->text(QAccessible::Name), QStringLiteral("Page 1"));
         press(window(), Qt::Key_Right);
         press(window(), Qt::Key_Space);
@@ -166,6 +181,56 @@ private Q_SLOTS:
         QVERIFY(!pages->pdfPages.at(0).isDelete);
         press(window(), Qt::Key_Return);
         QTRY_VERIFY(!pages->pdfPages.at(1).isDelete);
+    }
+
+    // Walking down the tools grid keeps the current tile clear of the tab bar's raised middle
+    // button: what the window shows at the tile's bottom edge is the tile.
+    void theCurrentTileIsNeverUnderTheMiddleButton() {
+        tabs_->setSelectedIndex(0);
+        UICollectionView* grid = app_->container()->findChild<ConvertionsVC*>()->collectionViewConvertions;
+        QVERIFY(tabTo(window(), grid));
+        for (int line = 0; line < 6; ++line) {
+            const QWidget* tile = grid->cellOfItem(grid->currentItem());
+            QVERIFY(tile);
+            const QRect shown(tile->mapTo(window(), QPoint(0, 0)), tile->size());
+            for (const QPoint& corner : {shown.bottomLeft() + QPoint(2, -2), shown.bottomRight() + QPoint(-2, -2)}) {
+                const QWidget* seen = window()->childAt(corner);
+                QVERIFY2(seen && tile->isAncestorOf(seen), qPrintable(QStringLiteral("line %1").arg(line)));
+            }
+            press(window(), Qt::Key_Down);
+        }
+    }
+
+    // A stray Return destroys nothing: the row's menu opens on Rename with Delete last, and the
+    // preview's Delete (Return on its toolbar button) opens its sheet on Cancel.
+    void aStrayReturnDeletesNothing() {
+        UITableView* list = home_->tableView;
+        QVERIFY(tabTo(window(), list));
+        press(window(), Qt::Key_Menu);
+        auto* menu = window()->findChild<QMenu*>(QStringLiteral("rowActionsMenu"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().last()->text(), QStringLiteral("Delete"));
+        press(window(), Qt::Key_Return);
+        auto* rename = qobject_cast<UIAlertController*>(home_->presentedViewController());
+        QVERIFY(rename);
+        QCOMPARE(rename->title(), QStringLiteral("Rename document"));
+        press(window(), Qt::Key_Escape);
+        QTRY_VERIFY(!home_->presentedViewController());
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        press(window(), Qt::Key_Return);
+        auto* preview =
+            qobject_cast<DocumentPreviewViewController*>(home_->navigationController()->topViewController());
+        QVERIFY(preview);
+        QVERIFY(tabTo(window(), preview->view()->findChild<QWidget*>(QStringLiteral("deleteButton"))));
+        press(window(), Qt::Key_Return);
+        auto* sheet = qobject_cast<UIAlertController*>(preview->presentedViewController());
+        QVERIFY(sheet);
+        WindowGrab::pictureOf(window(), "preview-delete-sheet-keyboard");
+        press(window(), Qt::Key_Return);
+        QTRY_VERIFY(!preview->presentedViewController());
+        QCOMPARE(preview->pdfView->document()->pageCount(), 2);
+        QVERIFY(QFile::exists(ProducedDocuments::appFolder() + "/Beta.pdf"));
     }
 
     void theSideMenuIsAListOfItsOptions() {

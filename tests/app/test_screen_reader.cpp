@@ -244,7 +244,7 @@ private Q_SLOTS:
     void theRowActionsMenuCanBeReachedAndUsed_data() {
         QTest::addColumn<QString>("how");
         QTest::newRow("right-click, then the reader presses Rename") << "reader";
-        QTest::newRow("menu key, arrow down, Return") << "keys";
+        QTest::newRow("menu key, Return") << "keys";
     }
     void theRowActionsMenuCanBeReachedAndUsed() {
         QFETCH(QString, how);
@@ -258,16 +258,15 @@ private Q_SLOTS:
         }
         QAccessibleInterface* menu = firstWithRole(app_->window(), QAccessible::PopupMenu);
         QVERIFY(menu);
-        QCOMPARE(childNames(menu), (QStringList{"Delete", "Rename"}));
+        QCOMPARE(childNames(menu), (QStringList{"Rename", "Delete"}));
         WindowGrab::pictureOf(app_->window(), "row-actions-" + how);
         if (how == "reader") {
-            QAccessibleInterface* rename = menu->child(1);
+            QAccessibleInterface* rename = menu->child(0);
             QCOMPARE(rename->role(), QAccessible::MenuItem);
             rename->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         } else {
             QWidget* focused = QApplication::focusWidget();
             QVERIFY(focused && focused->objectName() == "rowActionsMenu");
-            QTest::keyClick(focused, Qt::Key_Down);
             QTest::keyClick(focused, Qt::Key_Return);
         }
         auto* alert = qobject_cast<UIAlertController*>(home_->presentedViewController());

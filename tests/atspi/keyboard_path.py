@@ -1,225 +1,41 @@
 #!/usr/bin/env python3
 """Walks Tavrick with the keyboard alone, through the real accessibility bus.
 
-Runs inside a private D-Bus session (see run-keyboard-path): starts Xvfb and the AT-SPI bus,
-starts the app on them with one document in its folder, then types as a person would and reads
-what a screen reader hears: open the document from the list, go back, start a tool from the
-tools grid, dismiss its alert with Escape. Exits 77 (skipped) with the reason where the bus
-cannot start, 1 with the step that failed, 0 when the whole path works.
+With one document in the app's folder, types as a person would and reads what a screen reader
+hears: open the document from the list, go back to its row, check that the menu key and Return
+delete nothing, start a tool from the tools grid, dismiss its alert with Escape (see bus_session.py for how the app is started and what the exit codes mean).
 """
-import os
-import shutil
-import subprocess
 import sys
-import tempfile
-import time
 
-SKIPPED = 77
-
-
-def skip(reason):
-    print(f"SKIP: {reason}")
-    sys.exit(SKIPPED)
-
-
-def fail(reason):
-    print(f"FAIL: {reason}")
-    sys.exit(1)
-
-
-try:
-    import gi
-
-    gi.require_version("Atspi", "2.0")
-    from gi.repository import Atspi
-except (ImportError, ValueError) as error:
-    skip(f"the AT-SPI client library is missing (python3-gi, gir1.2-atspi-2.0): {error}")
-
-KEYS = {"Tab": 0xFF09, "Return": 0xFF0D, "Escape": 0xFF1B, "Right": 0xFF53, "Down": 0xFF54, "space": 0x20}
-
-
-def one_page_pdf():
-    """A valid one-page PDF, offsets counted."""
-    objects = [
-        b"<< /Type /Catalog /Pages 2 0 R >>",
-        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
-        b"<< /Length 0 >>\nstream\n\nendstream",
-    ]
-    out = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, start=1):
-        offsets.append(len(out))
-        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
-    xref = len(out)
-    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        out += b"%010d 00000 n \n" % offset
-    out += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    return bytes(out)
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1366x768x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    except OSError as error:
-        skip(f"Xvfb cannot start: {error}")
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline and not number.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    if not number.strip():
-        server.kill()
-        skip("Xvfb did not report a display")
-    return server, ":" + number.decode().strip()
-
-
-def walk(accessible):
-    """Every object in sight below accessible, depth first."""
-    pending = [accessible]
-    while pending:
-        current = pending.pop()
-        try:
-            states = current.get_state_set()
-            if current is not accessible and not states.contains(Atspi.StateType.SHOWING):
-                continue
-            yield current
-            count = current.get_child_count()
-            pending.extend(child for child in reversed([current.get_child_at_index(i) for i in range(count)]) if child)
-        except gi.repository.GLib.Error:
-            continue  # gone while read
-
-
-def role_and_name(accessible):
-    return accessible.get_role_name(), accessible.get_name()
-
-
-def find(app, wanted, timeout=15):
-    """The first object in sight that matches wanted(role, name, states), waiting up to timeout."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        for accessible in walk(app):
-            try:
-                role, name = role_and_name(accessible)
-                if wanted(role, name, accessible.get_state_set()):
-                    return accessible
-            except gi.repository.GLib.Error:
-                continue
-        time.sleep(0.2)
-    return None
-
-
-def gone(app, wanted, timeout=15):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if not find(app, wanted, timeout=0.01):
-            return True
-        time.sleep(0.2)
-    return False
-
-
-def press(key):
-    Atspi.generate_keyboard_event(KEYS[key], None, Atspi.KeySynthType.SYM)
-    time.sleep(0.15)
-
-
-def focused(role, name):
-    return lambda r, n, states: r == role and n == name and states.contains(Atspi.StateType.FOCUSED)
-
-
-def shown(role, name):
-    return lambda r, n, states: r == role and n == name
-
-
-def focus_of(app):
-    """The path of names and roles down to the object that has the focus, or None."""
-    found = find(app, lambda role, name, states: states.contains(Atspi.StateType.FOCUSED), timeout=0.01)
-    return role_and_name(found) if found else None
-
-
-def tab_to(app, wanted, limit=40):
-    """Presses Tab, each time waiting for the focus to move, until wanted has it."""
-    for _ in range(limit):
-        if find(app, wanted, timeout=0.01):
-            return True
-        before = focus_of(app)
-        press("Tab")
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline and focus_of(app) == before:
-            time.sleep(0.05)
-    return bool(find(app, wanted, timeout=1))
+from bus_session import app_on_bus, fail, find, focused, gone, one_page_pdf, press, shown, tab_to
 
 
 def main():
     if len(sys.argv) != 2:
         fail("usage: keyboard_path.py <path of the tavrick executable>")
-    executable = sys.argv[1]
-    if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-        skip("no private D-Bus session (run it through dbus-run-session)")
-    here = os.path.dirname(os.path.abspath(__file__))
-    work = tempfile.mkdtemp(prefix="tavrick-atspi-")
-    xvfb, display = start_xvfb()
-    os.environ["DISPLAY"] = display
-    children = [xvfb]
-    try:
-        launcher = "/usr/libexec/at-spi-bus-launcher"
-        if not os.access(launcher, os.X_OK):
-            skip(f"{launcher} is missing (at-spi2-core)")
-        children.append(subprocess.Popen([launcher, "--launch-immediately"], stdout=subprocess.DEVNULL,
-                                          stderr=subprocess.DEVNULL))
-        if Atspi.init() not in (0, 1):
-            skip("the AT-SPI client does not start")
-        desktop = Atspi.get_desktop(0)
-        if desktop is None:
-            skip("the accessibility bus does not answer")
-
-        folder = os.path.join(work, "data", "Tavrick", "Tavrick", "Documents", "Tavrick")
-        os.makedirs(folder)
-        with open(os.path.join(folder, "Report.pdf"), "wb") as document:
-            document.write(one_page_pdf())
-        env = dict(os.environ, HOME=os.path.join(work, "home"), XDG_DATA_HOME=os.path.join(work, "data"),
-                   XDG_CONFIG_HOME=os.path.join(work, "config"), XDG_CACHE_HOME=os.path.join(work, "cache"),
-                   XDG_RUNTIME_DIR=os.path.join(work, "runtime"),
-                   QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   SANE_CONFIG_DIR=os.path.join(here, "..", "data", "sane-none"))
-        os.makedirs(env["HOME"])
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        app_process = subprocess.Popen([executable], env=env)
-        children.append(app_process)
-
-        app = None
-        deadline = time.monotonic() + 20
-        while app is None and time.monotonic() < deadline:
-            for i in range(desktop.get_child_count()):
-                child = desktop.get_child_at_index(i)
-                if child is not None and child.get_process_id() == app_process.pid:
-                    app = child
-            time.sleep(0.2)
-        if app is None:
-            skip("the app never appeared on the accessibility bus")
-        # Keys go to the window under the pointer when no window manager gives the focus.
-        Atspi.generate_mouse_event(100, 300, "abs")
-
+    with app_on_bus(sys.argv[1], {"Report.pdf": one_page_pdf()}) as app:
         if not find(app, shown("list item", "Report")):
             fail("the home list does not show the document \"Report\" as a list item")
         if not tab_to(app, focused("list item", "Report")):
             fail("Tab never reached the document's row")
         press("Return")
-        if not find(app, shown("label", "Report")) or not gone(app, shown("list item", "Report")):
+        title = lambda role, name, states: role in ("heading", "label") and name == "Report"
+        if not find(app, title) or not gone(app, shown("list item", "Report")):
             fail("Enter on the row did not open the document")
         print("opened the document from the list")
         press("Escape")
-        if not find(app, shown("list item", "Report")):
-            fail("Escape did not go back to the list")
-        print("went back with Escape")
+        if not find(app, focused("list item", "Report")):
+            fail("Escape did not go back to the list with the focus on the row")
+        print("went back with Escape to the row")
+        press("Menu")
+        press("Return")
+        rename = lambda role, name, states: name == "Rename document"
+        if not find(app, rename, timeout=5):
+            fail("the menu key and Return did not offer the harmless Rename")
+        press("Escape")
+        if not gone(app, rename) or not find(app, shown("list item", "Report")):
+            fail("the menu key and Return changed the list")
+        print("the menu key and Return deleted nothing")
 
         if not tab_to(app, focused("page tab", "Tools")):
             fail("Tab never reached the \"Tools\" tab")
@@ -240,14 +56,6 @@ def main():
             fail("Escape did not dismiss the alert")
         print("dismissed the alert with Escape")
         print("PASS")
-    finally:
-        for child in reversed(children):
-            child.terminate()
-            try:
-                child.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                child.kill()
-        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

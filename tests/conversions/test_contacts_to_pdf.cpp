@@ -153,6 +153,14 @@ private Q_SLOTS:
         QTRY_VERIFY(showsSymbol(row(screen, 0), "circle"));
         QTest::mouseClick(row(screen, 0)->checkBoxBtn, Qt::LeftButton);
         QTRY_VERIFY(showsSymbol(row(screen, 0), "checkmark.circle.fill"));
+        // Space on the third box flips it, and the focus stays on it as the list reloads.
+        QWidget* window = screen->view()->window();
+        for (int i = 0; i < 10 && window->focusWidget() != row(screen, 2)->checkBoxBtn; ++i)
+            QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), row(screen, 2)->checkBoxBtn);
+        QTest::keyClick(window->windowHandle(), Qt::Key_Space);
+        QTRY_VERIFY(showsSymbol(row(screen, 2), "circle"));
+        QCOMPARE(window->focusWidget(), row(screen, 2)->checkBoxBtn);
         for (const auto& person : screen->phoneContacts) person->isSelected = false;
         screen->tableView->tapRowAtIndexPath(IndexPath::forRow(1));  // a row itself does nothing
         QVERIFY(!screen->phoneContacts.at(1)->isSelected);

@@ -228,6 +228,10 @@ private Q_SLOTS:
         QTest::keyClick(window->windowHandle(), Qt::Key_Return);
         QTRY_COMPARE(Toast::visibleTexts(), QStringList{"Unlock PDF successfully"});
         QVERIFY(QFile::exists(QDir(appFolder()).filePath(kName)));
+        // The focus follows to the documents screen, not to a tab button.
+        QCOMPARE(tools.tabs()->selectedIndex(), 2);
+        QVERIFY(window->focusWidget());
+        QVERIFY(tools.tabs()->selectedViewController()->view()->isAncestorOf(window->focusWidget()));
 
         alert = pickForUnlock(tools, locked_);
         QVERIFY(alert);

@@ -306,9 +306,11 @@ private Q_SLOTS:
         auto* menu = table()->window()->findChild<QMenu*>("rowActionsMenu");
         QVERIFY(menu);
         QCOMPARE(menu->actions().size(), 2);
-        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Delete"));
-        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Rename"));
-        menu->actions().at(0)->trigger();
+        // Delete, destructive, comes last and is not preselected.
+        QCOMPARE(menu->actions().at(0)->text(), QStringLiteral("Rename"));
+        QCOMPARE(menu->actions().at(1)->text(), QStringLiteral("Delete"));
+        QCOMPARE(menu->activeAction(), menu->actions().at(0));
+        menu->actions().at(1)->trigger();
         QVERIFY(!QFileInfo::exists(only));
         QCOMPARE(table()->numberOfRowsInSection(0), 0);
         QVERIFY(!View::isHidden(home_->covertedImageView));

@@ -167,9 +167,15 @@ private Q_SLOTS:
         const QString sameName = pickable("elsewhere/Report.pdf", 2);
         LockPDFVC* screen = pushLockScreen();
 
-        QTest::mouseClick(screen->importFileFloatingBtn, Qt::LeftButton);
+        // From the keyboard; once the pick button has gone the focus moves on to the list, not
+        // up to the back button.
+        for (int i = 0; i < 5 && window_->focusWidget() != screen->importFileFloatingBtn; ++i)
+            QTest::keyClick(window_->windowHandle(), Qt::Key_Tab);
+        QCOMPARE(window_->focusWidget(), screen->importFileFloatingBtn);
+        QTest::keyClick(window_->windowHandle(), Qt::Key_Return);
         QVERIFY(pick(screen, {report}));
         QCOMPARE(listedNames(screen), QStringList{"Report.pdf"});
+        QCOMPARE(window_->focusWidget(), screen->tableView);
         QCOMPARE(screen->urlArays.first().pdffileURL, fileURLWithPath(tempFolder() + "/Report.pdf"));
         QVERIFY(View::isHidden(screen->importFileFloatingBtn) && !View::isHidden(screen->ConvertBtn));
         QVERIFY(plusItem(screen) && plusItem(screen)->customView());

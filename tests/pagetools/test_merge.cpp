@@ -1,6 +1,8 @@
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -157,6 +159,47 @@ private Q_SLOTS:
         QTRY_COMPARE(home_->viewModels.size(), 1);
         QCOMPARE(home_->viewModels.first()->displayName + ".pdf", results.first());
         QVERIFY(View::isHidden(home_->covertedImageView));
+    }
+
+    // With the keyboard alone: Alt+Up moves the current row, the row's menu offers the moves
+    // before Delete (also as the reader's actions), and the merge follows the new order.
+    void theKeyboardReordersTheListAndTheMergeFollows() {
+        SelectedFilesVC* screen = openMergeScreen();
+        QVERIFY(pick(screen, {small_, medium_, large_}));
+        QTRY_COMPARE(screen->tableView->numberOfRowsInSection(0), 3);
+        QWindow* window = app_->window()->windowHandle();
+        const auto tabTo = [this, window](QWidget* target) {
+            for (int i = 0; i < 20 && app_->window()->focusWidget() != target; ++i)
+                QTest::keyClick(window, Qt::Key_Tab);
+            return app_->window()->focusWidget() == target;
+        };
+        QVERIFY(tabTo(screen->tableView));
+        QTest::keyClick(window, Qt::Key_End);
+        QTest::keyClick(window, Qt::Key_Up, Qt::AltModifier);
+        QTest::keyClick(window, Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(listedNames(screen), (QStringList{"large.pdf", "small.pdf", "medium.pdf"}));
+        QCOMPARE(screen->tableView->indexPathForSelectedRow(), IndexPath::forRow(0));
+        QTest::keyClick(window, Qt::Key_Up, Qt::AltModifier);  // already first
+        QCOMPARE(listedNames(screen), (QStringList{"large.pdf", "small.pdf", "medium.pdf"}));
+
+        QTest::keyClick(window, Qt::Key_Down);
+        QAccessibleInterface* row = QAccessible::queryAccessibleInterface(screen->tableView)->focusChild();
+        QVERIFY(row && row->actionInterface()->actionNames().contains("Move down"));
+        QTest::keyClick(window, Qt::Key_Menu);
+        auto* menu = app_->window()->findChild<QMenu*>(QStringLiteral("rowActionsMenu"));
+        QVERIFY(menu);
+        QStringList titles;
+        for (const QAction* action : menu->actions()) titles.append(action->text());
+        QCOMPARE(titles, (QStringList{"Move up", "Move down", "Delete"}));
+        QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(listedNames(screen), (QStringList{"large.pdf", "medium.pdf", "small.pdf"}));
+
+        QVERIFY(tabTo(screen->mergePDFNow));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(documentsInAppFolder().size(), 1);
+        QCOMPARE(pageWidths(appFolder() + "/" + documentsInAppFolder().first()),
+                 (QList<int>{400, 400, 400, 300, 300, 200}));
     }
 
     void sameFileTwiceGivesItsPagesTwice() {

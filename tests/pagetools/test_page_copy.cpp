@@ -266,6 +266,7 @@ private Q_SLOTS:
         // The merge reads two copies of one file, as it reads its picked files' copies.
         QVERIFY(QFile::copy(fixture("form.pdf"), fixture("form copy.pdf")));
         QVERIFY(QFile::copy(fixture("layers.pdf"), fixture("layers copy.pdf")));
+        QVERIFY(QFile::copy(fixture("links.pdf"), fixture("links copy.pdf")));
     }
 
     void init() {
@@ -307,6 +308,9 @@ private Q_SLOTS:
             << Tool::merge << QStringList{"layers.pdf", "links.pdf"} << none << "5,4,5 / 3,4";
         QTest::addRow("merge links and layers")
             << Tool::merge << QStringList{"links.pdf", "layers.pdf"} << none << "3,2,3 / 1,2";
+        // The second file's names are taken by the first's: its links follow its renamed ones.
+        QTest::addRow("merge two copies of named links")
+            << Tool::merge << QStringList{"links.pdf", "links copy.pdf"} << none << "3,2,3 / 1,2 / 6,5,6 / 4,5";
         QTest::addRow("merge shared, boxes and form")
             << Tool::merge << QStringList{"shared.pdf", "boxes.pdf", "form.pdf"} << none << QString();
     }

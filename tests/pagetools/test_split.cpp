@@ -326,14 +326,26 @@ private Q_SLOTS:
 
     void fixedRangePanelOpensForTheSameFile_data() {
         QTest::addColumn<bool>("toggleOn");
-        QTest::newRow("toggle off") << false;
-        QTest::newRow("toggle on") << true;
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("toggle off") << false << false;
+        QTest::newRow("toggle on") << true << false;
+        QTest::newRow("Tab to the panel, Enter") << false << true;
     }
     void fixedRangePanelOpensForTheSameFile() {
         QFETCH(bool, toggleOn);
+        QFETCH(bool, byKeyboard);
         SplitPDFVC* split = openSplitScreen(tenPages_);
         if (toggleOn) QTest::mouseClick(split->extractAllPagesSelectionBtn, Qt::LeftButton);
-        QTest::mouseClick(split->fixedRangeView, Qt::LeftButton);
+        if (byKeyboard) {
+            QWindow* window = app_->window()->windowHandle();
+            QTRY_VERIFY(!navigation()->isTransitioning());
+            for (int i = 0; i < 6 && app_->window()->focusWidget() != split->fixedRangeView; ++i)
+                QTest::keyClick(window, Qt::Key_Tab);
+            QCOMPARE(app_->window()->focusWidget(), split->fixedRangeView);
+            QTest::keyClick(window, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(split->fixedRangeView, Qt::LeftButton);
+        }
         auto* screen = qobject_cast<FixedRangePDFVC*>(navigation()->topViewController());
         QVERIFY(screen);
         QCOMPARE(screen->fileurl, split->fileurl);

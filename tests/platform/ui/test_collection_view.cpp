@@ -236,6 +236,28 @@ private Q_SLOTS:
         QVERIFY(!view->focusRing()->isVisible());
     }
 
+    // Alt and an arrow move the current item onto its neighbour's place, within its section, and
+    // it stays current; a reader's move action does the same.
+    void altArrowsMoveTheCurrentItem() {
+        grid.counts = {4, 5};
+        build();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        view->clearFocus();
+        view->setFocus(Qt::TabFocusReason);  // as Tab brings it: the first item is current
+        for (const Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+            QTest::keyClick(view->windowHandle(), key, Qt::AltModifier);
+        // Down from the last line of the section goes nowhere.
+        const QList<std::pair<IndexPath, IndexPath>> moved{{IndexPath::forRow(0), IndexPath::forRow(1)},
+                                                           {IndexPath::forRow(1), IndexPath::forRow(3)},
+                                                           {IndexPath::forRow(3), IndexPath::forRow(0)}};
+        QCOMPARE(grid.moves, moved);
+        QCOMPARE(view->currentItem(), IndexPath::forRow(0));
+        QAccessibleInterface* first = QAccessible::queryAccessibleInterface(view.get())->focusChild();
+        first->actionInterface()->doAction("Move right");
+        QCOMPARE(grid.moves.last(), (std::pair{IndexPath::forRow(0), IndexPath::forRow(1)}));
+    }
+
     // A cell with an activation control gets it pressed instead of a tap; tiles are buttons read
     // in reading order however their cells were reused, and a reader's press is a tap.
     void tilesAreButtonsInReadingOrder() {
@@ -251,7 +273,9 @@ private Q_SLOTS:
         }
         QCOMPARE(names.mid(0, 7), (QStringList{"0", "1", "2", "3", "4", "5", "6"}));
         QAccessibleInterface* second = gridReader->child(1);
-        QCOMPARE(second->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(second->actionInterface()->actionNames(),
+                 (QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::showMenuAction(),
+                              "Move down", "Move left", "Move right"}));
         second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(grid.selected, QList<IndexPath>{IndexPath::forRow(1)});
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/AppDelegate.h"
+#include "app/PreviewMeasurement.h"
 #include "app/Storyboards.h"
 #include "documents/HomeVC.h"
 #include "platform/foundation/CoreDumps.h"
@@ -109,5 +110,11 @@ int main(int argc, char** argv) {
     std::unique_ptr<LaunchMeasurement> measurement;
     if (arguments.contains(QStringLiteral("--measure-launch")))
         measurement = std::make_unique<LaunchMeasurement>(delegate, sinceStart);
+    std::unique_ptr<PreviewMeasurement> previewMeasurement;
+    const qsizetype preview = arguments.indexOf(QStringLiteral("--measure-preview"));
+    if (preview >= 0 && preview + 3 < arguments.size()) {
+        previewMeasurement = std::make_unique<PreviewMeasurement>(
+            delegate, arguments.at(preview + 1), arguments.at(preview + 2).toInt(), arguments.at(preview + 3).toInt());
+    }
     return UIApplicationMain(delegate);
 }

@@ -4,18 +4,21 @@
 #include <QImage>
 #include <QList>
 #include <QSizeF>
+#include <functional>
 #include <memory>
 
 #include "platform/pdf/PDFError.h"
 
 class PDFDocument;
-class PDFPage;
+class QObject;
 struct PageSource;
 
 // The picture of one page of a loaded PDF. It is drawn when it is shown, at the size it is
 // shown (and kept in a bounded cache), so a document of hundreds of pages loads at once; the
-// full-size page image is drawn only when a tool writes it out (PageImageRenderer). Copies share
-// the loaded document. Used on the main thread.
+// full-size page image is drawn only when a tool writes it out (PageImageRenderer). Every
+// drawing is done by the loaded document's drawer (PDFPageDrawer.h: a helper process under the
+// drawing budget that keeps the document open). Copies share the loaded document. Used on the
+// main thread.
 class PageImage {
 public:
     // The page at pageIndex of source.
@@ -25,9 +28,13 @@ public:
     const std::shared_ptr<PageSource>& source() const { return source_; }
     // The media box in points, rotation applied.
     QSizeF size() const { return size_; }
-    // The page fitted into size (points) on white, drawn for devicePixelRatio; null when the
-    // page cannot be drawn.
-    QImage thumbnail(const QSizeF& size, qreal devicePixelRatio) const;
+    // The page fitted into size (points) on white, drawn for devicePixelRatio, handed to `done`:
+    // at once when it was drawn before, else on the main thread when it is drawn (while context
+    // lives); null when the page cannot be drawn within the budget. Returns the ticket that
+    // cancels a drawing under way, 0 when it was answered at once.
+    quint64 drawThumbnail(const QSizeF& size, qreal devicePixelRatio, QObject* context,
+                          const std::function<void(const QImage&)>& done) const;
+    void cancelThumbnail(quint64 ticket) const;
 
 private:
     std::shared_ptr<PageSource> source_;
@@ -39,11 +46,6 @@ private:
 // PDF or has no pages (or is locked by a password).
 QList<PageImage> loadPageImages(const QString& path);
 
-// The page image of a tool's output: the media box (rotation applied) drawn over white at
-// scale pixels per point, or fewer for a page so large that the picture would pass 64 million
-// pixels, what the crop box shows in its place on it. The picture's device pixel ratio is the
-// scale used, so it keeps the page's size. Null when the page cannot be drawn.
-QImage renderPageImage(const PDFPage& page, qreal scale);
 // Pixels per point of the page images the tools write: the screen's scale, at least 2.
 qreal pageImageScale();
 
@@ -62,16 +64,19 @@ private:
     PDFError openError_;
 };
 
-// Draws full-size page images away from the main thread: it opens its own copies of the loaded
-// documents, so it may run on a worker while the screen keeps drawing its thumbnails. One
-// renderer belongs to one thread.
+// Draws full-size page images on a worker, through the loaded documents' drawers, while the
+// screen keeps drawing its thumbnails.
 class PageImageRenderer {
 public:
-    // A null image when the page cannot be drawn; failure() then says why.
+    // The page image of a tool's output: the media box (rotation applied) drawn over white at
+    // scale pixels per point, or fewer for a page so large that the picture would pass 16 million
+    // pixels. The picture's device pixel ratio is the scale used, so it keeps the page's size.
+    // A null image when the page cannot be drawn (within the budget); failure() then says why.
+    // Waits for the drawing: never on the main thread.
     QImage render(const PageImage& page, qreal scale);
+    // Why the last page that could not be drawn was not.
     const PDFError& failure() const { return failure_; }
 
 private:
-    PageSourceCopies copies_;
     PDFError failure_;
 };

@@ -5,6 +5,8 @@ PageImageView::PageImageView(QWidget* parent) : UIImageView(parent) {
 }
 
 void PageImageView::setPageImage(const PageImage& page) {
+    if (page_) page_->cancelThumbnail(drawing_);
+    drawing_ = 0;
     page_ = page;
     drawPage();
 }
@@ -14,7 +16,17 @@ void PageImageView::resizeEvent(QResizeEvent* event) {
     drawPage();
 }
 
+PageImageView::~PageImageView() {
+    if (page_) page_->cancelThumbnail(drawing_);
+}
+
 void PageImageView::drawPage() {
+    if (page_) page_->cancelThumbnail(drawing_);
+    drawing_ = 0;
     if (!page_ || size().isEmpty()) return;
-    setImage(UIImage(page_->thumbnail(QSizeF(size()), devicePixelRatioF())));
+    setImage(UIImage());
+    drawing_ = page_->drawThumbnail(QSizeF(size()), devicePixelRatioF(), this, [this](const QImage& image) {
+        drawing_ = 0;
+        setImage(UIImage(image));
+    });
 }

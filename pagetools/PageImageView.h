@@ -5,12 +5,14 @@
 #include "pagetools/PageImage.h"
 #include "platform/ui/UIImageView.h"
 
-// An image view showing a page picture drawn at the view's own size, whenever it gets one.
+// An image view showing a page picture drawn at the view's own size, whenever it gets one. A
+// picture it no longer needs (the card shows another page, or goes) is not drawn.
 class PageImageView : public UIImageView {
     Q_OBJECT
 
 public:
     explicit PageImageView(QWidget* parent = nullptr);
+    ~PageImageView() override;
 
     void setPageImage(const PageImage& page);
 
@@ -21,4 +23,5 @@ private:
     void drawPage();
 
     std::optional<PageImage> page_;
+    quint64 drawing_ = 0;  // the thumbnail being drawn
 };

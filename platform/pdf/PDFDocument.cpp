@@ -235,7 +235,7 @@ QByteArray PDFDocument::dataRepresentation() const {
 
 PDFDrawingSource PDFDocument::drawingSource() const {
     if (isLocked()) return {};
-    return storage_->drawingSource();
+    return storage_->drawingSource(PDFStorage::Reader::helper);
 }
 
 bool PDFDocument::writeToURL(const QUrl& fileUrl) const {

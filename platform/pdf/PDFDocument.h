@@ -99,7 +99,9 @@ public:
     // or the serialisation does not open with the document's page count. Holds the whole
     // output in memory: to make a file, use writeToURL.
     QByteArray dataRepresentation() const;
-    // For drawing on another thread (see PDFDrawingSource); empty bytes while locked.
+    // What a drawing helper opens (see PDFDrawingSource, PDFPageDrawer.h): the file or bytes it
+    // was opened from while nothing changed (the helper repairs them as this document was), else
+    // a new serialisation. Empty bytes while locked.
     PDFDrawingSource drawingSource() const;
     // Streams dataRepresentation() into a local file as it is made (never the whole output in
     // memory), replacing the file atomically: it appears complete or the old one stays

@@ -39,6 +39,10 @@ std::chrono::milliseconds drawTimeLimit() {
     return std::chrono::milliseconds(drawTimeLimitMs.load());
 }
 
+std::chrono::milliseconds pageDrawTimeLimit() {
+    return 5 * drawTimeLimit();
+}
+
 void setTimeLimit(std::chrono::milliseconds limit) {
     timeLimitMs = limit.count();
     forgetAnswers();

@@ -22,6 +22,11 @@ constexpr int pdfProbeHelpers = 3;
 // Resident memory of all helpers together (bytes); each helper may take an equal share of it.
 constexpr std::int64_t pdfProbeMemoryLimit = std::int64_t(1) << 30;
 
+// Drawing helpers that keep documents open for the screens at once (PDFPageDrawer.h), and the
+// resident memory of all of them together; each may take an equal share.
+constexpr int pdfDrawingHelpers = 2;
+constexpr std::int64_t pdfDrawingMemoryLimit = std::int64_t(384) << 20;
+
 namespace PDFOpenBudget {
 
 // The time limits in force: the defaults above unless a test set others. Any thread.
@@ -34,6 +39,8 @@ std::chrono::milliseconds timeLimit();
 std::chrono::milliseconds timeLimitFor(std::int64_t fileBytes);
 std::int64_t memoryLimitFor(std::int64_t share, std::int64_t fileBytes);
 std::chrono::milliseconds drawTimeLimit();
+// Wall-clock time for drawing any one page in a drawing helper: five times drawTimeLimit().
+std::chrono::milliseconds pageDrawTimeLimit();
 // For tests: other time limits (a slow fixture is then refused quickly). Also forgets what this
 // run keeps in memory of files and bytes already answered, so they are checked afresh. Any thread.
 void setTimeLimit(std::chrono::milliseconds limit);

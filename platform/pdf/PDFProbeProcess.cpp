@@ -1,9 +1,7 @@
 #include "platform/pdf/PDFProbeProcess.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,10 +23,10 @@
 
 #include "platform/foundation/Console.h"
 #include "platform/foundation/Shutdown.h"
+#include "platform/pdf/PDFHelperProcess.h"
+#include "platform/pdf/PDFHelperSocket.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,8 +36,6 @@ using FirstPage = PDFFileSummary::FirstPage;
 constexpr const char* executableName = "tavrick-pdf-probe";
 // A thumbnail's PNG is far below this; more is no answer of the helper.
 constexpr qint64 maximumAnswerBytes = 32 << 20;
-// Longer than any answer line.
-constexpr qsizetype maximumLineBytes = 256;
 
 std::atomic<qint64> helpersStarted{0};
 std::atomic<qint64> requestsSent{0};
@@ -68,10 +64,8 @@ qint64 processorMs(pid_t pid) {
     return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / sysconf(_SC_CLK_TCK);
 }
 
-// One helper process and the socket that is its standard input and output.
-struct Helper {
-    pid_t pid = -1;
-    int socket = -1;
+// One helper process, and the program it runs.
+struct Helper : PDFHelperProcess {
     QString program;
 
     // Running, and still the helper asked for (tests point TAVRICK_PDF_PROBE elsewhere).
@@ -89,59 +83,11 @@ struct Helper {
     }
 
     bool start() {
-        int ends[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
         program = pdfProbeExecutable();
-        const QByteArray executable = program.toLocal8Bit();
         const QByteArray memory = QByteArray::number(qlonglong(pdfProbeMemoryLimit / pdfProbeHelpers));
-        std::array<char*, 4> argv{const_cast<char*>(executable.constData()), const_cast<char*>("--memory-bytes"),
-                                  const_cast<char*>(memory.constData()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-        const int failed = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(ends[1]);
-        if (failed != 0) {
-            pid = -1;
-            ::close(ends[0]);
-            return false;
-        }
-        socket = ends[0];
+        if (!PDFHelperProcess::start({program.toLocal8Bit(), "--memory-bytes", memory})) return false;
         ++helpersStarted;
         return true;
-    }
-
-    void stop() {
-        if (pid > 0) {
-            ::kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (socket >= 0) ::close(socket);
-        pid = -1;
-        socket = -1;
-    }
-
-    // After the helper closed its end: whether it was stopped from outside (nothing about the
-    // file) rather than ending on its own or by a crash.
-    bool endedFromOutside() {
-        int status = 0;
-        const bool reaped = pid > 0 && waitpid(pid, &status, 0) == pid;
-        pid = -1;
-        stop();
-        if (!reaped) return true;
-        if (WIFEXITED(status)) return WEXITSTATUS(status) == 127;  // it never ran
-        const int signal = WTERMSIG(status);
-        return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
     }
 };
 
@@ -257,74 +203,6 @@ private:
     int index_;
 };
 
-enum class Wait { done, timedOut, closed };
-
-// Waits until the socket is ready for `events` (or closed, which reading or writing then tells).
-Wait ready(int socket, short events, const QDeadlineTimer& deadline) {
-    for (;;) {
-        pollfd watched{socket, events, 0};
-        const int polled = ::poll(&watched, 1, int(qMax<qint64>(0, deadline.remainingTime())));
-        if (polled > 0) return Wait::done;
-        if (polled == 0) return Wait::timedOut;
-        if (errno != EINTR) return Wait::closed;
-    }
-}
-
-// Sends bytes, the descriptor (when not -1) with the first of them.
-Wait sendAll(int socket, const QByteArray& bytes, int descriptor, const QDeadlineTimer& deadline) {
-    qsizetype sent = 0;
-    while (sent < bytes.size()) {
-        if (const Wait waited = ready(socket, POLLOUT, deadline); waited != Wait::done) return waited;
-        iovec rest{const_cast<char*>(bytes.constData() + sent), size_t(bytes.size() - sent)};
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-        msghdr message{};
-        message.msg_iov = &rest;
-        message.msg_iovlen = 1;
-        if (sent == 0 && descriptor >= 0) {
-            message.msg_control = control;
-            message.msg_controllen = sizeof control;
-            cmsghdr* part = CMSG_FIRSTHDR(&message);
-            part->cmsg_level = SOL_SOCKET;
-            part->cmsg_type = SCM_RIGHTS;
-            part->cmsg_len = CMSG_LEN(sizeof(int));
-            memcpy(CMSG_DATA(part), &descriptor, sizeof(int));
-        }
-        const ssize_t written = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (written < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-        if (written <= 0) return Wait::closed;
-        sent += written;
-    }
-    return Wait::done;
-}
-
-// Reads into buffer until it holds `wanted` bytes.
-Wait receive(int socket, QByteArray& buffer, qsizetype wanted, const QDeadlineTimer& deadline) {
-    char chunk[65536];
-    while (buffer.size() < wanted) {
-        if (const Wait waited = ready(socket, POLLIN, deadline); waited != Wait::done) return waited;
-        const ssize_t got = ::recv(socket, chunk, sizeof chunk, MSG_DONTWAIT);
-        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-        if (got <= 0) return Wait::closed;
-        buffer.append(chunk, got);
-    }
-    return Wait::done;
-}
-
-// Reads one line (given without its line feed) from the front of buffer.
-Wait receiveLine(int socket, QByteArray& buffer, QByteArray& line, const QDeadlineTimer& deadline) {
-    for (;;) {
-        const qsizetype end = buffer.indexOf('\n');
-        if (end >= 0) {
-            line = buffer.left(end);
-            buffer.remove(0, end + 1);
-            return Wait::done;
-        }
-        if (buffer.size() > maximumLineBytes) return Wait::closed;
-        const Wait waited = receive(socket, buffer, buffer.size() + 1, deadline);
-        if (waited != Wait::done) return waited;
-    }
-}
-
 // One request on one helper; `descriptor` (-1: none) goes with it.
 std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& thumbnailSize, int descriptor,
                                       qint64 fileBytes) {
@@ -405,24 +283,6 @@ std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbn
     return answer;
 }
 
-// The bytes in shared memory that nobody can change any more; -1 on failure.
-int sealedCopyOf(const QByteArray& bytes) {
-    const int memory = ::memfd_create("tavrick-pdf-bytes", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-    if (memory < 0) return -1;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t now = ::write(memory, bytes.constData() + written, size_t(bytes.size() - written));
-        if (now < 0 && errno == EINTR) continue;
-        if (now <= 0) {
-            ::close(memory);
-            return -1;
-        }
-        written += now;
-    }
-    ::fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-    return memory;
-}
-
 std::optional<QByteArray> utf8(const std::optional<QString>& password) {
     return password ? std::optional(password->toUtf8()) : std::nullopt;
 }
@@ -447,7 +307,7 @@ std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thum
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
-    const int memory = sealedCopyOf(bytes);
+    const int memory = sealedMemoryCopyOf(bytes);
     if (memory < 0) return std::nullopt;
     const auto answer = runPDFProbeOnDescriptor(memory, password);
     ::close(memory);

@@ -327,11 +327,11 @@ const PDFError& PDFStorage::fail(PDFError error) const {
     return lastError;
 }
 
-PDFDrawingSource PDFStorage::drawingSource() const {
+PDFDrawingSource PDFStorage::drawingSource(Reader reader) const {
     // The original file or bytes draw fastest, but only when qpdf read them as they are: after a
     // repair the two readers may disagree on the pages.
     const int pageNotToDraw = pageTooLargeToDraw ? indexOfPage(*pageTooLargeToDraw) : -1;
-    if (repaired || changed || (!file && bytes.isEmpty()))
+    if ((repaired && reader == Reader::renderer) || changed || (!file && bytes.isEmpty()))
         return {serialize(Protection::keepSource), password, {}, pageNotToDraw};
     return {bytes, password, file, pageNotToDraw};
 }

@@ -93,8 +93,11 @@ struct PDFStorage {
     const PDFError& fail(PDFError error) const;
 
     // What a renderer draws: the original file or bytes while qpdf read them as they are and
-    // nothing changed, else a serialisation that keeps the source's encryption.
-    PDFDrawingSource drawingSource() const;
+    // nothing changed, else a serialisation that keeps the source's encryption. For a drawing
+    // helper, which opens what it gets with qpdf and so repairs it as this storage did, the
+    // original serves while nothing changed.
+    enum class Reader { renderer, helper };
+    PDFDrawingSource drawingSource(Reader reader = Reader::renderer) const;
     // The renderer for drawing on the calling thread; null when QtPdf cannot load the bytes.
     PDFRenderer* renderer();
 

@@ -1,9 +1,11 @@
 // tavrick-pdf-probe: opens PDF files for the app, one request after another on its standard
-// input, and says what a list shows of each (see platform/pdf/PDFProbeProtocol.h). The app runs
-// it as a process of its own and kills it when it overruns the open budget, so a file that makes
+// input, and says what a list shows of each (see platform/pdf/PDFProbeProtocol.h); with --draw it
+// keeps one document open and draws its pages as the app asks (PDFDrawingProtocol.h). The app
+// runs it as a process of its own and kills it when it overruns its budget, so a file that makes
 // a reader loop, recurse or allocate without end costs only this process.
 
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,6 +26,9 @@
 
 #include "platform/foundation/CoreDumps.h"
 #include "platform/pdf/PDFDocument.h"
+#include "platform/pdf/PDFDrawingProtocol.h"
+#include "platform/pdf/PDFHelperProcess.h"
+#include "platform/pdf/PDFHelperSocket.h"
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFProbeProtocol.h"
 
@@ -74,14 +79,22 @@ void answer(const QByteArray& bytes, Phase next) {
     phase = next;
 }
 
+// Writes a line with a descriptor passed along (SCM_RIGHTS), then moves on to the next phase.
+void answerWithDescriptor(const QByteArray& line, int fd, Phase next) {
+    std::lock_guard lock(answerMutex);
+    if (sendAll(STDOUT_FILENO, line, fd, QDeadlineTimer(QDeadlineTimer::Forever)) != Wait::done)
+        _exit(1);  // the app is gone
+    phase = next;
+}
+
 // At the memory limit: "over budget" in place of the awaited answer, then the end of this
 // helper (the app starts a fresh one). Safe from any thread, also when no memory is left.
 [[noreturn]] void answerOverBudgetAndEnd() {
     static const char structureLine[] = "tavrick-pdf-probe overBudget 0\n";
-    static const char drawingLine[] = "overBudget 0\n";
+    static const char* const drawingLine = PDFDrawingProtocol::overBudgetLine;
     answerMutex.lock();
     if (phase == Phase::structure) writeAll(structureLine, sizeof structureLine - 1);
-    if (phase == Phase::drawing) writeAll(drawingLine, sizeof drawingLine - 1);
+    if (phase == Phase::drawing) writeAll(drawingLine, strlen(drawingLine));
     _exit(0);
 }
 
@@ -186,6 +199,43 @@ private:
     std::deque<int> descriptors_;
 };
 
+// Draw mode: opens the document on descriptor 3 once, then draws what the app asks for.
+int serveDrawings(Input& input) {
+    const auto line = input.readLine(256);
+    if (!line) return 0;
+    const auto passwordBytes = PDFDrawingProtocol::decodeOpen(*line);
+    if (!passwordBytes) return 2;
+    std::optional<QByteArray> password;
+    if (*passwordBytes >= 0 && !(password = input.readBytes(*passwordBytes))) return 0;
+    phase = Phase::structure;
+    const std::shared_ptr<PDFDocument> document = PDFDocument::fromPath(QStringLiteral("/proc/self/fd/3"));
+    if (document && password) document->unlockWithPassword(QString::fromUtf8(*password));
+    const PDFFileSummary summary = PDFProbeProtocol::summarize(document);
+    answer(PDFProbeProtocol::encodeStructure(summary), Phase::idle);
+    if (summary.status != PDFFileSummary::Status::readable) return 0;
+    for (;;) {
+        const auto next = input.readLine(256);
+        if (!next) return 0;
+        const auto request = PDFDrawingProtocol::decodeDraw(*next);
+        if (!request) return 2;
+        phase = Phase::drawing;
+        QImage image = drawPageRequest(*document, *request);
+        if (!image.isNull() && image.format() != QImage::Format_RGB32)
+            image = image.convertToFormat(QImage::Format_RGB32);
+        const int pixels = image.isNull() ? -1
+                                          : sealedMemoryCopyOf(QByteArray::fromRawData(
+                                                reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()));
+        if (pixels < 0) {
+            answer(PDFDrawingProtocol::encodeUndrawable(), Phase::idle);
+            continue;
+        }
+        const QByteArray drawn = PDFDrawingProtocol::encodeDrawn(image.size(), image.bytesPerLine());
+        image = QImage();
+        answerWithDescriptor(drawn, pixels, Phase::idle);
+        ::close(pixels);
+    }
+}
+
 // The document a request names: the file at its path, or the file passed as a descriptor
 // (read through this process's own descriptor table, on demand, like any file).
 std::shared_ptr<PDFDocument> openRequested(const PDFProbeProtocol::RequestHeader& request, const QByteArray& payload,
@@ -210,6 +260,7 @@ int main(int argc, char** argv) {
     std::thread(watch, getppid()).detach();
 
     auto input = std::make_unique<Input>();
+    if (arguments.contains(QStringLiteral("--draw"))) return serveDrawings(*input);
     for (;;) {
         const auto line = input->readLine(256);
         if (!line) return 0;

@@ -41,12 +41,12 @@ void PDFPageCanvas::paintEvent(QPaintEvent* event) {
         shadow.addRoundedRect(page.adjusted(-i, -i + 1, i, i + 1), i, i);
         painter.fillPath(shadow, QColor(0, 0, 0, 18));
     }
-    const qreal ratio = devicePixelRatioF();
-    const QSize pixels((page.size() * ratio).toSize());
-    const QImage image = view_->pageImage(pixels);
+    const QImage image = view_->pageImage();
     if (image.isNull()) {
         painter.fillRect(page, Qt::white);
+        if (view_->isCurrentPageAnswered()) Q_EMIT view_->pagePainted(view_->current_, QSize());
         return;
     }
     painter.drawImage(page, image);
+    Q_EMIT view_->pagePainted(view_->current_, image.size());
 }

@@ -6,44 +6,18 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
 
-#include "platform/foundation/Shutdown.h"
 #include "platform/pdf/PDFDocument.h"
-#include "platform/pdf/PDFRenderer.h"
+#include "platform/pdf/PDFPageDrawer.h"
 #include "platform/pdfview/PDFPageCanvas.h"
 #include "platform/ui/UIView.h"
 
 namespace {
-// How long a paint waits for its page before it shows white paper and the page comes later.
-constexpr std::chrono::milliseconds kDrawingWait{300};
-
-// How long pages still drawing get when the app quits.
-constexpr std::chrono::milliseconds kQuitDrawingWait{1000};
-
-// The threads that draw the shown pages: two, so a page slow to draw holds up one other page at
-// most. They end before the application object (and the renderer's lock) goes.
-QThreadPool& drawingThreads() {
-    static QThreadPool* threads = [] {
-        auto* pool = new QThreadPool;
-        pool->setMaxThreadCount(2);
-        Shutdown::add(Shutdown::Stage::drawing, [pool] {
-            pool->clear();
-            return pool->waitForDone(int(kQuitDrawingWait.count()));
-        });
-        return pool;
-    }();
-    return *threads;
-}
-
 constexpr qreal kZoomStep = 1.25;
 constexpr qreal kMaxScale = 8.0;
 // Room around the page when it is fitted, in points on each side.
@@ -87,7 +61,7 @@ void PDFView::setDocument(std::shared_ptr<PDFDocument> document) {
     back_.clear();
     forward_.clear();
     current_ = pageCount() > 0 ? 0 : -1;
-    dropRendering();
+    renewDrawer();
     applyLayout();
     Q_EMIT documentChanged();
     Q_EMIT pageChanged();
@@ -116,7 +90,10 @@ void PDFView::setScaleFactor(qreal scale) {
 }
 
 qreal PDFView::scaleFactorForSizeToFit() const {
-    const QSizeF page = pageSizeInPoints();
+    return scaleToFit(pageSizeInPoints());
+}
+
+qreal PDFView::scaleToFit(const QSizeF& page) const {
     const QSize area = scrollArea_->viewport()->size();
     if (page.isEmpty() || area.isEmpty()) return 1.0;
     const qreal fit =
@@ -236,7 +213,7 @@ void PDFView::layoutDocumentView() {
     const int count = pageCount();
     const int before = current_;
     current_ = count == 0 ? -1 : std::clamp(current_, 0, count - 1);
-    dropRendering();
+    renewDrawer();
     applyLayout();
     if (current_ != before) Q_EMIT pageChanged();
 }
@@ -248,7 +225,6 @@ void PDFView::showPage(int index, bool recordHistory, int turnDirection) {
         forward_.clear();
     }
     current_ = index;
-    dropRendering();
     applyLayout();
     Q_EMIT pageChanged();
     // The state changes at once; the new page then slides in from the side it was turned from.
@@ -284,7 +260,11 @@ void PDFView::slide(qreal from, qreal to) {
 // --- Layout and drawing ------------------------------------------------------------------------
 
 QSizeF PDFView::pageSizeInPoints() const {
-    const auto page = currentPage();
+    return pageSizeInPoints(current_);
+}
+
+QSizeF PDFView::pageSizeInPoints(int index) const {
+    const auto page = index >= 0 && document_ ? document_->pageAtIndex(index) : nullptr;
     if (!page) return {};
     const QSizeF size = page->boundsForBox(PDFDisplayBox::cropBox).size();
     return page->rotation() % 180 == 0 ? size : size.transposed();
@@ -303,6 +283,7 @@ void PDFView::applyLayout() {
                        extent(area.height(), page.height() + 2 * kFitMargin));
     canvas_->resize(canvas);
     canvas_->update();
+    updateDrawings();
     updateAccessibleDescription();
     if (!qFuzzyCompare(before, scale_)) Q_EMIT scaleChanged();
 }
@@ -312,74 +293,75 @@ void PDFView::updateAccessibleDescription() {
                                            : QString());
 }
 
-// One page drawn on a drawing thread; the view waits a moment for it, then takes it when it ends.
-struct PDFView::PageDrawing {
-    int index = -1;
-    QSize size;
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    QImage image;
-};
-
-QImage PDFView::pageImage(const QSize& pixelSize) {
-    if (cachedIndex_ == current_ && cached_.size() == pixelSize) return cached_;
-    if (drawing_ && drawing_->index == current_ && drawing_->size == pixelSize) return {};  // still drawing
-    startDrawing(pixelSize);
-    if (!drawing_) return {};
-    const auto drawing = drawing_;
-    std::unique_lock lock(drawing->mutex);
-    if (!drawing->ended.wait_for(lock, kDrawingWait, [&] { return drawing->done; })) return {};
-    lock.unlock();
-    takeDrawing(drawing);
-    return cached_;
+QSize PDFView::pixelSizeOfPage(int index) const {
+    const QSizeF points = pageSizeInPoints(index);
+    const qreal scale = index == current_ || !autoScales_ ? scale_ : scaleToFit(points);
+    return (points * scale * devicePixelRatioF()).toSize();
 }
 
-void PDFView::startDrawing(const QSize& pixelSize) {
-    drawing_.reset();
-    if (!document_ || current_ < 0 || current_ >= pageCount() || pixelSize.isEmpty()) return;
-    auto drawing = std::make_shared<PageDrawing>();
-    drawing->index = current_;
-    drawing->size = pixelSize;
-    drawing_ = drawing;
-    // The document goes with the drawing, so its bytes live as long, and comes back to this
-    // thread to be let go.
-    std::shared_ptr<PDFDocument> document = document_;
-    const PDFDrawingSource source = document->drawingSource();
-    QPointer<PDFView> self(this);
-    drawingThreads().start([drawing, source, document = std::move(document), self]() mutable {
-        QImage image;
-        {
-            PDFRenderer renderer(source);
-            image = renderer.render(drawing->index, drawing->size);
-        }
-        {
-            std::lock_guard lock(drawing->mutex);
-            drawing->image = std::move(image);
-            drawing->done = true;
-        }
-        drawing->ended.notify_all();
-        QMetaObject::invokeMethod(
-            qApp,
-            [drawing, self, document = std::move(document)] {
-                if (self) self->takeDrawing(drawing);
-            },
-            Qt::QueuedConnection);
-    });
+void PDFView::renewDrawer() {
+    dropRendering();
+    drawer_.reset();
+    if (document_ && pageCount() > 0) drawer_ = std::make_unique<PDFPageDrawer>(*document_);
 }
 
-void PDFView::takeDrawing(const std::shared_ptr<PageDrawing>& drawing) {
-    if (drawing != drawing_) return;  // the page, its size or the document changed meanwhile
-    drawing_.reset();
-    cached_ = drawing->image;
-    cachedIndex_ = drawing->index;
-    canvas_->update();
+void PDFView::updateDrawings() {
+    if (!drawer_ || current_ < 0) {
+        dropRendering();
+        return;
+    }
+    // The shown page first, then its neighbours, so that a turn shows at once.
+    const std::pair<int, PDFPageDrawer::Priority> wanted[] = {{current_, PDFPageDrawer::Priority::shown},
+                                                              {current_ + 1, PDFPageDrawer::Priority::ahead},
+                                                              {current_ - 1, PDFPageDrawer::Priority::ahead}};
+    QHash<int, QSize> sizes;
+    for (const auto& [index, priority] : wanted) {
+        if (index >= 0 && index < pageCount()) sizes.insert(index, pixelSizeOfPage(index));
+    }
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (sizes.value(it.key()) == it->size) {
+            ++it;
+            continue;
+        }
+        if (it->ticket != 0) drawer_->cancel(it->ticket);
+        it = pictures_.erase(it);
+    }
+    for (const auto& [index, priority] : wanted) {
+        const QSize size = sizes.value(index);
+        if (size.isEmpty() || pictures_.contains(index)) continue;
+        const int page = index;
+        const quint64 ticket =
+            drawer_->draw({page, size, PDFDisplayBox::cropBox, PDFPageDrawingRequest::Kind::exact}, priority, this,
+                          [this, page, size](const PDFPageDrawingResult& result) { takeDrawing(page, size, result); });
+        pictures_.insert(index, Picture{size, QImage(), ticket});
+    }
+}
+
+void PDFView::takeDrawing(int index, const QSize& size, const PDFPageDrawingResult& result) {
+    const auto it = pictures_.find(index);
+    if (it == pictures_.end() || it->size != size || it->ticket == 0) return;
+    it->ticket = 0;
+    // A page that cannot be drawn, or only beyond the budget, stays blank paper.
+    it->image = result.image;
+    if (index == current_) canvas_->update();
+}
+
+QImage PDFView::pageImage() const {
+    return isCurrentPageAnswered() ? pictures_.value(current_).image : QImage();
+}
+
+bool PDFView::isCurrentPageAnswered() const {
+    const auto it = pictures_.constFind(current_);
+    return it != pictures_.cend() && it->ticket == 0 && it->size == pixelSizeOfPage(current_);
 }
 
 void PDFView::dropRendering() {
-    cached_ = QImage();
-    cachedIndex_ = -1;
-    drawing_.reset();
+    if (drawer_) {
+        for (const Picture& picture : std::as_const(pictures_)) {
+            if (picture.ticket != 0) drawer_->cancel(picture.ticket);
+        }
+    }
+    pictures_.clear();
 }
 
 // --- Geometry ----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPointer>
@@ -11,6 +12,8 @@
 class PDFDocument;
 class PDFPage;
 class PDFPageCanvas;
+class PDFPageDrawer;
+struct PDFPageDrawingResult;
 class QScrollArea;
 class QWheelEvent;
 class QVariantAnimation;
@@ -27,9 +30,10 @@ enum class PDFDisplayDirection { vertical, horizontal };
 // or the mouse wheel: each notch (or touchpad scroll of the same size) down or right shows the
 // next page, up or left the previous one, while the page fits the view; a larger page scrolls.
 //
-// Pages are drawn with QtPdf at the size they are shown, when they are shown: only the current
-// page is ever rendered (and kept until the page, the size or the document changes), so large
-// documents open at once and stay bounded in memory.
+// Pages are drawn by a PDFPageDrawer (a drawing helper process that keeps the document open) at
+// the size they are shown: the current page, and ahead of a turn the next and previous ones; the
+// window never waits for a drawing (white paper shows until the page comes), pages no longer
+// near are let go, and a page that cannot be drawn within the budget stays white paper.
 //
 // The view does not watch its document: after pages are inserted or removed in place, call
 // layoutDocumentView() (or setDocument()) so that it drops what it drew.
@@ -115,6 +119,9 @@ Q_SIGNALS:
     void pageChanged();
     void documentChanged();
     void scaleChanged();
+    // The current page reached the screen: its drawn picture (of pixelSize), or blank paper for
+    // a page that cannot be drawn within the budget (an empty size).
+    void pagePainted(int pageIndex, const QSize& pixelSize);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -124,22 +131,28 @@ private:
     friend class PDFPageCanvas;
 
     int pageCount() const;
-    // The shown page's size in points, rotation applied.
+    // The shown page's size in points, rotation applied; and any page's.
     QSizeF pageSizeInPoints() const;
+    QSizeF pageSizeInPoints(int index) const;
+    qreal scaleToFit(const QSizeF& page) const;
     void showPage(int index, bool recordHistory, int turnDirection = 0);
     bool hasDestination(const QList<int>& history) const;
     // Moves to the latest page of `from` that still exists, remembering the current one in `to`.
     void walkHistory(QList<int>& from, QList<int>& to);
     void applyLayout();
     void updateAccessibleDescription();
-    // The current page drawn at pixelSize: from the cache when it still fits, else drawn on a
-    // thread of its own. A page not drawn within a moment is null (the canvas shows white paper)
-    // and shown when it is ready: a page slow to draw never holds the window.
-    QImage pageImage(const QSize& pixelSize);
+    // The pixels a page is drawn with at the scale it would be shown.
+    QSize pixelSizeOfPage(int index) const;
+    // The current page's picture, null while it is being drawn or when it cannot be.
+    QImage pageImage() const;
+    // Whether the drawer answered for the current page at its size (drawn or not).
+    bool isCurrentPageAnswered() const;
+    // A drawer for the document as it is now; what was drawn goes.
+    void renewDrawer();
+    // Asks for the current page and its neighbours at their sizes, lets go of the others.
+    void updateDrawings();
+    void takeDrawing(int index, const QSize& size, const PDFPageDrawingResult& result);
     void dropRendering();
-    struct PageDrawing;
-    void startDrawing(const QSize& pixelSize);
-    void takeDrawing(const std::shared_ptr<PageDrawing>& drawing);
     void finishDrag();
     // Adds a wheel or touchpad scroll to what was scrolled so far and turns a page per notch.
     void turnByWheel(const QWheelEvent& wheel);
@@ -158,10 +171,14 @@ private:
     QScrollArea* scrollArea_;
     PDFPageCanvas* canvas_;
 
-    // Rendering cache: one picture of the current page, and the drawing under way.
-    QImage cached_;
-    int cachedIndex_ = -1;
-    std::shared_ptr<PageDrawing> drawing_;
+    // The current page and its neighbours: drawn, or being drawn (ticket not 0).
+    struct Picture {
+        QSize size;
+        QImage image;
+        quint64 ticket = 0;
+    };
+    std::unique_ptr<PDFPageDrawer> drawer_;
+    QHash<int, Picture> pictures_;
 
     // Page turning by dragging.
     bool dragging_ = false;

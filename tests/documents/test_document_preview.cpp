@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -38,6 +39,7 @@
 #include "support/ConsoleCapture.h"
 #include "support/FileSizeLimit.h"
 #include "support/ImageFixtures.h"
+#include "support/ProcessMemory.h"
 #include "support/TestMain.h"
 #include "support/WindowTaps.h"
 
@@ -159,6 +161,33 @@ private Q_SLOTS:
 
         shown.preview->leftBarBtnPressed();
         QTRY_VERIFY(!shown.preview);
+    }
+
+    // A page that is a decompression bomb shows as blank paper and keeps the app and its
+    // helpers within the budget; the pages after it still show.
+    void aBombPageIsBlankPaperAndTheOthersStillShow() {
+        const QUrl url = QUrl::fromLocalFile(urlPath(LocalFileManager().rootFolderURL()) + "/Bomb.pdf");
+        Fixtures::writeBytes(urlPath(url), HostilePDFs::contentBomb(5, 2, 1024, 3));
+        PeakMemoryWatch memory;
+        ShownPreview shown(url);
+        QSignalSpy painted(shown.pdfView(), &PDFView::pagePainted);
+        // The pages that showed drawn, and those that showed as blank paper.
+        const auto paintedPages = [&painted](bool drawn = true) {
+            QSet<int> pages;
+            for (const auto& signal : painted)
+                if (signal.at(1).toSize().isEmpty() != drawn) pages.insert(signal.at(0).toInt());
+            return pages;
+        };
+        QTRY_VERIFY(paintedPages().contains(0));
+        for (int turn = 0; turn < 3; ++turn) QTest::keyClick(shown.pdfView(), Qt::Key_Right);
+        QCOMPARE(shown.shownIndex(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(paintedPages().contains(3), 30000);
+        QTest::keyClick(shown.pdfView(), Qt::Key_Left);
+        shown.pdfView()->repaint();
+        QVERIFY(!paintedPages().contains(2));
+        QVERIFY(paintedPages(false).contains(2));
+        qInfo("app and helpers together at most %lld MiB", qlonglong(memory.peak() >> 20));
+        QVERIFY(memory.peak() < (std::int64_t(1536) << 20));
     }
 
     // Each row: one scroll (angle or pixel delta), how often it is sent, the page shown after it

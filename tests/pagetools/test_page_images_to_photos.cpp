@@ -127,27 +127,6 @@ private Q_SLOTS:
         QVERIFY2(differingShare(photos[0], reference) < 0.01,
                  qPrintable(QString::number(differingShare(photos[0], reference))));
     }
-
-    // Pages the renderer cannot load (it counts nine pages where the page tree has two, black
-    // pages both) are a failure with its reason, never a white picture reported as saved.
-    void aPageThatCannotBeDrawnIsAFailure() {
-        const QByteArray page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 5 0 R >>";
-        const QString path = dir_.filePath(QStringLiteral("miscounted.pdf"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(
-            PDFFixtures::rawPDF({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 9 >>",
-                                 page, page, PDFFixtures::streamObject("0 g 0 0 200 200 re f")}));
-        file.close();
-        const QList<PageImage> pages = loadPageImages(path);
-        QCOMPARE(pages.size(), 2);
-
-        const QString error = writePageImagesToPhotos(pages);
-        QVERIFY2(error.startsWith(QStringLiteral("A page could not be drawn.\n")), qPrintable(error));
-        const QList<QImage> photos = savedPhotos();
-        QVERIFY(photos.size() < pages.size());
-        for (const QImage& photo : photos) QVERIFY(!PDFFixtures::isBlank(photo));
-    }
 };
 
 TAVRICK_TEST_MAIN(TestPageImagesToPhotos)

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "PageGridDrag.h"
 #include "app/Storyboards.h"
@@ -11,11 +12,15 @@
 #include "pagetools/DeletePDFPagesVC.h"
 #include "pagetools/OrganizedPDFVC.h"
 #include "pagetools/PDFToPhotosVC.h"
+#include "pagetools/PageCardCell.h"
+#include "pagetools/PageImageView.h"
 #include "pagetools/PagesDocument.h"
 #include "platform/foundation/URL.h"
 #include "platform/media/PHPhotoLibrary.h"
+#include "platform/pdf/HostilePDFs.h"
 #include "platform/pdf/PDFDocument.h"
 #include "platform/pdf/PDFFixtures.h"
+#include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/ui/Toast.h"
 #include "platform/ui/UIAlertController.h"
@@ -27,6 +32,7 @@
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIWindow.h"
 #include "support/ConsoleCapture.h"
+#include "support/ProcessMemory.h"
 #include "support/TestMain.h"
 #include "support/ToastTexts.h"
 
@@ -82,6 +88,15 @@ QStringList cardNumbers(UICollectionView* grid) {
         numbers.append(label ? label->text() : QString());
     }
     return numbers;
+}
+
+// The titles of the alerts presented over the screen, from the lowest.
+QStringList presentedAlertTitles(UIViewController* screen) {
+    QStringList titles;
+    for (UIViewController* shown = screen->presentedViewController(); shown; shown = shown->presentedViewController()) {
+        if (auto* alert = qobject_cast<UIAlertController*>(shown)) titles.append(alert->title());
+    }
+    return titles;
 }
 
 }  // namespace
@@ -316,16 +331,7 @@ private Q_SLOTS:
         QVERIFY(pick(screen, screen->addFilefloatingBtn, pickable("Two.pdf", 2)));
         QTest::mouseClick(screen->saveBtn, Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<UIAlertController*>(screen->presentedViewController()));
-        QStringList titles;
-        QTRY_VERIFY(([&] {
-            titles.clear();
-            for (UIViewController* shown = screen->presentedViewController(); shown;
-                 shown = shown->presentedViewController()) {
-                if (auto* alert = qobject_cast<UIAlertController*>(shown)) titles.append(alert->title());
-            }
-            return titles.size() == 2;
-        }()));
-        QCOMPARE(titles, (QStringList{"Saved!", "Save error"}));
+        QTRY_COMPARE(presentedAlertTitles(screen), (QStringList{"Saved!", "Save error"}));
         QVERIFY(PHPhotoLibrary::fetchImageAssets().isEmpty());
     }
 
@@ -356,8 +362,11 @@ private Q_SLOTS:
         const QImage picture = PageImageRenderer().render(pages.first(), pageImageScale());
         QVERIFY(!picture.isNull());
         QVERIFY(picture.sizeInBytes() < 512 * 1024 * 1024);
-        const QImage thumbnail = pages.first().thumbnail(QSizeF(100, 140), 2);
-        QVERIFY(thumbnail.isNull() || thumbnail.size() == QSize(200, 280));
+        std::optional<QImage> thumbnail;
+        QObject context;
+        pages.first().drawThumbnail(QSizeF(100, 140), 2, &context, [&](const QImage& image) { thumbnail = image; });
+        QTRY_VERIFY(thumbnail.has_value());
+        QVERIFY(thumbnail->isNull() || thumbnail->size() == QSize(200, 280));
         if (!keepsSize) return;
 
         const PagesDocumentWrite written = writePagesDocument(pages, LocalFileManager(), "Extreme copy.pdf");
@@ -367,6 +376,53 @@ private Q_SLOTS:
         const QSizeF shown = document->pageAtIndex(0)->boundsForBox(PDFDisplayBox::mediaBox).size();
         QVERIFY2(qAbs(shown.width() - size.width()) < 2 && qAbs(shown.height() - size.height()) < 2,
                  qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    }
+
+    // A page that is a decompression bomb keeps the app and its helpers within the budget in
+    // every page tool: its card stays blank, the other cards are drawn, and PDF to photos saves
+    // the other pages and reports the one it could not draw.
+    void aBombPageStaysWithinTheBudget_data() {
+        QTest::addColumn<QString>("tool");
+        for (const char* tool : {"OrganizedPDFVC", "DeletePDFPagesVC", "PDFToPhotosVC"}) QTest::newRow(tool) << tool;
+    }
+    void aBombPageStaysWithinTheBudget() {
+        QFETCH(QString, tool);
+        const QString bomb = picks_.filePath("Bomb.pdf");
+        QFile file(bomb);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(HostilePDFs::contentBomb(5, 2, 1024, 3));
+        file.close();
+        PeakMemoryWatch memory;
+        PageGridVC* screen = nullptr;
+        if (tool == "DeletePDFPagesVC") {
+            auto* remove = push<DeletePDFPagesVC>(tool);
+            QVERIFY(pick(remove, remove->choosePDFBtn, bomb));
+            screen = remove;
+        } else if (tool == "OrganizedPDFVC") {
+            auto* organize = push<OrganizedPDFVC>(tool);
+            QVERIFY(pick(organize, organize->addFilefloatingBtn, bomb));
+            screen = organize;
+        } else {
+            auto* photos = push<PDFToPhotosVC>(tool);
+            QVERIFY(pick(photos, photos->addFilefloatingBtn, bomb));
+            screen = photos;
+        }
+        const auto picture = [screen](int row) {
+            auto* cell = screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(row));
+            auto* view = cell ? cell->findChild<PageImageView*>() : nullptr;
+            return view ? view->image().toImage() : QImage();
+        };
+        // Cards are drawn in order: once the last one shows, the bomb's card was answered.
+        QTRY_VERIFY_WITH_TIMEOUT(!picture(4).isNull(), 30000);
+        for (int row : {0, 1, 3, 4}) QVERIFY(!picture(row).isNull());
+        QVERIFY(picture(2).isNull());
+        if (tool == "PDFToPhotosVC") {
+            QTest::mouseClick(static_cast<PDFToPhotosVC*>(screen)->saveBtn, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(PHPhotoLibrary::fetchImageAssets().size() == 4, 30000);
+            QTRY_COMPARE(presentedAlertTitles(screen), (QStringList{"Saved!", "Save error"}));
+        }
+        qInfo("app and helpers together at most %lld MiB", qlonglong(memory.peak() >> 20));
+        QVERIFY(memory.peak() < (std::int64_t(1536) << 20));
     }
 
     void largeDocumentDrawsOnlyTheCardsInSight() {

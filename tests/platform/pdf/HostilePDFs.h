@@ -153,6 +153,33 @@ inline QByteArray deflatedWithBlanks(const QByteArray& start, int inflatedMB) {
     return QByteArray(reinterpret_cast<const char*>(data->getBuffer()), qsizetype(data->getSize()));
 }
 
+// A valid document of `pages` 200-point pages, each with a black square in its lower left
+// quarter, except page `bombPage` (counted from 0), whose content is a stream that inflates to
+// `inflatedMB` MiB of blanks (a few hundred KB in the file) drawn `uses` times: a renderer holds
+// it all to draw that page.
+inline QByteArray contentBomb(int pages, int bombPage, int inflatedMB, int uses = 1) {
+    const int bombObject = 3 + 2 * pages;
+    QByteArray kids;
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}};
+    for (int page = 0; page < pages; ++page) {
+        const int pageObject = 3 + 2 * page;
+        kids += QByteArray::number(pageObject) + " 0 R ";
+        QByteArray contents = QByteArray::number(pageObject + 1) + " 0 R";
+        if (page == bombPage) {
+            contents = "[";
+            for (int use = 0; use < uses; ++use) contents += QByteArray::number(bombObject) + " 0 R ";
+            contents += "]";
+        }
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + contents + " >>"
+                << PDFFixtures::streamObject("0 g 10 10 80 80 re f");
+    }
+    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    const QByteArray stream = deflatedWithBlanks("0 g ", inflatedMB);
+    objects << "<< /Filter /FlateDecode /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream +
+                   "\nendstream";
+    return PDFFixtures::rawPDF(objects);
+}
+
 // A valid one-page document whose page's content stream inflates to `inflatedMB` MiB (a line
 // drawn, then blanks; about 1/1000 of that in the file): a renderer that holds a page's content
 // before it draws holds all of it.

@@ -16,28 +16,13 @@
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFPageTree.h"
+#include "support/ProcessMemory.h"
 #include "support/TestMain.h"
 
 using Status = PDFFileSummary::Status;
 Q_DECLARE_METATYPE(PDFFileSummary::Status)
 
 namespace {
-
-// The resident memory of this process's children (the helpers) together.
-std::int64_t childrenResidentBytes() {
-    std::int64_t total = 0;
-    const QString self = QString::number(getpid());
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!stat.open(QIODevice::ReadOnly)) continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        // From the state on: the parent is the 4th field, the resident pages the 24th.
-        if (fields.size() < 22 || fields[1] != self.toLatin1()) continue;
-        total += fields[21].toLongLong() * sysconf(_SC_PAGESIZE);
-    }
-    return total;
-}
 
 // A valid document of `pages` pages of 200 points square in one flat page tree, all drawing the
 // same small content, as a merge of large documents writes it.

@@ -156,24 +156,47 @@ private Q_SLOTS:
     void drawsTheShownPage() {
         auto view = shownView(threePages());
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        const QImage shot = view->grab().toImage();
         const QRect page = view->currentPageFrame().toAlignedRect();
         // Paper inside the frame, with the page's text drawn dark near its top left.
+        const auto textShows = [&] {
+            const QImage shot = view->grab().toImage();
+            bool dark = false;
+            for (int y = page.top() + 15; y < page.top() + 80 && !dark; ++y)
+                for (int x = page.left() + 15; x < page.left() + 120 && !dark; ++x)
+                    dark = qGray(shot.pixel(x, y)) < 100;
+            return dark;
+        };
+        QTRY_VERIFY(textShows());
+        const QImage shot = view->grab().toImage();
         QVERIFY(PDFFixtures::sameColour(shot.pixel(page.center().x(), page.bottom() - 20), qRgb(255, 255, 255), 5));
-        bool dark = false;
-        for (int y = page.top() + 15; y < page.top() + 80 && !dark; ++y)
-            for (int x = page.left() + 15; x < page.left() + 120 && !dark; ++x) dark = qGray(shot.pixel(x, y)) < 100;
-        QVERIFY(dark);
         QVERIFY(!PDFFixtures::sameColour(shot.pixel(2, 2), qRgb(255, 255, 255), 5));
     }
 
-    // A page slow to draw does not hold the window: it shows as white paper at first, and is
-    // drawn when it is ready.
+    // The pages beside the shown one are drawn ahead, so a turn shows its page at once; a page
+    // no longer beside the shown one is let go.
+    void theNeighboursAreDrawnAheadOfATurn() {
+        auto view = shownView(PDFDocument::fromData(PDFFixtures::textPDF({"1", "2", "3", "4", "5"})));
+        QSignalSpy painted(view.get(), &PDFView::pagePainted);
+        view->goToPage(*view->document()->pageAtIndex(2));
+        QTRY_VERIFY(!painted.isEmpty() && painted.last().at(0).toInt() == 2);
+        QTest::qWait(300);  // time for the neighbours
+        view->goToNextPage();
+        view->repaint();
+        QCOMPARE(painted.last().at(0).toInt(), 3);
+        view->goToPreviousPage();
+        view->repaint();
+        QCOMPARE(painted.last().at(0).toInt(), 2);
+    }
+
+    // A turn to a page slow to draw does not hold the window: the page shows as white paper at
+    // first, and is drawn when it is ready.
     void aPageSlowToDrawComesWhenItIsReady() {
-        auto document = PDFDocument::fromData(HostilePDFs::slowToDraw(11));
+        auto document = PDFDocument::fromData(HostilePDFs::slowToDraw(9, 4));
         QVERIFY(document);
         auto view = shownView(std::move(document));
+        view->goToLastPage();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->goToFirstPage();
         const QRect page = view->currentPageFrame().toAlignedRect();
         // The page's only ink: a one-point square in its bottom left corner.
         const auto inked = [&] {

@@ -352,7 +352,12 @@ bool PDFPageDrawer::Worker::startHelper() {
         if (!helperSlots().acquire(this)) return false;
         holdsSlot = true;
     }
-    const QByteArray share = QByteArray::number(qlonglong(pdfDrawingMemoryLimit / pdfDrawingHelpers));
+    // A large valid document needs room to be read at all: its share grows with its size, as a
+    // checking helper's does.
+    struct stat described {};
+    const std::int64_t documentBytes = ::fstat(document, &described) == 0 ? described.st_size : 0;
+    const QByteArray share = QByteArray::number(
+        qlonglong(PDFOpenBudget::memoryLimitFor(pdfDrawingMemoryLimit / pdfDrawingHelpers, documentBytes)));
     if (!helper.start({pdfProbeExecutable().toLocal8Bit(), "--draw", "--memory-bytes", share}, document)) {
         unusable = {PDFError::Code::drawFailed, QStringLiteral("the drawing helper cannot be started")};
         return false;
@@ -362,7 +367,7 @@ bool PDFPageDrawer::Worker::startHelper() {
         std::lock_guard lock(mutex);
         runningHelper = helper.pid;
     }
-    const QDeadlineTimer deadline(PDFOpenBudget::timeLimit().count());
+    const QDeadlineTimer deadline(PDFOpenBudget::timeLimitFor(documentBytes).count());
     QByteArray buffer;
     QByteArray line;
     Wait waited = sendAll(helper.socket, PDFDrawingProtocol::encodeOpen(password), -1, deadline);

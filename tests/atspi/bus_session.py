@@ -148,6 +148,7 @@ def focus_of(app):
 
 def tab_to(app, wanted, limit=40):
     """Presses Tab, each time waiting for the focus to move, until wanted has it."""
+    moves = 0
     for _ in range(limit):
         if find(app, wanted, timeout=0.01):
             return True
@@ -156,7 +157,11 @@ def tab_to(app, wanted, limit=40):
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline and focus_of(app) == before:
             time.sleep(0.05)
-    return bool(find(app, wanted, timeout=1))
+        moves += focus_of(app) != before
+    if find(app, wanted, timeout=1):
+        return True
+    print(f"the focus moved {moves} times in {limit} Tabs and rests on {focus_of(app)}")
+    return False
 
 
 def active(app):
@@ -216,16 +221,20 @@ def app_on_bus(executable, documents):
             time.sleep(0.2)
         if app is None:
             skip("the app never appeared on the accessibility bus")
-        # Without a window manager the window is active only once clicked (Qt's own request can
-        # come before the window is mapped): clicks on its top edge, over no control, until it is.
+        # Without a window manager the keyboard's focus reaches the window only once it is clicked:
+        # Qt's own request can come before the window is mapped, and X then refuses it while Qt may
+        # still report the window active. So it is clicked on its top edge, over no control, at
+        # least once and until it is active; the pointer then also rests over the window.
         deadline = time.monotonic() + 20
-        while not active(app):
+        clicked = False
+        while not clicked or not active(app):
             if time.monotonic() > deadline:
                 skip("the app's window never became active")
             frame = app.get_child_at_index(0) if app.get_child_count() else None
             extents = frame.get_extents(Atspi.CoordType.SCREEN) if frame else None
             if extents and extents.width > 0:
                 Atspi.generate_mouse_event(extents.x + extents.width // 2, extents.y + 2, "b1c")
+                clicked = True
             time.sleep(0.5)
         yield app
 

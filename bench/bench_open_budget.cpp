@@ -3,7 +3,8 @@
 // and a 120 x 240 first-page thumbnail, by its checking helper) in a fresh process of this binary
 // (`--probe FILE`), against the reference tools doing the same work in one shell: `qpdf
 // --show-npages` and pdftoppm drawing the first page 120 pixels wide. Nothing is written to
-// keep: neither flushes. A process at the limit is killed, and its round counts the limit.
+// keep: neither flushes. A process at the limit is killed, and its round counts the limit; a
+// refusal (ours "unreadable", a reference tool's error exit) is a verdict and its round counts too.
 // Also the open of a 100,000-kid page tree, ours (`--open FILE`) against `qpdf --show-npages`.
 //
 // The files stay in <temp>/tavrick-bench-hostile/ for timing other tools on them.
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
         probe.durability = QStringLiteral("neither flushes");
         probe.rounds = 3;
         QByteArray verdict;
+        QByteArray referenceVerdict;
         probe.ours = {QStringLiteral("ours"),
                       {},
                       [&] {
@@ -108,17 +110,25 @@ int main(int argc, char** argv) {
         probe.reference = {QStringLiteral("qpdf+pdftoppm"),
                            {},
                            [&] {
-                               return limited(
-                                   "sh",
-                                   {"-c",
-                                    "qpdf --show-npages \"$1\"; pdftoppm -f 1 -l 1 -scale-to-x 120 -scale-to-y -1 -png "
-                                    "-singlefile \"$1\" \"$2\"",
-                                    "sh", path, thumbnail},
-                                   limit);
+                               // A refusal is the tools' verdict on the file, as ours is: the
+                               // round counts, and their exit statuses are shown beside ours.
+                               BenchSupport::Sample sample =
+                                   limited("sh",
+                                           {"-c",
+                                            "qpdf --show-npages \"$1\" >/dev/null 2>&1; echo \"qpdf $?\"; "
+                                            "pdftoppm -f 1 -l 1 -scale-to-x 120 -scale-to-y -1 -png -singlefile \"$1\" "
+                                            "\"$2\" 2>/dev/null; echo \"pdftoppm $?\"",
+                                            "sh", path, thumbnail},
+                                           limit);
+                               referenceVerdict = sample.killed ? QByteArray("KILLED")
+                                                                : "qpdf exit " + sample.valueOf("qpdf") +
+                                                                      ", pdftoppm exit " + sample.valueOf("pdftoppm");
+                               return sample;
                            },
                            {}};
         results << BenchSupport::compare(probe);
-        verdicts << QStringLiteral("%1: %2").arg(fixture.name, QString::fromLatin1(verdict));
+        verdicts << QStringLiteral("%1: %2 (reference: %3)")
+                        .arg(fixture.name, QString::fromLatin1(verdict), QString::fromLatin1(referenceVerdict));
     }
 
     const QString wide = pathOf(fixtures()[5]);
@@ -136,7 +146,7 @@ int main(int argc, char** argv) {
                       {}};
     results << BenchSupport::compare(open);
 
-    std::printf("\nour verdicts (the last round's):\n");
+    std::printf("\nverdicts (the last round's):\n");
     for (const QString& line : verdicts) std::printf("  %s\n", qPrintable(line));
     BenchSupport::printSummary(results);
     return BenchSupport::exitStatus(results);

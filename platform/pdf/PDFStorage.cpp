@@ -194,6 +194,15 @@ std::optional<int> PDFStorage::loadFirstPage() {
     qpdf = std::move(parsed);
     expectedPageCount = *declaredPageCount_;
     renderer_.reset();
+    // pdfium must read the file as qpdf did (the same count; it does not where qpdf would repair
+    // the tree): the full reading then draws from a repaired copy.
+    if (!renderer()) {
+        qpdf.reset();
+        declaredPageCount_.reset();
+        firstPageOnly_.clear();
+        lastError = {};
+        return std::nullopt;
+    }
     return declaredPageCount_;
 }
 

@@ -50,8 +50,8 @@ struct PDFStorage {
     // are then that page alone; the count the page tree's root declares is returned. Nothing, and
     // the storage stays unparsed, when anything is doubtful: a password is needed, qpdf warned
     // (it repaired something), the declared count is missing, below one or more than the file's
-    // objects, or the first page is out of reach. The full reading (load) answers then. Never
-    // throws.
+    // objects, the first page is out of reach, or the renderer reads another page count. The
+    // full reading (load) answers then. Never throws.
     std::optional<int> loadFirstPage();
 
     // The page list; empty while locked or when the page tree cannot be read.

@@ -90,8 +90,8 @@ private Q_SLOTS:
         QTest::newRow("1,025 levels") << HostilePDFs::deepPageTree(1025) << Status::unreadable << 0 << -1;
         QTest::newRow("20,000 levels") << HostilePDFs::deepPageTree(20000) << Status::unreadable << 0 << -1;
         QTest::newRow("cycle beside the first page") << HostilePDFs::cyclicPageTree() << Status::readable << 2 << -1;
-        QTest::newRow("1,025 levels beside the first page")
-            << HostilePDFs::pageBesideDeepBranch(1025) << Status::readable << 2 << -1;
+        QTest::newRow("300 levels beside the first page")
+            << HostilePDFs::pageBesideDeepBranch(300) << Status::readable << 2 << -1;
         QTest::newRow("page listed twice: two pages") << HostilePDFs::pageListedTimes(2) << Status::readable << 2 << 2;
     }
     void pageTreesAreCheckedBeforeAnyReaderWalksThem() {

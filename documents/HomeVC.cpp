@@ -30,8 +30,9 @@ const QString kCellIdentifier = QStringLiteral("DocumentsTableViewCell");
 const QString kReloadViewModels = QStringLiteral("ReloadViewModels");
 const QString kAskOnSwipeDelete = QStringLiteral("askOnSwipeDelete");
 constexpr qreal kMergeButtonCornerRadius = 25.0;
-// Documents read at once while a list fills in.
-constexpr qsizetype kReadingWorkers = 3;
+// Documents read at once while a list fills in: a known document costs only a few system calls,
+// so there are more readers than checking helpers (a reader of a new document waits for one).
+constexpr qsizetype kReadingWorkers = 6;
 // How often each of them hands the rows it read to the screen.
 constexpr qint64 kDeliveryIntervalMs = 16;
 

@@ -278,6 +278,9 @@ PDFPageDrawingResult PDFPageDrawer::Worker::perform(const PDFPageDrawingRequest&
         if (stopping) return failure(Outcome::failed, QStringLiteral("the drawing was abandoned"));
         return {QImage(), Outcome::failed, unusable};
     }
+    // Cancelled while the helper read the document (a large one takes seconds): not drawn, and
+    // the helper, with the document it read, stays for the drawings that are still wanted.
+    if (inFlightCancelled) return failure(Outcome::failed, QStringLiteral("the drawing was cancelled"));
     helperSlots().touch(this);
     QElapsedTimer since;
     since.start();

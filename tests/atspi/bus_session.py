@@ -147,8 +147,10 @@ def focus_of(app):
 
 
 def tab_to(app, wanted, limit=40):
-    """Presses Tab, each time waiting for the focus to move, until wanted has it."""
+    """Presses Tab, each time waiting for the focus to move, until wanted has it. Where three Tabs
+    in a row move nothing, the keys are not reaching the window: it is clicked again."""
     moves = 0
+    still = 0
     for _ in range(limit):
         if find(app, wanted, timeout=0.01):
             return True
@@ -157,17 +159,44 @@ def tab_to(app, wanted, limit=40):
         deadline = time.monotonic() + 3
         while time.monotonic() < deadline and focus_of(app) == before:
             time.sleep(0.05)
-        moves += focus_of(app) != before
+        moved = focus_of(app) != before
+        moves += moved
+        still = 0 if moved else still + 1
+        if still == 3:
+            click_top_edge(app)
+            time.sleep(0.5)
+            still = 0
     if find(app, wanted, timeout=1):
         return True
-    print(f"the focus moved {moves} times in {limit} Tabs and rests on {focus_of(app)}")
+    frame = window_of(app)
+    extents = frame.get_extents(Atspi.CoordType.SCREEN) if frame else None
+    where = f"{extents.x},{extents.y} {extents.width}x{extents.height}" if extents else "unknown"
+    print(f"the focus moved {moves} times in {limit} Tabs and rests on {focus_of(app)}; "
+          f"window at {where}, active: {active(app)}")
     return False
+
+
+def window_of(app):
+    try:
+        return app.get_child_at_index(0) if app.get_child_count() else None
+    except gi.repository.GLib.Error:
+        return None
+
+
+def click_top_edge(app):
+    """Clicks the app's window on its top edge, over no control; False when it has no extent yet."""
+    frame = window_of(app)
+    extents = frame.get_extents(Atspi.CoordType.SCREEN) if frame else None
+    if not extents or extents.width <= 0:
+        return False
+    Atspi.generate_mouse_event(extents.x + extents.width // 2, extents.y + 2, "b1c")
+    return True
 
 
 def active(app):
     """Whether the app's window is the active one (it then takes the keys)."""
+    frame = window_of(app)
     try:
-        frame = app.get_child_at_index(0) if app.get_child_count() else None
         return bool(frame) and frame.get_state_set().contains(Atspi.StateType.ACTIVE)
     except gi.repository.GLib.Error:
         return False
@@ -230,11 +259,7 @@ def app_on_bus(executable, documents):
         while not clicked or not active(app):
             if time.monotonic() > deadline:
                 skip("the app's window never became active")
-            frame = app.get_child_at_index(0) if app.get_child_count() else None
-            extents = frame.get_extents(Atspi.CoordType.SCREEN) if frame else None
-            if extents and extents.width > 0:
-                Atspi.generate_mouse_event(extents.x + extents.width // 2, extents.y + 2, "b1c")
-                clicked = True
+            clicked = click_top_edge(app) or clicked
             time.sleep(0.5)
         yield app
 

@@ -1,6 +1,8 @@
 #include <signal.h>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <optional>
+#include <thread>
 
 #include "HostilePDFs.h"
 #include "PDFFixtures.h"
@@ -105,6 +107,30 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(answered, QList<int>{2});
         PDFOpenBudget::setDrawTimeLimit(defaultPDFDrawTimeLimit);
+    }
+
+    // A drawing cancelled before its helper has read the document is not drawn: the helper, and
+    // the document it read, stay for the next page.
+    void aDrawingCancelledWhileTheHelperStartsKeepsTheHelper() {
+        const auto document = PDFDocument::fromData(HostilePDFs::slowToDraw(13, 2));
+        QVERIFY(document);
+        PDFPageDrawer drawer(*document);
+        QObject context;
+        QList<int> answered;
+        const qint64 helpersBefore = PDFPageDrawer::drawingHelpersStarted();
+        const quint64 slow = drawer.draw(pageAt(0), PDFPageDrawer::Priority::shown, &context,
+                                         [&answered](const PDFPageDrawingResult&) { answered << 0; });
+        // Cancelled as soon as its helper runs, long before that has read the document.
+        QDeadlineTimer started(5000);
+        while (drawer.helperProcess() <= 0 && !started.hasExpired()) std::this_thread::yield();
+        QVERIFY(drawer.helperProcess() > 0);
+        drawer.cancel(slow);
+        drawer.draw(pageAt(1), PDFPageDrawer::Priority::shown, &context,
+                    [&answered](const PDFPageDrawingResult& result) {
+                        if (result.outcome == PDFPageDrawingResult::Outcome::drawn) answered << 1;
+                    });
+        QTRY_COMPARE(answered, QList<int>{1});
+        QCOMPARE(PDFPageDrawer::drawingHelpersStarted() - helpersBefore, 1);
     }
 
     // A drawing that outlasts its time is over budget, like one that outgrows its memory.

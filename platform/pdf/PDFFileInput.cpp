@@ -95,7 +95,7 @@ qpdf_offset_t PDFFileInput::findAndSkipNextEOL() {
     return position_;
 }
 
-PDFFileDevice::PDFFileDevice(std::shared_ptr<const PDFFileSource> file) : file_(std::move(file)) {
+PDFFileDevice::PDFFileDevice(std::shared_ptr<const PDFFileSource> file) : file_(file), blocks_(file) {
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
@@ -106,9 +106,12 @@ qint64 PDFFileDevice::size() const {
 qint64 PDFFileDevice::readData(char* data, qint64 maxSize) {
     const qint64 length = std::min(maxSize, file_->size() - pos());
     if (length <= 0) return 0;
-    PDFError error;
     // pdfium asks again and again for a block it could not get: a file changed under it reads as
     // zeros (no PDF syntax), so a drawing under way ends, with nothing of the other bytes.
-    if (!file_->read(pos(), data, length, error)) std::memset(data, 0, size_t(length));
+    try {
+        blocks_.seek(pos(), SEEK_SET);
+        if (blocks_.read(data, size_t(length)) == size_t(length)) return length;
+    } catch (const std::exception&) {}
+    std::memset(data, 0, size_t(length));
     return length;
 }

@@ -34,8 +34,9 @@ private:
     qpdf_offset_t blockStart_ = -1;
 };
 
-// The renderer's input over a PDFFileSource: a random-access, unbuffered, read-only device. A
-// read that fails because the file changed gives zeros, which no PDF syntax reads as anything.
+// The renderer's input over a PDFFileSource: a random-access, read-only device, read in the
+// blocks of a PDFFileInput (pdfium reads a file in many small pieces). A read that fails because
+// the file changed gives zeros, which no PDF syntax reads as anything.
 class PDFFileDevice : public QIODevice {
 public:
     explicit PDFFileDevice(std::shared_ptr<const PDFFileSource> file);
@@ -48,4 +49,5 @@ protected:
 
 private:
     std::shared_ptr<const PDFFileSource> file_;
+    PDFFileInput blocks_;
 };

@@ -42,6 +42,8 @@ std::mutex answerMutex;
 // file: PDFOpenBudget::memoryLimitFor).
 std::int64_t memoryShare = pdfProbeMemoryLimit / pdfProbeHelpers;
 std::atomic<std::int64_t> memoryLimit{memoryShare};
+// Resident memory a request may leave behind for the next one to reuse.
+constexpr std::int64_t keptResidentBytes = std::int64_t(64) << 20;
 // How often the resident memory and the parent are looked at.
 constexpr std::chrono::milliseconds memoryWatchInterval{4};
 
@@ -288,6 +290,8 @@ int main(int argc, char** argv) {
         }
         document.reset();
         if (descriptor >= 0) ::close(descriptor);
-        malloc_trim(0);
+        // What a request left resident beyond the usual goes back to the system, so the next one
+        // starts well within its limit; the usual stays for it (giving it back costs page faults).
+        if (residentBytes() > keptResidentBytes) malloc_trim(0);
     }
 }

@@ -131,6 +131,18 @@ std::shared_ptr<PDFDocument> PDFDocument::fromPath(const QString& path, PDFError
     return open(std::move(storage), error);
 }
 
+std::shared_ptr<PDFDocument> PDFDocument::firstPageOf(const QString& path, int& declaredPageCount) {
+    if (!PDFOpenBudget::inProcessOpensTrusted()) return nullptr;
+    PDFError error;
+    std::shared_ptr<PDFFileSource> file = PDFFileSource::open(QFileInfo(path).absoluteFilePath(), error);
+    if (!file) return nullptr;
+    auto storage = std::make_shared<PDFStorage>(std::move(file));
+    const auto declared = storage->loadFirstPage();
+    if (!declared) return nullptr;
+    declaredPageCount = *declared;
+    return std::shared_ptr<PDFDocument>(new PDFDocument(std::move(storage)));
+}
+
 std::shared_ptr<PDFDocument> PDFDocument::fromData(const QByteArray& data, PDFError& error) {
     if (!pdfDataMayOpen(data)) {
         error = refusal(data);

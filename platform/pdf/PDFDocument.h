@@ -73,6 +73,12 @@ public:
     static std::shared_ptr<PDFDocument> fromPath(const QString& path, PDFError& error);
     static std::shared_ptr<PDFDocument> fromData(const QByteArray& data, PDFError& error);
 
+    // For the checking helper (nullptr elsewhere: the app opens nothing unchecked): the file read
+    // only as far as a document list needs, at a cost that does not grow with its pages (see
+    // PDFFileSummary::Reading::counted). The document holds the first page alone, to be drawn;
+    // declaredPageCount is the count its page tree declares. nullptr when the file is doubtful
+    // for such a reading (a repair, a missing or absurd count, a password): fromPath tells then.
+    static std::shared_ptr<PDFDocument> firstPageOf(const QString& path, int& declaredPageCount);
     // The file the document was opened from; empty for documents from data and new ones.
     QUrl documentURL() const;
 

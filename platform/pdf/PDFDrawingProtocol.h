@@ -9,7 +9,7 @@
 // What passes between the app and a drawing helper: `tavrick-pdf-probe --draw --memory-bytes N`
 // with the document (its file, or a memory file holding its bytes) on descriptor 3. The app first
 // sends "open PASSWORDBYTES" and the password (-1: none); the helper answers the structure line of
-// PDFProbeProtocol ("tavrick-pdf-probe readable 10"). Then one request after another,
+// PDFProbeProtocol ("tavrick-pdf-probe readable 10 checked"). Then one request after another,
 // "draw PAGE W H BOX KIND", each answered by "drawn W H BYTESPERLINE" with a memory file of the
 // picture's pixels (RGB32, rows of BYTESPERLINE) passed along the line, "undrawable 0", or
 // "overBudget 0" when the helper reached its memory limit (it then ends). Internal to the PDF

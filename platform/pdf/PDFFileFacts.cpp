@@ -57,8 +57,13 @@ PDFFileSummary lasting(const PDFFileSummary& facts) {
     kept.pageCount = facts.pageCount;
     kept.firstPage =
         facts.firstPage == PDFFileSummary::FirstPage::late ? PDFFileSummary::FirstPage::notTried : facts.firstPage;
+    kept.reading = facts.reading;
     return kept;
 }
+
+// A line is "v1 DEVICE INODE SIZE MODIFIED CHANGED STATUS PAGES FIRSTPAGE", and " counted" at its
+// end for a version only counted: lines without it (all lines of earlier notes) stand for checked
+// versions, and a reader that knows no counting skips the counted lines, so never opens unchecked.
 
 QByteArray lineOf(const PDFFileIdentity& identity, const PDFFileSummary& facts) {
     const PDFFileSummary kept = lasting(facts);
@@ -66,7 +71,10 @@ QByteArray lineOf(const PDFFileIdentity& identity, const PDFFileSummary& facts) 
            QByteArray::number(qulonglong(identity.inode)) + ' ' + QByteArray::number(qlonglong(identity.size)) + ' ' +
            QByteArray::number(qlonglong(identity.modifiedNs)) + ' ' +
            QByteArray::number(qlonglong(identity.changedNs)) + ' ' + PDFSummaryNames::nameOf(kept.status) + ' ' +
-           QByteArray::number(kept.pageCount) + ' ' + PDFSummaryNames::nameOf(kept.firstPage) + '\n';
+           QByteArray::number(kept.pageCount) + ' ' + PDFSummaryNames::nameOf(kept.firstPage) +
+           (kept.reading == PDFFileSummary::Reading::counted ? QByteArray(" ") + PDFSummaryNames::nameOf(kept.reading)
+                                                             : QByteArray()) +
+           '\n';
 }
 
 // The fields of a line, one after another, without copying.
@@ -103,9 +111,12 @@ bool parseLine(QByteArrayView line, PDFFileIdentity& identity, PDFFileSummary& f
     const auto status = PDFSummaryNames::statusNamed(fields.next().toByteArray());
     const bool counted = fields.next(facts.pageCount);
     const auto firstPage = PDFSummaryNames::firstPageNamed(fields.next().toByteArray());
-    if (!status || !counted || !firstPage || facts.pageCount < 0 || !fields.atEnd()) return false;
+    const auto reading =
+        fields.atEnd() ? PDFFileSummary::Reading::checked : PDFSummaryNames::readingNamed(fields.next().toByteArray());
+    if (!status || !counted || !firstPage || !reading || facts.pageCount < 0 || !fields.atEnd()) return false;
     facts.status = *status;
     facts.firstPage = *firstPage;
+    facts.reading = *reading;
     return true;
 }
 
@@ -252,6 +263,14 @@ void remember(const QString& path, const PDFFileIdentity& identity, const PDFFil
     std::lock_guard lock(factsMutex);
     FolderFacts& folder = loadedFolder(folderPath);
     const auto before = folder.known.constFind(identity);
+    if (before != folder.known.cend()) {
+        // A checked version stays checked (a list's counting may end after an open's check).
+        if (before->reading == PDFFileSummary::Reading::checked && kept.reading == PDFFileSummary::Reading::counted)
+            return;
+        // A first page too large to draw at the list's size stays so: a check draws one pixel.
+        if (before->firstPage == PDFFileSummary::FirstPage::tooLarge && kept.status == PDFFileSummary::Status::readable)
+            kept.firstPage = PDFFileSummary::FirstPage::tooLarge;
+    }
     const bool noted = before != folder.known.cend() && lineOf(identity, *before) == lineOf(identity, kept);
     if (folder.known.size() >= maximumVersions) {
         folder.known.clear();

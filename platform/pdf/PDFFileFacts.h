@@ -7,7 +7,8 @@
 #include "platform/pdf/PDFFileProbe.h"
 
 // What is known of each version of a file (PDFFileIdentity): the helper's answer (status, page
-// count) and how drawing its first page went, never a picture. The one place that remembers it:
+// count, whether it was only counted or checked) and how drawing its first page went, never a
+// picture. The one place that remembers it:
 // the list, the thumbnails and PDFDocument's open check all ask here before they start a helper.
 //
 // Kept in memory for the run and, for a file whose folder holds the notes folder (set by the
@@ -29,7 +30,8 @@ QString notesFileOf(const QString& folder);
 void preload(const QString& folder);
 // What is known of the file at path (absolute) in the version identity.
 std::optional<PDFFileSummary> find(const QString& path, const PDFFileIdentity& identity);
-// Keeps what the helper answered for that version (the thumbnail image is dropped).
+// Keeps what the helper answered for that version (the thumbnail image is dropped). A checked
+// version is not taken back to counted, and a first page found too large to draw stays so.
 void remember(const QString& path, const PDFFileIdentity& identity, const PDFFileSummary& facts);
 // Drops what this run keeps in memory; the notes on disk stay and are read again on next use.
 void forgetAll();

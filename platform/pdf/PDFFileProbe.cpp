@@ -21,8 +21,12 @@ PDFFileSummary probePDFFile(const QString& givenPath, const QSize& thumbnailSize
     const QString path = QFileInfo(givenPath).absoluteFilePath();
     const auto before = PDFFileIdentity::ofPath(path);
     if (!before) return {};
-    if (const auto known = PDFFileFacts::find(path, *before); known && answers(*known, thumbnailSize)) return *known;
-    const auto answered = runPDFProbe(path, thumbnailSize);
+    const auto known = PDFFileFacts::find(path, *before);
+    if (known && answers(*known, thumbnailSize)) return *known;
+    // A list counts what it does not know; what was checked is read as checked again.
+    const bool checked = known && known->reading == PDFFileSummary::Reading::checked;
+    const auto answered =
+        runPDFProbe(path, thumbnailSize, checked ? PDFFileSummary::Reading::checked : PDFFileSummary::Reading::counted);
     if (!answered) return {};  // unreadable for now; the next call tries again
     // Only an answer about the version that is still there is kept.
     if (PDFFileIdentity::ofPath(path) == before) PDFFileFacts::remember(path, *before, *answered);

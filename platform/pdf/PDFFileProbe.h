@@ -21,17 +21,26 @@ struct PDFFileSummary {
         tooLarge     // drawing it needs more memory than one file may: the file is readable, and the
                      // page is never drawn in the app (PDFDrawingSource::pageNotToDraw)
     };
+    // How far a readable file's structure was read. Only a checked version opens in the app
+    // (PDFDocument); a counted one is checked by a helper when it is first opened.
+    enum class Reading {
+        checked,  // as the app opens it: the whole page tree walked, every page found
+        counted   // as far as a list needs: the page count the page tree's root declares, the first
+                  // page; its cost does not grow with the pages
+    };
     Status status = Status::unreadable;
     int pageCount = 0;
     FirstPage firstPage = FirstPage::notTried;
+    Reading reading = Reading::checked;
     // The first page fitted into the asked size, centred on white; null when not asked for or
     // when the page could not be drawn in time.
     QImage thumbnail;
 };
 
 // Reads a PDF file's page count and, when thumbnailSize is not empty, a thumbnail of its first
-// page (trim box, the part a document list shows; one pixel per point, aspect ratio kept). Its
-// structure is read under the open budget every file gets, its first page is drawn under a time
+// page (trim box, the part a document list shows; one pixel per point, aspect ratio kept). A file
+// not known yet is counted (Reading::counted) where its structure allows, else checked; a file
+// known as checked stays so. Its structure is read under the open budget every file gets, its first page is drawn under a time
 // limit of its own (PDFOpenBudget.h), so a hostile file ends as unreadable or overBudget, and a
 // page slow to draw as a readable file without a picture, instead of blocking the caller.
 // Blocks the calling thread; safe on any thread, several at once.

@@ -28,8 +28,10 @@ bool checked(const QByteArray& key, const QByteArray& bytes) {
 bool pdfFileMayOpen(const QString& path, const struct stat& status, const std::function<QByteArray()>& readBytes) {
     if (PDFOpenBudget::inProcessOpensTrusted()) return true;
     const PDFFileIdentity identity = PDFFileIdentity::of(status);
-    if (const auto known = PDFFileFacts::find(path, identity)) return mayOpen(*known);
-    const auto summary = runPDFProbe(path, {});
+    // Only a checked version opens here; a counted one is checked now (and known as checked).
+    const auto known = PDFFileFacts::find(path, identity);
+    if (known && known->reading == PDFFileSummary::Reading::checked) return mayOpen(*known);
+    const auto summary = runPDFProbe(path, {}, PDFFileSummary::Reading::checked);
     if (!summary) return false;
     if (PDFFileIdentity::ofPath(path) != identity) {
         const QByteArray bytes = readBytes();

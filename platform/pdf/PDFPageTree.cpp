@@ -73,3 +73,18 @@ bool repairPageCounts(QPDF& qpdf) {
     }
     return repaired;
 }
+
+std::optional<QPDFObjectHandle> firstPageByFirstKids(QPDF& qpdf) {
+    QPDFObjectHandle node = qpdf.getRoot().getKey("/Pages");
+    std::set<QPDFObjGen> reachedNodes;
+    for (int depth = 1; depth <= maximumPageTreeDepth; ++depth) {
+        if (!node.isDictionary()) return std::nullopt;
+        if (!node.hasKey("/Kids")) return depth > 1 ? std::optional(node) : std::nullopt;
+        if (!reachedNodes.insert(node.getObjGen()).second) return std::nullopt;
+        QPDFObjectHandle kids = node.getKey("/Kids");
+        if (!kids.isArray() || kids.getArrayNItems() == 0) return std::nullopt;
+        node = kids.getArrayItem(0);
+        if (!node.isIndirect()) return std::nullopt;
+    }
+    return std::nullopt;
+}

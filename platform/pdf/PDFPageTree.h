@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <qpdf/QPDFObjectHandle.hh>
 
 class QPDF;
 
@@ -24,3 +26,9 @@ bool hasWalkablePageTree(QPDF& qpdf, QString& reason);
 // edit a tree whose count is wrong, pdfium lists pages that are not there). The tree must be
 // walkable. True when a count was wrong. Internal to the PDF layer; may throw qpdf's errors.
 bool repairPageCounts(QPDF& qpdf);
+
+// The first page, found by following each node's first kid down from the root: what reading the
+// first page costs without the rest of the tree. Nothing when that way is doubtful: a node
+// without kids, a kid that is a direct object or no dictionary, a node reached twice, or a page
+// deeper than maximumPageTreeDepth. Internal to the PDF layer; may throw qpdf's errors.
+std::optional<QPDFObjectHandle> firstPageByFirstKids(QPDF& qpdf);

@@ -34,7 +34,7 @@ using Status = PDFFileSummary::Status;
 using FirstPage = PDFFileSummary::FirstPage;
 
 constexpr const char* executableName = "tavrick-pdf-probe";
-// A thumbnail's PNG is far below this; more is no answer of the helper.
+// A thumbnail's pixels are far below this; more is no answer of the helper.
 constexpr qint64 maximumAnswerBytes = 32 << 20;
 
 std::atomic<qint64> helpersStarted{0};
@@ -248,10 +248,10 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
     const QDeadlineTimer drawDeadline(PDFOpenBudget::drawTimeLimit().count());
     waited = receiveLine(helper.socket, buffer, line, drawDeadline);
     std::optional<PDFProbeProtocol::DrawingHeader> decoded;
-    if (waited == Wait::done) decoded = PDFProbeProtocol::decodeDrawingHeader(line);
+    if (waited == Wait::done) decoded = PDFProbeProtocol::decodeDrawingHeader(line, thumbnailSize);
     const PDFProbeProtocol::DrawingHeader header = decoded.value_or(PDFProbeProtocol::DrawingHeader{});
-    const bool whole = decoded && header.pngBytes <= maximumAnswerBytes;
-    if (waited == Wait::done && whole) waited = receive(helper.socket, buffer, header.pngBytes, drawDeadline);
+    const bool whole = decoded && header.pixelBytes() <= maximumAnswerBytes;
+    if (waited == Wait::done && whole) waited = receive(helper.socket, buffer, header.pixelBytes(), drawDeadline);
     if (waited == Wait::timedOut) {
         helper.stop();
         summary.firstPage = FirstPage::late;
@@ -267,8 +267,8 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
         return summary;
     }
     summary.firstPage = header.firstPage;
-    if (header.pngBytes > 0 && !thumbnailSize.isEmpty())
-        summary.thumbnail = PDFProbeProtocol::decodeThumbnail(buffer.left(header.pngBytes), thumbnailSize);
+    if (!header.size.isEmpty())
+        summary.thumbnail = PDFProbeProtocol::decodeThumbnail(header, buffer.left(header.pixelBytes()));
     if (summary.firstPage == FirstPage::drawn && !thumbnailSize.isEmpty() && summary.thumbnail.isNull())
         summary.firstPage = FirstPage::undrawable;
     return summary;
@@ -299,11 +299,13 @@ QString pdfProbeExecutable() {
     return QStringLiteral(TAVRICK_PDF_PROBE_BUILD_PATH);
 }
 
-std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize) {
+std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize,
+                                          PDFFileSummary::Reading reading) {
     struct stat status {};
     const qint64 size = ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_size : 0;
-    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::file, path.toLocal8Bit(), thumbnailSize, {}),
-               thumbnailSize, -1, size);
+    return run(
+        PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::file, reading, path.toLocal8Bit(), thumbnailSize, {}),
+        thumbnailSize, -1, size);
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
@@ -317,8 +319,9 @@ std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const s
 std::optional<PDFFileSummary> runPDFProbeOnDescriptor(int descriptor, const std::optional<QString>& password) {
     struct stat status {};
     const qint64 size = ::fstat(descriptor, &status) == 0 ? status.st_size : 0;
-    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::descriptor, {}, {}, utf8(password)), {},
-               descriptor, size);
+    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::descriptor, PDFFileSummary::Reading::checked,
+                                               {}, {}, utf8(password)),
+               {}, descriptor, size);
 }
 
 qint64 pdfProbeHelpersStarted() {

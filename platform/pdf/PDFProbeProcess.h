@@ -22,7 +22,10 @@
 // it ran out of time while the machine gave it less than half of it in processor time (a busy
 // machine, not the file). Blocks the calling thread; any thread, several at once. Internal to the
 // PDF layer.
-std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize);
+// `reading`: how far the file is to be read (a counted one may come back checked, see
+// PDFFileSummary::Reading); bytes and descriptors are always checked.
+std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thumbnailSize,
+                                          PDFFileSummary::Reading reading);
 // With a password the helper also unlocks the bytes: readable means the password opened them.
 // The password goes over the helper's standard input, never on its command line. The bytes go
 // to the helper as sealed shared memory and the file as its open descriptor: the helper reads

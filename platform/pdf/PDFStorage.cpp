@@ -54,6 +54,10 @@ void protect(QPDFWriter& writer, PDFStorage::Protection protection, const QStrin
     }
 }
 
+// The most pages a declared count is taken for: the indirect objects a PDF reader is known to
+// handle at most (one per page at least).
+constexpr long long maximumDeclaredPages = 8388607;
+
 // US Letter, what readers take for a page without a media box.
 const QPDFObjectHandle::Rectangle kLetterPage(0, 0, 612, 792);
 
@@ -168,6 +172,40 @@ PDFStorage::OpenResult PDFStorage::load(const std::string& password) {
     return OpenResult::opened;
 }
 
+std::optional<int> PDFStorage::loadFirstPage() {
+    if (!file) return std::nullopt;
+    auto parsed = quietQPDF();
+    try {
+        parsed->processInputSource(std::make_shared<PDFFileInput>(file));
+        QPDFObjectHandle declared = parsed->getRoot().getKey("/Pages").getKey("/Count");
+        // Every page is an object of its own, and the trailer's /Size counts the objects.
+        QPDFObjectHandle objects = parsed->getTrailer().getKey("/Size");
+        if (!declared.isInteger() || !objects.isInteger() || declared.getIntValue() < 1 ||
+            declared.getIntValue() >= objects.getIntValue() || declared.getIntValue() > maximumDeclaredPages)
+            return std::nullopt;
+        const auto firstPage = firstPageByFirstKids(*parsed);
+        if (!firstPage || parsed->anyWarnings() || !file->isUnchanged()) return std::nullopt;
+        firstPageOnly_ = {*firstPage};
+        declaredPageCount_ = int(declared.getIntValue());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    encrypted = parsed->isEncrypted();
+    qpdf = std::move(parsed);
+    expectedPageCount = *declaredPageCount_;
+    renderer_.reset();
+    // pdfium must read the file as qpdf did (the same count; it does not where qpdf would repair
+    // the tree): the full reading then draws from a repaired copy.
+    if (!renderer()) {
+        qpdf.reset();
+        declaredPageCount_.reset();
+        firstPageOnly_.clear();
+        lastError = {};
+        return std::nullopt;
+    }
+    return declaredPageCount_;
+}
+
 void PDFStorage::notePageTooLargeToDraw() {
     pageTooLargeToDraw.reset();
     if (!file || pages().empty()) return;
@@ -179,6 +217,7 @@ void PDFStorage::notePageTooLargeToDraw() {
 
 const std::vector<QPDFObjectHandle>& PDFStorage::pages() const {
     if (!qpdf) return noPages;
+    if (declaredPageCount_) return firstPageOnly_;
     try {
         return qpdf->getAllPages();
     } catch (const std::exception& error) {
@@ -189,6 +228,7 @@ const std::vector<QPDFObjectHandle>& PDFStorage::pages() const {
 
 int PDFStorage::indexOfPage(QPDFObjGen page) const {
     if (!qpdf) return -1;
+    if (declaredPageCount_) return firstPageOnly_.front().getObjGen() == page ? 0 : -1;
     try {
         return qpdf->findPage(page);
     } catch (const std::exception& error) {
@@ -342,7 +382,7 @@ PDFRenderer* PDFStorage::renderer() {
     // pdfium walks page trees by recursion too: it only gets bytes whose tree qpdf checked.
     if (!qpdf) return nullptr;
     auto made = std::make_unique<PDFRenderer>(drawingSource());
-    if (!made->isReady() || made->pageCount() != int(pages().size())) {
+    if (!made->isReady() || made->pageCount() != declaredPageCount_.value_or(int(pages().size()))) {
         const PDFError changedFile = changedSourceError();
         fail(changedFile.isFailure()
                  ? changedFile

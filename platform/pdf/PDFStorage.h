@@ -44,6 +44,16 @@ struct PDFStorage {
     // and page counts that disagree with the pages found are set to agree. Never throws.
     OpenResult load(const std::string& password);
 
+    // The reading of a file for a list, at a cost that does not grow with its pages (a storage
+    // over a file, in the checking helper): qpdf reads the cross-reference table, the trailer and
+    // the catalog, and finds the first page by the first kids (firstPageByFirstKids). The pages
+    // are then that page alone; the count the page tree's root declares is returned. Nothing, and
+    // the storage stays unparsed, when anything is doubtful: a password is needed, qpdf warned
+    // (it repaired something), the declared count is missing, below one or more than the file's
+    // objects, the first page is out of reach, or the renderer reads another page count. The
+    // full reading (load) answers then. Never throws.
+    std::optional<int> loadFirstPage();
+
     // The page list; empty while locked or when the page tree cannot be read.
     const std::vector<QPDFObjectHandle>& pages() const;
     // -1 when the object is not one of the pages.
@@ -145,6 +155,9 @@ private:
     void notePageTooLargeToDraw();
 
     std::unique_ptr<PDFRenderer> renderer_;
+    // After loadFirstPage: the count the page tree declares, and the first page alone as the pages.
+    std::optional<int> declaredPageCount_;
+    std::vector<QPDFObjectHandle> firstPageOnly_;
     mutable std::optional<bool> objectStreams_;
     static const std::vector<QPDFObjectHandle> noPages;
 };

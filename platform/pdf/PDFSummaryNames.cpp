@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::array statusNames{"readable", "needsPassword", "unreadable", "overBudget"};
 constexpr std::array firstPageNames{"notTried", "drawn", "undrawable", "late", "tooLarge"};
+constexpr std::array readingNames{"checked", "counted"};
 
 template <typename Value, typename Names>
 std::optional<Value> named(const Names& names, const QByteArray& name) {
@@ -32,6 +33,14 @@ std::optional<PDFFileSummary::Status> statusNamed(const QByteArray& name) {
 
 std::optional<PDFFileSummary::FirstPage> firstPageNamed(const QByteArray& name) {
     return named<PDFFileSummary::FirstPage>(firstPageNames, name);
+}
+
+const char* nameOf(PDFFileSummary::Reading reading) {
+    return readingNames[size_t(reading)];
+}
+
+std::optional<PDFFileSummary::Reading> readingNamed(const QByteArray& name) {
+    return named<PDFFileSummary::Reading>(readingNames, name);
 }
 
 }  // namespace PDFSummaryNames

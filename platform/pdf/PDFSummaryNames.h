@@ -5,7 +5,7 @@
 
 #include "platform/pdf/PDFFileProbe.h"
 
-// The words that name a PDFFileSummary's status and first page in the helper's answers and in
+// The words that name a PDFFileSummary's status, first page and reading in the helper's answers and in
 // the notes on disk ("readable", "late", ...). Internal to the PDF layer.
 namespace PDFSummaryNames {
 
@@ -13,5 +13,7 @@ const char* nameOf(PDFFileSummary::Status status);
 const char* nameOf(PDFFileSummary::FirstPage firstPage);
 std::optional<PDFFileSummary::Status> statusNamed(const QByteArray& name);
 std::optional<PDFFileSummary::FirstPage> firstPageNamed(const QByteArray& name);
+const char* nameOf(PDFFileSummary::Reading reading);
+std::optional<PDFFileSummary::Reading> readingNamed(const QByteArray& name);
 
 }  // namespace PDFSummaryNames

@@ -90,7 +90,7 @@ void answerWithDescriptor(const QByteArray& line, int fd, Phase next) {
 // At the memory limit: "over budget" in place of the awaited answer, then the end of this
 // helper (the app starts a fresh one). Safe from any thread, also when no memory is left.
 [[noreturn]] void answerOverBudgetAndEnd() {
-    static const char structureLine[] = "tavrick-pdf-probe overBudget 0\n";
+    static const char structureLine[] = "tavrick-pdf-probe overBudget 0 checked\n";
     static const char* const drawingLine = PDFDrawingProtocol::overBudgetLine;
     answerMutex.lock();
     if (phase == Phase::structure) writeAll(structureLine, sizeof structureLine - 1);
@@ -236,13 +236,10 @@ int serveDrawings(Input& input) {
     }
 }
 
-// The document a request names: the file at its path, or the file passed as a descriptor
-// (read through this process's own descriptor table, on demand, like any file).
-std::shared_ptr<PDFDocument> openRequested(const PDFProbeProtocol::RequestHeader& request, const QByteArray& payload,
-                                           int descriptor) {
-    if (request.source == PDFProbeProtocol::Source::file) return PDFDocument::fromPath(QString::fromLocal8Bit(payload));
-    if (descriptor < 0) return nullptr;
-    return PDFDocument::fromPath(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
+// The path this process reads the requested file through.
+QString pathOfRequested(const PDFProbeProtocol::RequestHeader& request, const QByteArray& payload, int descriptor) {
+    if (request.source == PDFProbeProtocol::Source::file) return QString::fromLocal8Bit(payload);
+    return QStringLiteral("/proc/self/fd/%1").arg(descriptor);
 }
 
 }  // namespace
@@ -277,9 +274,12 @@ int main(int argc, char** argv) {
 
         limitMemoryTo(PDFOpenBudget::memoryLimitFor(memoryShare, sizeOfRequested(*request, *payload, descriptor)));
         phase = Phase::structure;
-        std::shared_ptr<PDFDocument> document = openRequested(*request, *payload, descriptor);
-        if (document && password) document->unlockWithPassword(QString::fromUtf8(*password));
-        const PDFFileSummary summary = PDFProbeProtocol::summarize(document);
+        // The file a request names: at its path, or passed as a descriptor (read through this
+        // process's own descriptor table, on demand, like any file).
+        const bool named = request->source == PDFProbeProtocol::Source::file || descriptor >= 0;
+        auto [document, summary] =
+            named ? PDFProbeProtocol::read(pathOfRequested(*request, *payload, descriptor), request->reading, password)
+                  : PDFProbeProtocol::Reading{};
         const bool readable = summary.status == PDFFileSummary::Status::readable;
         answer(PDFProbeProtocol::encodeStructure(summary), readable ? Phase::drawing : Phase::idle);
         if (readable) {

@@ -30,6 +30,19 @@ inline QByteArray cyclicPageTree() {
                                 "<< /Type /Pages /Parent 2 0 R /Kids [2 0 R] /Count 1 >>"});
 }
 
+// A first page in reach of the root, and beside it a branch of `levels` nodes above one more page.
+inline QByteArray pageBesideDeepBranch(int levels) {
+    QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"};
+    for (int level = 0; level < levels; ++level) {
+        const int self = 4 + level;
+        objects << "<< /Type /Pages /Kids [" + QByteArray::number(self + 1) + " 0 R] /Count 1 /Parent " +
+                       QByteArray::number(level == 0 ? 2 : self - 1) + " 0 R >>";
+    }
+    objects << "<< /Type /Page /Parent " + QByteArray::number(levels + 3) + " 0 R /MediaBox [0 0 200 200] >>";
+    return PDFFixtures::rawPDF(objects);
+}
+
 // The same page object listed `times` times in the root's kids.
 inline QByteArray pageListedTimes(int times) {
     QByteArray kids;

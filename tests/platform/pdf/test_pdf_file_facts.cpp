@@ -78,6 +78,32 @@ private Q_SLOTS:
         QVERIFY(!PDFFileFacts::find(document("a.pdf"), version(document("a.pdf"), 11)));  // changed since
     }
 
+    // Lines of earlier notes stand for checked versions; a counted version is noted as such, a
+    // word that is no reading makes no note, and a checked version is not taken back to counted.
+    void notesTellCountedFromChecked() {
+        const PDFFileIdentity earlier = version(document("earlier.pdf"), 10);
+        const PDFFileIdentity odd = version(document("odd.pdf"), 10);
+        const PDFFileIdentity listed = version(document("listed.pdf"), 10);
+        QFile notes(PDFFileFacts::notesFileOf(dir_.path()));
+        QVERIFY(notes.open(QIODevice::WriteOnly));
+        notes.write(noteOf(earlier, 7) + noteOf(odd, 9).chopped(1) + " guessed\n");
+        notes.close();
+        PDFFileSummary counted = facts(Status::readable, 500, FirstPage::drawn);
+        counted.reading = PDFFileSummary::Reading::counted;
+        PDFFileFacts::remember(document("listed.pdf"), listed, counted);
+        PDFFileFacts::forgetAll();
+        QCOMPARE(PDFFileFacts::find(document("earlier.pdf"), earlier)->reading, PDFFileSummary::Reading::checked);
+        QVERIFY(!PDFFileFacts::find(document("odd.pdf"), odd));
+        QCOMPARE(PDFFileFacts::find(document("listed.pdf"), listed)->reading, PDFFileSummary::Reading::counted);
+
+        PDFFileFacts::remember(document("listed.pdf"), listed, facts(Status::readable, 498, FirstPage::drawn));
+        PDFFileFacts::remember(document("listed.pdf"), listed, counted);  // a counting that ended later
+        PDFFileFacts::forgetAll();
+        const auto known = PDFFileFacts::find(document("listed.pdf"), listed);
+        QCOMPARE(known->reading, PDFFileSummary::Reading::checked);
+        QCOMPARE(known->pageCount, 498);
+    }
+
     // Without the notes folder nothing is written; a line cut short is no note.
     void notesAreOnlyWhereTheFolderIsAndWholeLinesOnly() {
         QDir(dir_.filePath(".notes")).removeRecursively();

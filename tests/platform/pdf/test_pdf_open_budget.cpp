@@ -16,17 +16,20 @@
 #include "platform/pdf/PDFOpenBudget.h"
 #include "platform/pdf/PDFPage.h"
 #include "platform/pdf/PDFPageTree.h"
+#include "platform/pdf/PDFProbeProcess.h"
 #include "support/ProcessMemory.h"
 #include "support/TestMain.h"
 
 using Status = PDFFileSummary::Status;
+using Reading = PDFFileSummary::Reading;
 Q_DECLARE_METATYPE(PDFFileSummary::Status)
 
 namespace {
 
 // A valid document of `pages` pages of 200 points square in one flat page tree, all drawing the
-// same small content, as a merge of large documents writes it.
-QByteArray pagesSharingTheirContent(int pages) {
+// same small content, as a merge of large documents writes it; its root declares `declared`
+// pages (-1: as many as there are).
+QByteArray pagesSharingTheirContent(int pages, int declared = -1) {
     QList<QByteArray> objects{"<< /Type /Catalog /Pages 2 0 R >>", {}, PDFFixtures::streamObject("0 0 m 200 200 l S")};
     QByteArray kids;
     kids.reserve(pages * 10);
@@ -34,7 +37,8 @@ QByteArray pagesSharingTheirContent(int pages) {
         kids += QByteArray::number(4 + page) + " 0 R ";
         objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 3 0 R >>";
     }
-    objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    objects[1] =
+        "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(declared < 0 ? pages : declared) + " >>";
     return PDFFixtures::rawPDF(objects);
 }
 
@@ -66,39 +70,75 @@ class PDFOpenBudgetTest : public QObject {
 
 private Q_SLOTS:
     void cleanup() {
+        PDFFileFacts::keepNotesIn({});
         PDFOpenBudget::setTimeLimit(defaultPDFOpenTimeLimit);
         PDFOpenBudget::setDrawTimeLimit(defaultPDFDrawTimeLimit);
     }
 
-    // Page trees no reader should walk are unreadable at every door: the probe, a file open and
-    // an open from data. The limit itself still opens, and so does a page listed twice.
+    // Page trees no reader should walk open at no door: a file open and an open from data. The
+    // list counts a file by what its root declares when its first page is in reach, so the rest
+    // of a tree may be hostile; its first open checks it in a helper, and the list then shows
+    // what that check found. The limit itself still opens, and so does a page listed twice.
     void pageTreesAreCheckedBeforeAnyReaderWalksThem_data() {
         QTest::addColumn<QByteArray>("pdf");
-        QTest::addColumn<Status>("status");
-        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<Status>("listed");
+        QTest::addColumn<int>("listedPages");
+        QTest::addColumn<int>("pageCount");            // once opened; -1: refused
         const int deepest = maximumPageTreeDepth - 1;  // nodes above the page
-        QTest::newRow("deepest allowed") << HostilePDFs::deepPageTree(deepest) << Status::readable << 1;
-        QTest::newRow("one level deeper") << HostilePDFs::deepPageTree(deepest + 1) << Status::unreadable << 0;
-        QTest::newRow("1,025 levels") << HostilePDFs::deepPageTree(1025) << Status::unreadable << 0;
-        QTest::newRow("20,000 levels") << HostilePDFs::deepPageTree(20000) << Status::unreadable << 0;
-        QTest::newRow("cycle") << HostilePDFs::cyclicPageTree() << Status::unreadable << 0;
-        QTest::newRow("page listed twice: two pages") << HostilePDFs::pageListedTimes(2) << Status::readable << 2;
+        QTest::newRow("deepest allowed") << HostilePDFs::deepPageTree(deepest) << Status::readable << 1 << 1;
+        QTest::newRow("one level deeper") << HostilePDFs::deepPageTree(deepest + 1) << Status::unreadable << 0 << -1;
+        QTest::newRow("1,025 levels") << HostilePDFs::deepPageTree(1025) << Status::unreadable << 0 << -1;
+        QTest::newRow("20,000 levels") << HostilePDFs::deepPageTree(20000) << Status::unreadable << 0 << -1;
+        QTest::newRow("cycle beside the first page") << HostilePDFs::cyclicPageTree() << Status::readable << 2 << -1;
+        QTest::newRow("300 levels beside the first page")
+            << HostilePDFs::pageBesideDeepBranch(300) << Status::readable << 2 << -1;
+        QTest::newRow("page listed twice: two pages") << HostilePDFs::pageListedTimes(2) << Status::readable << 2 << 2;
     }
     void pageTreesAreCheckedBeforeAnyReaderWalksThem() {
         QFETCH(QByteArray, pdf);
-        QFETCH(Status, status);
+        QFETCH(Status, listed);
+        QFETCH(int, listedPages);
         QFETCH(int, pageCount);
         const QString path = fixture("tree.pdf", pdf);
         const PDFFileSummary summary = probePDFFile(path, QSize(60, 80));
-        QCOMPARE(summary.status, status);
-        QCOMPARE(summary.pageCount, pageCount);
-        QCOMPARE(summary.thumbnail.isNull(), status != Status::readable);
+        QCOMPARE(summary.status, listed);
+        QCOMPARE(summary.pageCount, listedPages);
+        if (listed != Status::readable) QVERIFY(summary.thumbnail.isNull());
 
+        const qint64 requests = pdfProbeRequestsSent();
         const auto fromFile = PDFDocument::fromPath(path);
+        QCOMPARE(pdfProbeRequestsSent() > requests, summary.reading == Reading::counted);  // checked first
         const auto fromData = PDFDocument::fromData(pdf);
-        QCOMPARE(bool(fromFile), status == Status::readable);
-        QCOMPARE(bool(fromData), status == Status::readable);
+        QCOMPARE(bool(fromFile), pageCount >= 0);
+        QCOMPARE(bool(fromData), pageCount >= 0);
         if (fromFile) QCOMPARE(fromFile->pageCount(), pageCount);
+
+        const PDFFileSummary known = probePDFFile(path);
+        QCOMPARE(known.reading, Reading::checked);
+        QCOMPARE(known.status, pageCount >= 0 ? Status::readable : Status::unreadable);
+        QCOMPARE(known.pageCount, std::max(pageCount, 0));
+    }
+
+    // A list's count stands until the file is first opened: the check then corrects a count the
+    // page tree's root got wrong, in memory and in the notes a later run reads.
+    void aCountedFileIsCheckedWhenFirstOpened() {
+        PDFFileFacts::keepNotesIn(QStringLiteral(".notes"));
+        QVERIFY(QDir(folder_.path()).mkpath(QStringLiteral(".notes")));
+        const QString path = fixture("counted.pdf", pagesSharingTheirContent(3, 2));
+        const PDFFileSummary listed = probePDFFile(path, QSize(60, 80));
+        QCOMPARE(listed.reading, Reading::counted);
+        QCOMPARE(listed.pageCount, 2);
+        QVERIFY(!PDFFixtures::isBlank(listed.thumbnail));
+
+        const auto document = PDFDocument::fromPath(path);
+        QVERIFY(document);
+        QCOMPARE(document->pageCount(), 3);
+        PDFFileFacts::forgetAll();  // as a later run, from the notes
+        const auto known = PDFFileFacts::find(path, PDFFileIdentity::ofPath(path).value());
+        QVERIFY(known);
+        QCOMPARE(known->reading, Reading::checked);
+        QCOMPARE(known->pageCount, 3);
+        QCOMPARE(known->firstPage, PDFFileSummary::FirstPage::drawn);
     }
 
     void aWidePageTreeOpens_data() {
@@ -248,7 +288,7 @@ private Q_SLOTS:
             {fixture("a.pdf", PDFFixtures::textPDF({"a"})), Status::readable},
             {fixture("deep.pdf", HostilePDFs::deepPageTree(1025)), Status::unreadable},
             {fixture("b.pdf", PDFFixtures::textPDF({"b", "b"})), Status::readable},
-            {fixture("cycle.pdf", HostilePDFs::cyclicPageTree()), Status::unreadable}};
+            {fixture("cycle.pdf", HostilePDFs::cyclicPageTree()), Status::readable}};  // counted
         std::vector<Status> seen(files.size() * 2);
         std::vector<std::thread> threads;
         for (size_t i = 0; i < seen.size(); ++i)

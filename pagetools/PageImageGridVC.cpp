@@ -34,6 +34,7 @@ OrganizedPDFCVCell* PageImageGridVC::dequeueCard(UICollectionView* view, const I
     auto* cell = static_cast<OrganizedPDFCVCell*>(view->dequeueReusableCell(kCellIdentifier, indexPath));
     configureCard(cell, cell->pageImageView, cell->pageNumbLbl, cell->deletePageBtn, indexPath.row);
     cell->deletePageBtn->setAccessibleName(QStringLiteral("Remove page %1").arg(indexPath.row + 1));
+    cell->setRemovalControl(cell->deletePageBtn);
     cell->setDelegate(this);
     View::layer(cell).setBackgroundColor(UIColor::whiteColor());
     return cell;

@@ -224,13 +224,31 @@ QPoint ItemScrollArea::menuAnchorOfItem(const IndexPath& indexPath) const {
 
 void ItemScrollArea::showItemActions(const IndexPath& indexPath) {
     const QList<ItemMove> moves = itemMoves(indexPath);
-    if (moves.isEmpty()) return;
+    QPointer<QAbstractButton> removal = removalControlOfItem(indexPath);
+    if (moves.isEmpty() && !removal) return;
     QList<RowActionsMenu::Item> items;
     for (const ItemMove& move : moves) items.append({move.title, {}});
+    // The destructive entry comes last.
+    if (removal) items.append({removal->accessibleName(), {}, true});
     QPointer<ItemScrollArea> self(this);
-    RowActionsMenu::open(this, menuAnchorOfItem(indexPath), items, [self, indexPath, moves](int index) {
-        if (self) self->moveItemInDirection(indexPath, moves.at(index).arrowKey);
+    RowActionsMenu::open(this, menuAnchorOfItem(indexPath), items, [self, indexPath, moves, removal](int index) {
+        if (!self) return;
+        if (index < moves.size()) {
+            self->moveItemInDirection(indexPath, moves.at(index).arrowKey);
+        } else if (removal) {
+            removal->click();
+        }
     });
+}
+
+bool ItemScrollArea::removeItem(const IndexPath& indexPath) {
+    QAbstractButton* removal = removalControlOfItem(indexPath);
+    if (!removal) return false;
+    removal->click();
+    // The item that took its place (or the new last one) is current: Delete again goes on.
+    const int remaining = itemCount(indexPath.section);
+    if (remaining > 0) moveCurrentItemTo(IndexPath{indexPath.section, std::min(indexPath.row, remaining - 1)});
+    return true;
 }
 
 void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
@@ -275,6 +293,10 @@ void ItemScrollArea::keyPressEvent(QKeyEvent* event) {
         activateItem(item);
         return;
     }
+    case Qt::Key_Delete:
+        keyboardInUse_ = true;
+        if (!removeItem(currentItem())) return event->ignore();
+        return event->accept();
     default: QAbstractScrollArea::keyPressEvent(event);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QPointer>
@@ -25,7 +26,8 @@ void installItemScrollAreaAccessibility();
 // Assistive technology: the view is read as a list of its cells in reading order (top to bottom,
 // left to right); each cell says what its labels show unless it names itself, offers a press
 // action that does what a tap does, and reports its state (ItemScrollAreaAccessible.cpp). Focus
-// taken by the view is reported on its current item, after the view's own focus event.
+// taken by the view is reported on its current item, after the view's own focus event. Delete
+// removes the current item where its cell has a removal control.
 class ItemScrollArea : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -51,10 +53,20 @@ public:
     virtual IndexPath itemOfCell(const QWidget* cell) const = 0;
 
     // Whether a cell's row has actions of its own beyond a tap (a menu the menu key opens): by
-    // default its moves.
-    virtual bool hasItemActions(const IndexPath& indexPath) const { return !itemMoves(indexPath).isEmpty(); }
+    // default its moves and its removal.
+    virtual bool hasItemActions(const IndexPath& indexPath) const {
+        return !itemMoves(indexPath).isEmpty() || removalControlOfItem(indexPath);
+    }
+    // The control that removes the item (Delete, the last entry of its menu, a screen reader's
+    // action named as the control), when its cell has one in sight and enabled; else null.
+    virtual QAbstractButton* removalControlOfItem(const IndexPath& indexPath) const {
+        Q_UNUSED(indexPath);
+        return nullptr;
+    }
     // Opens the item's actions in a menu below its middle; nothing when it has none.
     virtual void showItemActions(const IndexPath& indexPath);
+    // Presses the item's removal control; false when it has none.
+    bool removeItem(const IndexPath& indexPath);
 
     // Reordering without a drag: Alt and an arrow key move the current item, and the item's menu
     // and a screen reader offer the same moves ("Move up", ...). A move puts the item in the

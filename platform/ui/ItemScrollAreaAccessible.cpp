@@ -105,6 +105,8 @@ public:
         QStringList names{pressAction()};
         if (area->hasItemActions(item())) names.append(showMenuAction());
         for (const ItemScrollArea::ItemMove& move : area->itemMoves(item())) names.append(move.title);
+        if (const QAbstractButton* removal = area->removalControlOfItem(item()))
+            names.append(removal->accessibleName());
         return names;
     }
     void doAction(const QString& action) override {
@@ -116,10 +118,16 @@ public:
         for (const ItemScrollArea::ItemMove& move : area->itemMoves(path)) {
             if (action == move.title) area->moveItemInDirection(path, move.arrowKey);
         }
+        if (const QAbstractButton* removal = area->removalControlOfItem(path);
+            removal && action == removal->accessibleName())
+            area->removeItem(path);
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction()) return {QStringLiteral("Return")};
         if (action == showMenuAction()) return {QStringLiteral("Menu")};
+        if (const QAbstractButton* removal = view() ? view()->removalControlOfItem(item()) : nullptr;
+            removal && action == removal->accessibleName())
+            return {QStringLiteral("Delete")};
         if (ItemScrollArea* area = view()) {
             for (const ItemScrollArea::ItemMove& move : area->itemMoves(item())) {
                 if (action == move.title) return {QStringLiteral("Alt+") + QKeySequence(move.arrowKey).toString()};

@@ -245,6 +245,12 @@ void UICollectionView::activateItem(const IndexPath& indexPath) {
     }
 }
 
+QAbstractButton* UICollectionView::removalControlOfItem(const IndexPath& indexPath) const {
+    const UICollectionViewCell* cell = cellForItemAtIndexPath(indexPath);
+    QAbstractButton* control = cell ? cell->removalControl() : nullptr;
+    return control && control->isVisible() && control->isEnabled() ? control : nullptr;
+}
+
 bool UICollectionView::canMoveItem(const IndexPath& indexPath) const {
     auto* self = const_cast<UICollectionView*>(this);  // the data source takes the view as it is
     return dataSource_ && !isMovingItem() && indexPath.isValid() &&

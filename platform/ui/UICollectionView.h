@@ -183,6 +183,7 @@ public:
     // The keyboard's and the screen reader's view of the items (ItemScrollArea).
     void tapItem(const IndexPath& indexPath) override { tapItemAtIndexPath(indexPath); }
     void activateItem(const IndexPath& indexPath) override;
+    QAbstractButton* removalControlOfItem(const IndexPath& indexPath) const override;
     QWidget* cellOfItem(const IndexPath& indexPath) const override { return cellForItemAtIndexPath(indexPath); }
     IndexPath itemOfCell(const QWidget* cell) const override;
     // An item moves from the keyboard where the data source lets it be dragged.

@@ -26,3 +26,9 @@ void UICollectionViewCell::setCheckedState(std::optional<bool> checked) {
     QAccessibleStateChangeEvent event(this, changed);
     QAccessible::updateAccessibility(&event);
 }
+
+void UICollectionViewCell::setRemovalControl(QAbstractButton* control) {
+    removalControl_ = control;
+    // The keyboard reaches it through the item: the grid stays one Tab stop.
+    if (control) control->setFocusPolicy(Qt::NoFocus);
+}

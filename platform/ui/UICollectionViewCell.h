@@ -46,6 +46,11 @@ public:
     // cell instead of tapping the item; null for a tap.
     QAbstractButton* activationControl() const { return activationControl_; }
     void setActivationControl(QAbstractButton* control) { activationControl_ = control; }
+    // What Delete on the cell, the removal entry of its menu and a screen reader's action of that
+    // name do: click this control of the cell (a card's remove button, then no Tab stop of its
+    // own); null when the cell cannot be removed so.
+    QAbstractButton* removalControl() const { return removalControl_; }
+    void setRemovalControl(QAbstractButton* control);
     // Whether the cell is on or off (a page marked for deletion), as assistive technology hears
     // it; none for a cell that is neither.
     std::optional<bool> checkedState() const { return checked_; }
@@ -60,5 +65,6 @@ private:
     bool highlighted_ = false;
     UICollectionView* collectionView_ = nullptr;
     QPointer<QAbstractButton> activationControl_;
+    QPointer<QAbstractButton> removalControl_;
     std::optional<bool> checked_;
 };

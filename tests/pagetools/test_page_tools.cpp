@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
@@ -205,14 +206,35 @@ private Q_SLOTS:
         QCOMPARE(sourcePagesOf(QDir(appFolder()).filePath(written.first())), (QList<int>{2, 1}));
     }
 
+    // Cards go by their remove button, by Delete on the current card (the grid is one Tab stop:
+    // the buttons are none) and by a screen reader's action named as the button.
     void removingEveryCardBringsThePickerBack() {
         auto* screen = push<PDFToPhotosVC>("PDFToPhotosVC");
-        QVERIFY(pick(screen, screen->addFilefloatingBtn, pickable("Two.pdf", 2)));
-        for (int i = 0; i < 2; ++i) {
-            auto* card =
-                static_cast<OrganizedPDFCVCell*>(screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(0)));
-            QTest::mouseClick(card->deletePageBtn, Qt::LeftButton);
-        }
+        QVERIFY(pick(screen, screen->addFilefloatingBtn, pickable("Three.pdf", 3)));
+        const auto card = [screen](int row) {
+            return static_cast<OrganizedPDFCVCell*>(
+                screen->collectionView->cellForItemAtIndexPath(IndexPath::forRow(row)));
+        };
+        QCOMPARE(card(0)->deletePageBtn->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(card(0)->deletePageBtn, Qt::LeftButton);
+        QCOMPARE(cardNumbers(screen->collectionView), (QStringList{"1", "2"}));
+
+        QWindow* window = window_->windowHandle();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        for (int i = 0; i < 20 && window_->focusWidget() != screen->collectionView; ++i)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window_->focusWidget(), screen->collectionView);
+        QTest::keyClick(window, Qt::Key_Home);
+        QTest::keyClick(window, Qt::Key_Delete);
+        QCOMPARE(cardNumbers(screen->collectionView), (QStringList{"1"}));
+        QCOMPARE(screen->collectionView->currentItem(), IndexPath::forRow(0));
+
+        QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(screen->collectionView);
+        QAccessibleInterface* last = grid->focusChild();
+        QVERIFY(last && last->actionInterface());
+        QVERIFY(last->actionInterface()->actionNames().contains("Remove page 1"));
+        last->actionInterface()->doAction("Remove page 1");
         QVERIFY(View::isHidden(screen->saveBtn));
         QVERIFY(!View::isHidden(screen->addFilefloatingBtn));
         QVERIFY(pick(screen, screen->addFilefloatingBtn, pickable("Four.pdf", 4)));

@@ -274,12 +274,15 @@ std::optional<PDFFileSummary> attempt(const QByteArray& request, const QSize& th
     return summary;
 }
 
-// A file over budget is tried once more with a fresh helper before it counts as over budget.
-// `fileBytes`: the size of the file read, which its time limit grows with.
-std::optional<PDFFileSummary> run(const QByteArray& request, const QSize& thumbnailSize, int descriptor,
-                                  qint64 fileBytes) {
+// A file over budget is tried once more with a fresh helper, with `checkedRequest` (what a
+// counted reading ran out on may be pdfium's load, which the checked reading does while drawing),
+// before it counts as over budget. `fileBytes`: the size of the file read, which its time limit
+// grows with.
+std::optional<PDFFileSummary> run(const QByteArray& request, const QByteArray& checkedRequest,
+                                  const QSize& thumbnailSize, int descriptor, qint64 fileBytes) {
     auto answer = attempt(request, thumbnailSize, descriptor, fileBytes);
-    if (answer && answer->status == Status::overBudget) answer = attempt(request, thumbnailSize, descriptor, fileBytes);
+    if (answer && answer->status == Status::overBudget)
+        answer = attempt(checkedRequest, thumbnailSize, descriptor, fileBytes);
     return answer;
 }
 
@@ -303,9 +306,11 @@ std::optional<PDFFileSummary> runPDFProbe(const QString& path, const QSize& thum
                                           PDFFileSummary::Reading reading) {
     struct stat status {};
     const qint64 size = ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_size : 0;
-    return run(
-        PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::file, reading, path.toLocal8Bit(), thumbnailSize, {}),
-        thumbnailSize, -1, size);
+    const auto request = [&](PDFFileSummary::Reading asked) {
+        return PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::file, asked, path.toLocal8Bit(), thumbnailSize,
+                                               {});
+    };
+    return run(request(reading), request(PDFFileSummary::Reading::checked), thumbnailSize, -1, size);
 }
 
 std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const std::optional<QString>& password) {
@@ -319,9 +324,9 @@ std::optional<PDFFileSummary> runPDFProbeOnData(const QByteArray& bytes, const s
 std::optional<PDFFileSummary> runPDFProbeOnDescriptor(int descriptor, const std::optional<QString>& password) {
     struct stat status {};
     const qint64 size = ::fstat(descriptor, &status) == 0 ? status.st_size : 0;
-    return run(PDFProbeProtocol::encodeRequest(PDFProbeProtocol::Source::descriptor, PDFFileSummary::Reading::checked,
-                                               {}, {}, utf8(password)),
-               {}, descriptor, size);
+    const QByteArray request = PDFProbeProtocol::encodeRequest(
+        PDFProbeProtocol::Source::descriptor, PDFFileSummary::Reading::checked, {}, {}, utf8(password));
+    return run(request, request, {}, descriptor, size);
 }
 
 qint64 pdfProbeHelpersStarted() {

@@ -15,9 +15,9 @@
 // and the next request starts a new one.
 //
 // Only what the file caused is an answer: a structure still not read in time, or a helper at its
-// memory limit, is overBudget when it happens again on a retry with a fresh helper; a helper that
-// crashed is unreadable; a first page not drawn in time or within the helper's memory is late
-// (the file stays readable).
+// memory limit, is overBudget when it happens again on a retry with a fresh helper (reading the
+// file checked); a helper that crashed is unreadable; a first page not drawn in time or within
+// the helper's memory is late (the file stays readable).
 // Nothing when no helper could answer: it could not be started, it was killed from outside, or
 // it ran out of time while the machine gave it less than half of it in processor time (a busy
 // machine, not the file). Blocks the calling thread; any thread, several at once. Internal to the

@@ -42,9 +42,13 @@ void PreviewMeasurement::open() {
     preview->file = std::move(file);
     preview->setHidesBottomBarWhenPushed(true);
     preview_ = preview;
+    connect(preview, &DocumentPreviewViewController::documentOpened, this, &PreviewMeasurement::documentOpened);
     navigation->pushViewController(preview, false);
-    preview->view();  // loads the screen, which opens the document
-    PDFView* view = preview->pdfView;
+    preview->view();  // loads the screen, which starts opening the document
+}
+
+void PreviewMeasurement::documentOpened() {
+    PDFView* view = preview_ ? preview_->pdfView : nullptr;
     const auto document = view ? view->document() : nullptr;
     if (!document || firstPage_ < 1 || firstPage_ > document->pageCount()) return fail("no such page");
     connect(view, &PDFView::pagePainted, this, &PreviewMeasurement::pagePainted);

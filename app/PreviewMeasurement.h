@@ -23,6 +23,7 @@ public:
 
 private:
     void open();
+    void documentOpened();
     void pagePainted(int pageIndex, const QSize& pixels);
     void fail(const char* reason);
 

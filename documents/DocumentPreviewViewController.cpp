@@ -113,9 +113,10 @@ void DocumentPreviewViewController::viewDidLoad() {
     pdfView->setDisplayMode(PDFDisplayMode::singlePage);
     pdfView->setAutoScales(true);
     pdfView->setDisplayDirection(PDFDisplayDirection::horizontal);
-    // The document is opened now, for as long as the screen shows it; a file that does not open
-    // shows no pages.
-    pdfView->setDocument(file ? openShownDocument(file->fileURL) : nullptr);
+    // The document is opened on a worker, for as long as the screen shows it: the window never
+    // waits for a large one. A file that does not open shows no pages.
+    pdfView->setDocument(nullptr);
+    if (file) openShownDocumentLater(file->fileURL);
     pdfView->usePageViewController(true);
     hideScrollIndicators(*pdfView);
 
@@ -318,12 +319,29 @@ void DocumentPreviewViewController::previewControllerDidSaveEditedCopyOfPreviewI
     CustomPDFView* shown = findPDFView(view(), kPDFViewIdentifier);
     const auto edited = PDFDocument::fromURL(copyURL);
     if (!edited) return;
+    // Marks saved before the shown document finished opening are not dropped: it is opened now.
+    if (shown && !shown->document() && opening_ && file) shown->setDocument(openShownDocument(file->fileURL));
     if (!shown || !shown->document() || shown->document()->documentURL().isEmpty()) return;
     // The copy replaces the very file shown, never one another program put in its place.
     const bool written = edited->writeOverFileOf(*shown->document());
     if (!written) showWriteFailure(edited->lastError().localizedDescription);
     reloadDocument(written ? edited->documentURL() : shown->document()->documentURL());
     shown->layoutDocumentView();
+}
+
+void DocumentPreviewViewController::openShownDocumentLater(const QUrl& url) {
+    opening_ = true;
+    QPointer<DocumentPreviewViewController> self = this;
+    DispatchQueue::global().async([self, url] {
+        std::shared_ptr<PDFDocument> document = openShownDocument(url);
+        DispatchQueue::main().async([self, document] {
+            if (!self) return;
+            self->opening_ = false;
+            // A document shown meanwhile (opened again after an edit) is the newer one.
+            if (self->pdfView && !self->pdfView->document()) self->pdfView->setDocument(document);
+            Q_EMIT self->documentOpened();
+        });
+    });
 }
 
 void DocumentPreviewViewController::reloadDocument(const QUrl& url) {

@@ -42,6 +42,13 @@ public:
 
     // The toolbar items, in their order: print, add page, share, delete, draw.
     QList<UIBarButtonItem*> toolbarItems() const;
+    // Whether the document is still being opened: that runs on a worker (a large document takes
+    // seconds to check and read), and until then the screen shows no pages.
+    bool isOpeningDocument() const { return opening_; }
+
+Q_SIGNALS:
+    // The document was opened and is shown, or did not open and the screen shows no pages.
+    void documentOpened();
 
 public Q_SLOTS:
     void leftBarBtnPressed();
@@ -71,6 +78,8 @@ protected:
     void loadView() override;
 
 private:
+    bool opening_ = false;
+    void openShownDocumentLater(const QUrl& url);
     void setupBackButton();
     void setupToolbar();
     void printDocument();

@@ -222,6 +222,7 @@ private Q_SLOTS:
         auto* preview =
             qobject_cast<DocumentPreviewViewController*>(home_->navigationController()->topViewController());
         QVERIFY(preview);
+        QTRY_VERIFY(!preview->isOpeningDocument());
         QVERIFY(tabTo(window(), preview->view()->findChild<QWidget*>(QStringLiteral("deleteButton"))));
         press(window(), Qt::Key_Return);
         auto* sheet = qobject_cast<UIAlertController*>(preview->presentedViewController());

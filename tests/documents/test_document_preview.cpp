@@ -58,7 +58,7 @@ struct ShownPreview {
     QPointer<DocumentPreviewViewController> preview;
     QUrl url;
 
-    explicit ShownPreview(const QUrl& documentURL) : url(documentURL) {
+    explicit ShownPreview(const QUrl& documentURL, bool waitForDocument = true) : url(documentURL) {
         // The home list has listed the folder (which makes the thumbnails) before it pushes.
         LocalFileManager().listFiles(LocalFileManager().rootFolderURL(), SortyFileType::name);
         registerStoryboards();
@@ -69,10 +69,12 @@ struct ShownPreview {
                       ->instantiate<DocumentPreviewViewController>(QStringLiteral("DocumentPreviewViewController"));
         preview->file = std::make_shared<File>(url);
         navigation->pushViewController(preview, false);
-        QTest::qWait(0);
+        if (waitForDocument) opened = QTest::qWaitFor([this] { return !preview->isOpeningDocument(); }, 20000);
     }
 
     CustomPDFView* pdfView() const { return preview->pdfView; }
+    // Whether the document was opened (or found not to open) in time.
+    bool opened = false;
     int shownIndex() const { return currentPageIndex(*pdfView()); }
     void tap(const QString& button) const {
         auto* widget = preview->view()->findChild<QToolButton*>(button);
@@ -139,9 +141,38 @@ private Q_SLOTS:
     void initTestCase() { View::setAnimationsEnabled(false); }
     void init() { UserDefaults::standard().removeObjectForKey("isPhotoEditigOn"); }
 
+    // The screen shows before its document is opened (on a worker): the window never waits for it.
+    void theScreenShowsWhileItsDocumentOpens() {
+        ShownPreview shown(PreviewFixtures::document("Opening", 2), false);
+        QVERIFY(shown.preview->isViewLoaded());
+        QVERIFY(shown.preview->isOpeningDocument());
+        QVERIFY(!shown.pdfView()->document());
+        QSignalSpy opened(shown.preview, &DocumentPreviewViewController::documentOpened);
+        QVERIFY(opened.wait(20000));
+        QVERIFY(!shown.preview->isOpeningDocument());
+        QVERIFY(shown.pdfView()->document());
+        QCOMPARE(shown.pdfView()->document()->pageCount(), 2);
+    }
+
+    // Marks saved before the document finished opening are written, and stay shown when the
+    // opening ends.
+    void marksSavedWhileTheDocumentOpensAreKept() {
+        ShownPreview shown(PreviewFixtures::document("Early marks", 2), false);
+        QVERIFY(shown.preview->isOpeningDocument());
+        QTemporaryDir copies;
+        const QString copy = copies.filePath("marked.pdf");
+        Fixtures::writeBytes(copy, PDFFixtures::textPDF({"Marked 1", "Marked 2"}));
+        shown.preview->previewControllerDidSaveEditedCopyOfPreviewItem(nullptr, shown.url, QUrl::fromLocalFile(copy));
+        QTRY_VERIFY(!shown.preview->isOpeningDocument());
+        QCOMPARE(PreviewFixtures::texts(shown.url), (QStringList{"Marked 1", "Marked 2"}));
+        QCOMPARE(PDFFixtures::pageTexts(shown.pdfView()->document()->dataRepresentation()),
+                 (QStringList{"Marked 1", "Marked 2"}));
+    }
+
     void opensOnTheFirstPageAndTurnsSideways() {
         const qsizetype reviews = SKStoreReviewController::requests().size();
         ShownPreview shown(PreviewFixtures::document("Report", 3));
+        QVERIFY(shown.opened);
         QCOMPARE(shown.preview->navigationItem().title(), QStringLiteral("Report"));
         QCOMPARE(shown.shownIndex(), 0);
         QCOMPARE(View::accessibilityIdentifier(shown.pdfView()), QStringLiteral("pdfView"));
@@ -170,6 +201,7 @@ private Q_SLOTS:
         Fixtures::writeBytes(urlPath(url), HostilePDFs::contentBomb(5, 2, 1024, 3));
         PeakMemoryWatch memory;
         ShownPreview shown(url);
+        QVERIFY(shown.opened);
         QSignalSpy painted(shown.pdfView(), &PDFView::pagePainted);
         // The pages that showed drawn, and those that showed as blank paper.
         const auto paintedPages = [&painted](bool drawn = true) {
@@ -210,12 +242,14 @@ private Q_SLOTS:
         QFETCH(int, times);
         QFETCH(int, shown);
         ShownPreview preview(PreviewFixtures::document("Wheel", 4));
+        QVERIFY(preview.opened);
         for (int i = 0; i < times; ++i) scrollOver(preview.pdfView(), angle, pixels);
         QCOMPARE(preview.shownIndex(), shown);
     }
 
     void theWheelTurnsBackUpOrLeft() {
         ShownPreview preview(PreviewFixtures::document("Wheel back", 4));
+        QVERIFY(preview.opened);
         QTest::keyClick(preview.pdfView(), Qt::Key_End);
         scrollOver(preview.pdfView(), QPoint(0, 120));
         QCOMPARE(preview.shownIndex(), 2);
@@ -239,6 +273,7 @@ private Q_SLOTS:
         QFETCH(int, pages);
         QFETCH(QStringList, titles);
         ShownPreview shown(PreviewFixtures::document("Sheet", pages));
+        QVERIFY(shown.opened);
         shown.tap("deleteButton");
         QCOMPARE(shown.sheetTitles(), titles);
         QCOMPARE(shown.presented<UIAlertController>()->title(), QStringLiteral("Delete"));
@@ -254,6 +289,7 @@ private Q_SLOTS:
 
     void deletingTheShownPageOfThree() {
         ShownPreview shown(PreviewFixtures::document("Three", 3));
+        QVERIFY(shown.opened);
         QTest::keyClick(shown.pdfView(), Qt::Key_Right);
         QVERIFY(QFile::remove(urlPath(LocalFileManager().thumbnailURL(shown.url))));
         shown.tap("deleteButton");
@@ -280,6 +316,7 @@ private Q_SLOTS:
         QFETCH(bool, fileGoneBefore);
         const QUrl url = PreviewFixtures::document("Gone", pages);
         ShownPreview shown(url);
+        QVERIFY(shown.opened);
         QVERIFY(hasThumbnail(url));
         if (fileGoneBefore) QVERIFY(QFile::remove(urlPath(url)));
         shown.tap("deleteButton");
@@ -308,6 +345,7 @@ private Q_SLOTS:
             PDFFixtures::withExifOrientation(PDFFixtures::encoded(PDFFixtures::quadrants(80, 120), "JPEG"), 6);
         Fixtures::writeBytes(PHPhotoLibrary::libraryPath() + "/photo.jpg", jpeg);
         ShownPreview shown(PreviewFixtures::document("Photos", 3));
+        QVERIFY(shown.opened);
         shown.tap("addPageButton");
         auto* picker = shown.presented<UIImagePickerController>();
         QVERIFY(picker);
@@ -326,6 +364,7 @@ private Q_SLOTS:
 
     void aFailedWriteIsToldAndTheFileShown() {
         ShownPreview shown(PreviewFixtures::document("Unwritable", 3));
+        QVERIFY(shown.opened);
         const TestSupport::FileSizeLimit fullDisk;
         shown.tap("deleteButton");
         QVERIFY(shown.presented<UIAlertController>()->tapActionWithTitle("Current page"));
@@ -369,6 +408,7 @@ private Q_SLOTS:
         QFETCH(Change, change);
         QFETCH(QString, reason);
         ShownPreview shown(PreviewFixtures::document("Changing", 3));
+        QVERIFY(shown.opened);
         const QString path = urlPath(shown.url);
         change(path);
         const bool exists = QFile::exists(path);
@@ -416,6 +456,7 @@ private Q_SLOTS:
         QFile::remove(nowAt);
         Fixtures::writeBytes(path, bytes);
         ShownPreview shown(url);
+        QVERIFY(shown.opened);
         QCOMPARE(shown.pdfView()->document()->pageCount(), 3);
         change(path);
         shown.tap("deleteButton");
@@ -436,6 +477,7 @@ private Q_SLOTS:
         file.close();
         ConsoleCapture console;
         ShownPreview shown(url);
+        QVERIFY(shown.opened);
         QVERIFY(!shown.pdfView()->document());
         QVERIFY2(console.lines().contains("The document could not be opened: " + urlPath(url) +
                                           ": the PDF is damaged or too costly to read"),
@@ -444,6 +486,7 @@ private Q_SLOTS:
 
     void printsAndSharesTheFile() {
         ShownPreview shown(PreviewFixtures::document("Printed", 2));
+        QVERIFY(shown.opened);
         shown.tap("printButton");
         auto* controller = UIPrintInteractionController::sharedPrintController();
         QPrintDialog* panel = controller->printDialog();
@@ -465,6 +508,7 @@ private Q_SLOTS:
     // are written, then the file holds their text.
     void printsTheDocumentItselfBehindTheOverlay() {
         ShownPreview shown(PreviewFixtures::document("Printed", 2));
+        QVERIFY(shown.opened);
         clickAtWindowPoint(shown.preview->view()->findChild<QToolButton*>("printButton"));
         QPrintDialog* panel = UIPrintInteractionController::sharedPrintController()->printDialog();
         QVERIFY(panel && panel->isVisible());
@@ -484,6 +528,7 @@ private Q_SLOTS:
 
     void markupIsSavedAsInkAndShownInThePreview() {
         ShownPreview shown(PreviewFixtures::document("Marked", 2));
+        QVERIFY(shown.opened);
         const auto before = shown.pdfView()->document();
         shown.tap("drawButton");
         auto* editor = shown.presented<PencilKitViewController>();
@@ -532,6 +577,7 @@ private Q_SLOTS:
     // Marks made on the shown file are never saved over one another program put in its place.
     void markupIsNotSavedOverAnotherProgramsFile() {
         ShownPreview shown(PreviewFixtures::document("MarkedTheirs", 2));
+        QVERIFY(shown.opened);
         shown.tap("drawButton");
         auto* editor = shown.presented<PencilKitViewController>();
         QVERIFY(editor);
@@ -551,6 +597,7 @@ private Q_SLOTS:
 
     void anEditedCopyReplacesTheFile() {
         ShownPreview shown(PreviewFixtures::document("Copied", 3));
+        QVERIFY(shown.opened);
         const QUrl copy = PreviewFixtures::document("Copied-edit", 2);
         PencilKitViewController editor;
         shown.preview->previewControllerDidSaveEditedCopyOfPreviewItem(&editor, shown.url, copy);

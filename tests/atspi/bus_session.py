@@ -3,8 +3,9 @@
 Shared by the checks in this folder, each run inside a private D-Bus session (see run-check):
 app_on_bus() starts Xvfb, the AT-SPI bus and the app with the given documents in its folder and
 yields the app's accessible; the helpers find objects in sight, type keys and follow the focus.
-A check exits 77 (skipped) with the reason where the bus cannot start, 1 with the step that
-failed, 0 when it passes.
+A check exits 77 (skipped) with the reason where the bus cannot start, 75 when no key it typed
+reached the window (run-check then starts a new session once), 1 with the step that failed, 0
+when it passes.
 """
 import contextlib
 import os
@@ -15,6 +16,8 @@ import tempfile
 import time
 
 SKIPPED = 77
+# The keys typed never reached the app in this session (run-check starts a fresh one once).
+KEYS_LOST = 75
 
 
 def skip(reason):
@@ -148,9 +151,11 @@ def focus_of(app):
 
 def tab_to(app, wanted, limit=40):
     """Presses Tab, each time waiting for the focus to move, until wanted has it. Where three Tabs
-    in a row move nothing, the keys are not reaching the window: it is clicked again."""
+    in a row move nothing, the keys are not reaching the window: it is clicked again, and where
+    no Tab of the session has moved anything even then, the check ends with KEYS_LOST."""
     moves = 0
     still = 0
+    clicked_again = False
     for _ in range(limit):
         if find(app, wanted, timeout=0.01):
             return True
@@ -163,7 +168,13 @@ def tab_to(app, wanted, limit=40):
         moves += moved
         still = 0 if moved else still + 1
         if still == 3:
+            if moves == 0 and clicked_again:
+                # Seen now and then on a fresh X server: no key of this session reaches the
+                # window, however it is clicked. A new session is the cure.
+                print("no Tab reached the window in this session, even after clicking it")
+                sys.exit(KEYS_LOST)
             click_top_edge(app)
+            clicked_again = True
             time.sleep(0.5)
             still = 0
     if find(app, wanted, timeout=1):

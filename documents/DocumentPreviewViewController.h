@@ -78,7 +78,6 @@ protected:
     void loadView() override;
 
 private:
-    bool opening_ = false;
     void openShownDocumentLater(const QUrl& url);
     void setupBackButton();
     void setupToolbar();
@@ -100,4 +99,5 @@ private:
 
     std::unique_ptr<Ui::DocumentPreviewViewController> ui_;
     QList<UIBarButtonItem*> toolbarItems_;
+    bool opening_ = false;
 };

@@ -40,9 +40,10 @@ struct PDFFileSummary {
 // Reads a PDF file's page count and, when thumbnailSize is not empty, a thumbnail of its first
 // page (trim box, the part a document list shows; one pixel per point, aspect ratio kept). A file
 // not known yet is counted (Reading::counted) where its structure allows, else checked; a file
-// known as checked stays so. Its structure is read under the open budget every file gets, its first page is drawn under a time
-// limit of its own (PDFOpenBudget.h), so a hostile file ends as unreadable or overBudget, and a
-// page slow to draw as a readable file without a picture, instead of blocking the caller.
+// known as checked stays so. Its structure is read under the open budget every file gets, its
+// first page is drawn under a time limit of its own (PDFOpenBudget.h), so a hostile file ends as
+// unreadable or overBudget, and a page slow to draw as a readable file without a picture, instead
+// of blocking the caller.
 // Blocks the calling thread; safe on any thread, several at once.
 // The reading runs in a helper process; what it answered about a file version is kept in
 // PDFFileFacts, so a later call for a known file (one asking for a thumbnail only when the

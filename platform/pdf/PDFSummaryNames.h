@@ -5,8 +5,8 @@
 
 #include "platform/pdf/PDFFileProbe.h"
 
-// The words that name a PDFFileSummary's status, first page and reading in the helper's answers and in
-// the notes on disk ("readable", "late", ...). Internal to the PDF layer.
+// The words that name a PDFFileSummary's status, first page and reading in the helper's answers
+// and in the notes on disk ("readable", "late", ...). Internal to the PDF layer.
 namespace PDFSummaryNames {
 
 const char* nameOf(PDFFileSummary::Status status);

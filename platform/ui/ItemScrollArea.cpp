@@ -1,5 +1,6 @@
 #include "platform/ui/ItemScrollArea.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QList>
 #include <QPointer>
 #include <QString>
 
 #include "platform/ui/IndexPath.h"
+
+class QAbstractButton;
 
 // Installs how tables, collection views and their cells are read (ItemScrollAreaAccessible.cpp).
 void installItemScrollAreaAccessibility();

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QKeySequence>
 #include <QLabel>
@@ -99,14 +100,19 @@ public:
         return state;
     }
 
+    // The action that removes the item, named as its removal control; empty when it has none.
+    QString removalAction() const {
+        const QAbstractButton* removal = view() ? view()->removalControlOfItem(item()) : nullptr;
+        return removal ? removal->accessibleName() : QString();
+    }
+
     QStringList actionNames() const override {
         ItemScrollArea* area = view();
         if (!area || !item().isValid()) return {};
         QStringList names{pressAction()};
         if (area->hasItemActions(item())) names.append(showMenuAction());
         for (const ItemScrollArea::ItemMove& move : area->itemMoves(item())) names.append(move.title);
-        if (const QAbstractButton* removal = area->removalControlOfItem(item()))
-            names.append(removal->accessibleName());
+        if (const QString removal = removalAction(); !removal.isEmpty()) names.append(removal);
         return names;
     }
     void doAction(const QString& action) override {
@@ -118,16 +124,12 @@ public:
         for (const ItemScrollArea::ItemMove& move : area->itemMoves(path)) {
             if (action == move.title) area->moveItemInDirection(path, move.arrowKey);
         }
-        if (const QAbstractButton* removal = area->removalControlOfItem(path);
-            removal && action == removal->accessibleName())
-            area->removeItem(path);
+        if (action == removalAction()) area->removeItem(path);
     }
     QStringList keyBindingsForAction(const QString& action) const override {
         if (action == pressAction()) return {QStringLiteral("Return")};
         if (action == showMenuAction()) return {QStringLiteral("Menu")};
-        if (const QAbstractButton* removal = view() ? view()->removalControlOfItem(item()) : nullptr;
-            removal && action == removal->accessibleName())
-            return {QStringLiteral("Delete")};
+        if (action == removalAction()) return {QStringLiteral("Delete")};
         if (ItemScrollArea* area = view()) {
             for (const ItemScrollArea::ItemMove& move : area->itemMoves(item())) {
                 if (action == move.title) return {QStringLiteral("Alt+") + QKeySequence(move.arrowKey).toString()};
